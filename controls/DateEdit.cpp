@@ -1,0 +1,131 @@
+#include "DateEdit.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QToolButton>
+
+namespace {
+const QChar Prazdne = u'_';
+
+// Day or month: one or two digits, blanks around them allowed (an unfilled mask position).
+int CastData(const QString& cast, int nejvicCislic) {
+    const QString s = cast.trimmed();
+    if (s.isEmpty() || s.size() > nejvicCislic)
+        return -1;
+    for (const QChar c : s)
+        if (c < u'0' || c > u'9')
+            return -1;
+    return s.toInt();
+}
+} // namespace
+
+TDateEdit::TDateEdit(QWidget* parent)
+    : QWidget(parent), meText(new QLineEdit(this)), btnKalendar(new QToolButton(this)),
+      calKalendar(new QCalendarWidget(this)) {
+    meText->setObjectName(QStringLiteral("meText"));
+    // Every position optional ('0'), so a half-typed date still finishes editing and can be checked.
+    meText->setInputMask(QStringLiteral("00.00.0000;_"));
+
+    btnKalendar->setObjectName(QStringLiteral("btnKalendar"));
+    btnKalendar->setText(QStringLiteral("..."));
+    btnKalendar->setToolTip(tr("Kalendář"));
+    btnKalendar->setFocusPolicy(Qt::NoFocus);
+    btnKalendar->setCursor(Qt::ArrowCursor);
+
+    calKalendar->setObjectName(QStringLiteral("calKalendar"));
+    calKalendar->setWindowFlags(Qt::Popup);
+    calKalendar->setGridVisible(true);
+    calKalendar->hide();
+
+    auto* rozlozeni = new QHBoxLayout(this);
+    rozlozeni->setContentsMargins(0, 0, 0, 0);
+    rozlozeni->setSpacing(0);
+    rozlozeni->addWidget(meText);
+    rozlozeni->addWidget(btnKalendar);
+
+    // setFocus(), hasFocus() and label buddies of the control all go to the entry.
+    setFocusProxy(meText);
+    setFocusPolicy(meText->focusPolicy());
+    setSizePolicy(meText->sizePolicy());
+
+    connect(btnKalendar, &QToolButton::clicked, this, &TDateEdit::btnKalendarClick);
+    connect(calKalendar, &QCalendarWidget::clicked, this, &TDateEdit::calKalendarVyber);
+    connect(calKalendar, &QCalendarWidget::activated, this, &TDateEdit::calKalendarVyber);
+    connect(meText, &QLineEdit::textChanged, this, &TDateEdit::meTextChange);
+}
+
+QString TDateEdit::Text() const {
+    QString s = meText->displayText();
+    s.replace(Prazdne, u' ');
+    return s;
+}
+
+void TDateEdit::SetText(const QString& Hodnota) {
+    QString s = Hodnota;
+    s.replace(u' ', Prazdne);
+    meText->setText(s);
+}
+
+QDate TDateEdit::Date() const {
+    return PrevedText(Text());
+}
+
+void TDateEdit::SetDate(const QDate& Datum) {
+    if (Datum.isValid() && Datum.year() >= 1 && Datum.year() <= 9999)
+        meText->setText(Datum.toString(QStringLiteral("dd.MM.yyyy")));
+    else
+        meText->clear();
+}
+
+QDate TDateEdit::PrevedText(const QString& Text) {
+    const QStringList casti = Text.split(u'.');
+    if (casti.size() != 3)
+        return {};
+    const int den = CastData(casti[0], 2);
+    const int mesic = CastData(casti[1], 2);
+    const QString rok = casti[2].trimmed();
+    if (den < 0 || mesic < 0 || rok.size() != 4 || CastData(rok, 4) < 1)
+        return {};
+    const int r = rok.toInt();
+    // QDate(y, m, d) is null for a day the calendar does not have (31.04., 29.02. of a common year).
+    return QDate::isValid(r, mesic, den) ? QDate(r, mesic, den) : QDate();
+}
+
+void TDateEdit::btnKalendarClick() {
+    const QDate datum = Date();
+    calKalendar->setSelectedDate(datum.isValid() ? datum : QDate::currentDate());
+
+    // Below the control, kept on the screen.
+    calKalendar->adjustSize();
+    QPoint kde = mapToGlobal(QPoint(0, height()));
+    if (const QScreen* obrazovka = screen()) {
+        const QRect plocha = obrazovka->availableGeometry();
+        const QSize velikost = calKalendar->sizeHint();
+        if (kde.x() + velikost.width() > plocha.right())
+            kde.setX(plocha.right() - velikost.width());
+        if (kde.y() + velikost.height() > plocha.bottom())
+            kde.setY(mapToGlobal(QPoint(0, 0)).y() - velikost.height());
+        kde.setX(qMax(kde.x(), plocha.left()));
+        kde.setY(qMax(kde.y(), plocha.top()));
+    }
+    calKalendar->move(kde);
+    calKalendar->show();
+    calKalendar->setFocus(Qt::PopupFocusReason);
+}
+
+void TDateEdit::calKalendarVyber(const QDate& Datum) {
+    calKalendar->hide();
+    SetDate(Datum);
+    meText->setFocus(Qt::PopupFocusReason);
+}
+
+void TDateEdit::meTextChange() {
+    emit textChanged(Text());
+    const QDate datum = Date();
+    if (datum != FPosledniDatum) {
+        FPosledniDatum = datum;
+        emit dateChanged(datum);
+    }
+}
