@@ -1,0 +1,410 @@
+// The program's own input controls: TMujEdit, THtmlCombo, TDateEdit, TCasEdit.
+#include "CasEdit.h"
+#include "DateEdit.h"
+#include "HtmlCombo.h"
+#include "Mujedit.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(TMujEdit::TKeyLikeTab)
+
+class TestControls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mujEditVychozi();
+    void mujEditEnter_data();
+    void mujEditEnter();
+
+    void htmlComboBezVyberu();
+    void htmlComboNastavPrvekzHodnoty_data();
+    void htmlComboNastavPrvekzHodnoty();
+    void htmlComboNastavPrvek_data();
+    void htmlComboNastavPrvek();
+    void htmlComboBezSignalu();
+    void htmlComboSouladHodnot();
+
+    void dateEditPrazdny();
+    void dateEditText_data();
+    void dateEditText();
+    void dateEditPsani();
+    void dateEditSetDate_data();
+    void dateEditSetDate();
+    void dateEditKalendar();
+    void dateEditFokus();
+
+    void casEditPrazdny();
+    void casEditSetText_data();
+    void casEditSetText();
+    void casEditPsani_data();
+    void casEditPsani();
+};
+
+// ---------------------------------------------------------------- TMujEdit
+
+void TestControls::mujEditVychozi() {
+    TMujEdit me;
+    QCOMPARE(me.KeyLikeTab(), TMujEdit::TKeyLikeTab(TMujEdit::keyEnter));
+    QVERIFY(me.setProperty("KeyLikeTab", QVariant::fromValue(TMujEdit::TKeyLikeTab(TMujEdit::keyDownUp))));
+    QCOMPARE(me.KeyLikeTab(), TMujEdit::TKeyLikeTab(TMujEdit::keyDownUp));
+}
+
+void TestControls::mujEditEnter_data() {
+    QTest::addColumn<TMujEdit::TKeyLikeTab>("keyLikeTab");
+    QTest::addColumn<int>("klavesa");
+    QTest::addColumn<bool>("posun");
+
+    const TMujEdit::TKeyLikeTab nic;
+    const TMujEdit::TKeyLikeTab enter(TMujEdit::keyEnter);
+    const TMujEdit::TKeyLikeTab obe = TMujEdit::keyEnter | TMujEdit::keyDownUp;
+    QTest::newRow("vychozi, Return") << enter << int(Qt::Key_Return) << true;
+    QTest::newRow("vychozi, Enter na klavesnici") << enter << int(Qt::Key_Enter) << true;
+    QTest::newRow("obe, Return") << obe << int(Qt::Key_Return) << true;
+    QTest::newRow("prazdna, Return") << nic << int(Qt::Key_Return) << false;
+    QTest::newRow("jen keyDownUp, Return")
+        << TMujEdit::TKeyLikeTab(TMujEdit::keyDownUp) << int(Qt::Key_Return) << false;
+    QTest::newRow("keyDownUp nic nedela, Down") << obe << int(Qt::Key_Down) << false;
+}
+
+// In a dialog with a default button: with keyEnter the key moves on and never reaches the button;
+// without it Enter does what it does in a plain line edit (the dialog's default button).
+void TestControls::mujEditEnter() {
+    QFETCH(TMujEdit::TKeyLikeTab, keyLikeTab);
+    QFETCH(int, klavesa);
+    QFETCH(bool, posun);
+
+    QDialog dlg;
+    auto* me = new TMujEdit(&dlg);
+    auto* dalsi = new QLineEdit(&dlg);
+    auto* btnUlozit = new QPushButton(QStringLiteral("&Uložit"), &dlg);
+    btnUlozit->setDefault(true);
+    auto* rozlozeni = new QVBoxLayout(&dlg);
+    rozlozeni->addWidget(me);
+    rozlozeni->addWidget(dalsi);
+    rozlozeni->addWidget(btnUlozit);
+    me->SetKeyLikeTab(keyLikeTab);
+    me->setText(QStringLiteral("abc"));
+
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    me->setFocus();
+    QTRY_VERIFY(me->hasFocus());
+
+    QSignalSpy returnPressed(me, &QLineEdit::returnPressed);
+    QSignalSpy kliknuti(btnUlozit, &QPushButton::clicked);
+    QTest::keyClick(me, Qt::Key(klavesa));
+
+    QCOMPARE(me->text(), QStringLiteral("abc"));
+    QCOMPARE(dalsi->hasFocus(), posun);
+    const bool jeEnter = klavesa == Qt::Key_Return || klavesa == Qt::Key_Enter;
+    // The line edit's own Enter handling still runs before the focus moves.
+    QCOMPARE(returnPressed.count(), jeEnter ? 1 : 0);
+    QCOMPARE(kliknuti.count(), jeEnter && !posun ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- THtmlCombo
+
+static void NaplnAktivni(THtmlCombo& hc) {
+    hc.NaplnData(QStringLiteral("Aktivní"), QStringLiteral("A"));
+    hc.NaplnData(QStringLiteral("Neaktivní"), QStringLiteral("N"));
+    hc.NaplnData(QStringLiteral("Všechny"), QStringLiteral("V"));
+}
+
+void TestControls::htmlComboBezVyberu() {
+    THtmlCombo hc;
+    QVERIFY(!hc.isEditable());
+    QCOMPARE(hc.Value(), QString());
+    NaplnAktivni(hc);
+    // Filling does not select: the form chooses the entry itself.
+    QCOMPARE(hc.currentIndex(), -1);
+    QCOMPARE(hc.Value(), QString());
+    QCOMPARE(hc.Values(), QStringList({"A", "N", "V"}));
+    hc.setCurrentIndex(1);
+    QCOMPARE(hc.Value(), QStringLiteral("N"));
+}
+
+void TestControls::htmlComboNastavPrvekzHodnoty_data() {
+    QTest::addColumn<QString>("hodnota");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("mala pismena") << "a" << 0 << "A";
+    QTest::newRow("presne") << "N" << 1 << "N";
+    QTest::newRow("posledni") << "v" << 2 << "V";
+    QTest::newRow("neznama") << "x" << -1 << "";
+    QTest::newRow("prazdna") << "" << -1 << "";
+    QTest::newRow("cely text, ne zacatek") << "A " << -1 << "";
+    QTest::newRow("popisek neni hodnota") << "Aktivní" << -1 << "";
+}
+
+void TestControls::htmlComboNastavPrvekzHodnoty() {
+    QFETCH(QString, hodnota);
+    QFETCH(int, index);
+    QFETCH(QString, value);
+
+    THtmlCombo hc;
+    NaplnAktivni(hc);
+    hc.setCurrentIndex(1); // an earlier choice is replaced, also by "nothing"
+    hc.NastavPrvekzHodnoty(hodnota);
+    QCOMPARE(hc.currentIndex(), index);
+    QCOMPARE(hc.Value(), value);
+}
+
+void TestControls::htmlComboNastavPrvek_data() {
+    QTest::addColumn<QString>("popisek");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("presne") << "Neaktivní" << 1;
+    QTest::newRow("velka pismena s diakritikou") << "VŠECHNY" << 2;
+    QTest::newRow("mala pismena") << "aktivní" << 0;
+    QTest::newRow("jen zacatek") << "Aktiv" << -1;
+    QTest::newRow("hodnota neni popisek") << "A" << -1;
+}
+
+void TestControls::htmlComboNastavPrvek() {
+    QFETCH(QString, popisek);
+    QFETCH(int, index);
+
+    THtmlCombo hc;
+    NaplnAktivni(hc);
+    hc.NastavPrvek(popisek);
+    QCOMPARE(hc.currentIndex(), index);
+}
+
+void TestControls::htmlComboBezSignalu() {
+    THtmlCombo hc;
+    QSignalSpy zmenaIndexu(&hc, &QComboBox::currentIndexChanged);
+    QSignalSpy zmenaTextu(&hc, &QComboBox::currentTextChanged);
+
+    NaplnAktivni(hc);
+    hc.NaplnData(QStringLiteral("Duplicita"), QStringLiteral("a"));
+    hc.NastavPrvekzHodnoty(QStringLiteral("a"));
+    QCOMPARE(hc.currentIndex(), 0); // two items carry the value: the first wins
+    hc.NastavPrvek(QStringLiteral("Všechny"));
+    QCOMPARE(hc.currentIndex(), 2);
+    hc.NastavPrvekzHodnoty(QStringLiteral("neni"));
+    QCOMPARE(hc.currentIndex(), -1);
+    hc.NastavPrvek(QStringLiteral("Neaktivní"));
+    hc.Vymaz();
+    QCOMPARE(zmenaIndexu.count(), 0);
+    QCOMPARE(zmenaTextu.count(), 0);
+
+    // The spies do see an ordinary change.
+    NaplnAktivni(hc);
+    hc.setCurrentIndex(1);
+    QCOMPARE(zmenaIndexu.count(), 1);
+}
+
+void TestControls::htmlComboSouladHodnot() {
+    THtmlCombo hc;
+    NaplnAktivni(hc);
+    hc.removeItem(1);
+    QCOMPARE(hc.Values(), QStringList({"A", "V"}));
+    hc.NastavPrvekzHodnoty(QStringLiteral("V"));
+    QCOMPARE(hc.currentText(), QStringLiteral("Všechny"));
+
+    hc.clear();
+    QCOMPARE(hc.Values(), QStringList());
+    hc.NaplnData(QStringLiteral("Zeta"), QStringLiteral("2"));
+    hc.NaplnData(QStringLiteral("Alfa"), QStringLiteral("1"));
+    // Kept in the order of filling, never sorted.
+    QCOMPARE(hc.itemText(0), QStringLiteral("Zeta"));
+    QCOMPARE(hc.Values(), QStringList({"2", "1"}));
+
+    hc.Vymaz();
+    QCOMPARE(hc.count(), 0);
+    QCOMPARE(hc.Values(), QStringList());
+    QCOMPARE(hc.Value(), QString());
+}
+
+// ---------------------------------------------------------------- TDateEdit
+
+void TestControls::dateEditPrazdny() {
+    TDateEdit datum;
+    QCOMPARE(datum.Text(), QStringLiteral("  .  .    "));
+    QCOMPARE(datum.Text().trimmed(), QStringLiteral(".  ."));
+    QVERIFY(datum.Date().isNull());
+}
+
+void TestControls::dateEditText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("datum");
+
+    QTest::newRow("platne") << "05.03.2015" << QDate(2015, 3, 5);
+    QTest::newRow("31. dubna") << "31.04.2015" << QDate();
+    QTest::newRow("29. unora prestupneho roku") << "29.02.2016" << QDate(2016, 2, 29);
+    QTest::newRow("29. unora neprestupneho roku") << "29.02.2015" << QDate();
+    QTest::newRow("31. prosince") << "31.12.2015" << QDate(2015, 12, 31);
+    QTest::newRow("mesic 13") << "01.13.2015" << QDate();
+    QTest::newRow("den 0") << "00.01.2015" << QDate();
+    QTest::newRow("jednociferny den a mesic") << "1 .4 .2015" << QDate(2015, 4, 1);
+    QTest::newRow("dvouciferny rok") << "01.04.15  " << QDate();
+    QTest::newRow("bez dne") << "  .04.2015" << QDate();
+    QTest::newRow("prazdne") << "  .  .    " << QDate();
+}
+
+void TestControls::dateEditText() {
+    QFETCH(QString, text);
+    QFETCH(QDate, datum);
+
+    TDateEdit de;
+    de.SetText(text);
+    QCOMPARE(de.Text(), text);
+    QCOMPARE(de.Date(), datum);
+}
+
+void TestControls::dateEditPsani() {
+    TDateEdit de;
+    de.show();
+    de.Editor()->setCursorPosition(0);
+    // A point jumps over the unfilled rest of the day or month.
+    QTest::keyClicks(de.Editor(), QStringLiteral("1.4.2015"));
+    QCOMPARE(de.Text(), QStringLiteral("1 .4 .2015"));
+    QCOMPARE(de.Date(), QDate(2015, 4, 1));
+
+    de.SetText(QString());
+    de.Editor()->setCursorPosition(0);
+    QTest::keyClicks(de.Editor(), QStringLiteral("x31o042015"));
+    QCOMPARE(de.Text(), QStringLiteral("31.04.2015"));
+    QVERIFY(de.Date().isNull());
+}
+
+void TestControls::dateEditSetDate_data() {
+    QTest::addColumn<QDate>("datum");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("bezne") << QDate(2015, 3, 5) << "05.03.2015";
+    QTest::newRow("prestupny den") << QDate(2016, 2, 29) << "29.02.2016";
+    QTest::newRow("1. ledna") << QDate(2024, 1, 1) << "01.01.2024";
+    QTest::newRow("prazdne datum") << QDate() << "  .  .    ";
+}
+
+void TestControls::dateEditSetDate() {
+    QFETCH(QDate, datum);
+    QFETCH(QString, text);
+
+    TDateEdit de;
+    de.SetDate(QDate(2000, 6, 15));
+    QSignalSpy zmena(&de, &TDateEdit::dateChanged);
+    de.SetDate(datum);
+    QCOMPARE(de.Text(), text);
+    QCOMPARE(de.Date(), datum);
+    QCOMPARE(zmena.count(), 1);
+    QCOMPARE(zmena.at(0).at(0).toDate(), datum);
+}
+
+void TestControls::dateEditKalendar() {
+    QWidget okno;
+    auto* de = new TDateEdit(&okno);
+    de->setObjectName(QStringLiteral("datum_mereni"));
+    auto* rozlozeni = new QVBoxLayout(&okno);
+    rozlozeni->addWidget(de);
+    de->SetDate(QDate(2015, 3, 5));
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+
+    TDateEdit* nalezeny = okno.findChild<TDateEdit*>(QStringLiteral("datum_mereni"));
+    QCOMPARE(nalezeny, de);
+    QSignalSpy zmena(de, &TDateEdit::textChanged);
+
+    QTest::mouseClick(de->Tlacitko(), Qt::LeftButton);
+    QCalendarWidget* kalendar = de->Kalendar();
+    QTRY_VERIFY(kalendar->isVisible());
+    // The pop-up opens on the entry's date.
+    QCOMPARE(kalendar->selectedDate(), QDate(2015, 3, 5));
+
+    kalendar->setSelectedDate(QDate(2015, 3, 17));
+    auto* mrizka = kalendar->findChild<QTableView*>();
+    QVERIFY(mrizka);
+    QTest::keyClick(mrizka, Qt::Key_Return);
+
+    QTRY_VERIFY(!kalendar->isVisible());
+    QCOMPARE(de->Text(), QStringLiteral("17.03.2015"));
+    QCOMPARE(de->Date(), QDate(2015, 3, 17));
+    QCOMPARE(zmena.count(), 1);
+    QCOMPARE(zmena.at(0).at(0).toString(), QStringLiteral("17.03.2015"));
+}
+
+void TestControls::dateEditFokus() {
+    QWidget okno;
+    auto* predtim = new QLineEdit(&okno);
+    auto* de = new TDateEdit(&okno);
+    auto* rozlozeni = new QVBoxLayout(&okno);
+    rozlozeni->addWidget(predtim);
+    rozlozeni->addWidget(de);
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowActive(&okno));
+
+    de->setFocus();
+    QTRY_VERIFY(de->hasFocus());
+    QVERIFY(de->Editor()->hasFocus());
+
+    // Tab from the control before it lands in the entry, not on the calendar button.
+    predtim->setFocus();
+    QTRY_VERIFY(predtim->hasFocus());
+    QTest::keyClick(predtim, Qt::Key_Tab);
+    QTRY_VERIFY(de->Editor()->hasFocus());
+}
+
+// ---------------------------------------------------------------- TCasEdit
+
+void TestControls::casEditPrazdny() {
+    TCasEdit medt;
+    QCOMPARE(medt.Text(), QStringLiteral("  :  "));
+    QCOMPARE(medt.maxLength(), 5);
+}
+
+void TestControls::casEditSetText_data() {
+    QTest::addColumn<QString>("vstup");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("cely cas") << "10:30" << QStringLiteral("10:30");
+    QTest::newRow("nula na zacatku") << "07:05" << QStringLiteral("07:05");
+    QTest::newRow("pulnoc") << "00:00" << QStringLiteral("00:00");
+    QTest::newRow("jednociferna hodina") << "7:05" << QStringLiteral("7 :05");
+    QTest::newRow("mezera pred hodinou") << " 8:05" << QStringLiteral(" 8:05");
+    QTest::newRow("prazdny text") << "" << QStringLiteral("  :  ");
+    QTest::newRow("prazdna maska") << "  :  " << QStringLiteral("  :  ");
+    QTest::newRow("pismena se nevezmou") << "ab:cd" << QStringLiteral("  :  ");
+}
+
+void TestControls::casEditSetText() {
+    QFETCH(QString, vstup);
+    QFETCH(QString, text);
+
+    TCasEdit medt;
+    medt.SetText(vstup);
+    QCOMPARE(medt.Text(), text);
+}
+
+void TestControls::casEditPsani_data() {
+    QTest::addColumn<QString>("klavesy");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ctyri cislice") << "1030" << QStringLiteral("10:30");
+    QTest::newRow("jednociferna hodina s dvojteckou") << "8:05" << QStringLiteral("8 :05");
+    QTest::newRow("pismena") << "ab" << QStringLiteral("  :  ");
+    QTest::newRow("vic nez pet znaku") << "123456" << QStringLiteral("12:34");
+}
+
+void TestControls::casEditPsani() {
+    QFETCH(QString, klavesy);
+    QFETCH(QString, text);
+
+    TCasEdit medt;
+    medt.show();
+    medt.setCursorPosition(0);
+    QTest::keyClicks(&medt, klavesy);
+    QCOMPARE(medt.Text(), text);
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"
