@@ -1,0 +1,436 @@
+#include "TrendGraf.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+#include <QValueAxis>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QColor barvaHodnot(0, 128, 255);
+constexpr int sirkaCary = 4;
+constexpr int velikostZnacky = 10;
+constexpr int okrajLegendy = 4;   // inner padding of the legend's frame
+constexpr int mezeraPopisku = 10; // minimum free space between two date labels of the bottom axis
+
+// Values in the legend read like the values grid: grouped digits, at most four decimals.
+QString TextHodnoty(double hodnota) {
+    const QLocale loc = QLocale::system();
+    QString text = loc.toString(hodnota, 'f', 4);
+    const QString carka = loc.decimalPoint();
+    if (text.contains(carka)) {
+        while (text.endsWith(loc.zeroDigit()))
+            text.chop(1);
+        if (text.endsWith(carka))
+            text.chop(carka.size());
+    }
+    return text;
+}
+
+QImage CtvercovaZnacka(const QColor& barva) {
+    QImage obraz(velikostZnacky, velikostZnacky, QImage::Format_ARGB32_Premultiplied);
+    obraz.fill(barva);
+    return obraz;
+}
+
+} // namespace
+
+// The list of the value series' points: date label and value per entry, paged by the chart.
+class TLegendaGrafu : public QWidget {
+public:
+    explicit TLegendaGrafu(TTrendGraf* graf) : QWidget(graf), m_graf(graf) {
+        setObjectName(QStringLiteral("pnlLegenda"));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+
+    int VyskaRadku() const { return fontMetrics().height() + 4; }
+
+    // Entries that fit the current height, never less than one.
+    int Kapacita() const { return std::max(1, (height() - 2 * okrajLegendy - 2) / VyskaRadku()); }
+
+    QRect Ramecek() const {
+        const int zobrazeno = m_graf->PosledniZobrazeny() - m_graf->PrvniZobrazeny() + 1;
+        if (zobrazeno <= 0)
+            return {};
+        return {0, 0, width(), zobrazeno * VyskaRadku() + 2 * okrajLegendy + 2};
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics fm = fontMetrics();
+        int sirkaHodnot = fm.horizontalAdvance(TextHodnoty(0.1234));
+        int sirkaPopisku = fm.horizontalAdvance(QStringLiteral("00.00.00"));
+        const QList<QPointF> body = m_graf->BodySerie(0);
+        for (const QPointF& bod : body)
+            sirkaHodnot = std::max(sirkaHodnot, fm.horizontalAdvance(TextHodnoty(bod.y())));
+        for (const QString& popisek : m_graf->m_popisky)
+            sirkaPopisku = std::max(sirkaPopisku, fm.horizontalAdvance(popisek));
+        const int sirka = 2 * okrajLegendy + 2 + velikostZnacky + 6 + sirkaPopisku + 12 + sirkaHodnot;
+        return {sirka, 2 * okrajLegendy + 2 + VyskaRadku()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QRect ramecek = Ramecek();
+        if (ramecek.isEmpty())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(Qt::darkGray, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(ramecek.adjusted(0, 0, -1, -1));
+
+        const QList<QPointF> body = m_graf->BodySerie(0);
+        const int vyska = VyskaRadku();
+        const int prvni = m_graf->PrvniZobrazeny();
+        const int posledni = m_graf->PosledniZobrazeny();
+        const int xZnacky = okrajLegendy + 1;
+        const int xPopisku = xZnacky + velikostZnacky + 6;
+        const int xKonec = width() - okrajLegendy - 1;
+        p.setPen(palette().color(QPalette::WindowText));
+        for (int i = prvni; i <= posledni; ++i) {
+            const QRect radek(xZnacky, okrajLegendy + 1 + (i - prvni) * vyska, xKonec - xZnacky, vyska);
+            const QRect znacka(xZnacky, radek.center().y() - velikostZnacky / 2, velikostZnacky,
+                               velikostZnacky);
+            p.fillRect(znacka, barvaHodnot);
+            const QRect text(xPopisku, radek.top(), xKonec - xPopisku, vyska);
+            p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_graf->m_popisky.value(i));
+            p.drawText(text, Qt::AlignRight | Qt::AlignVCenter, TextHodnoty(body.at(i).y()));
+        }
+    }
+
+private:
+    TTrendGraf* m_graf;
+};
+
+TTrendGraf::TTrendGraf(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("cht1"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    m_graf = new QChart;
+    m_graf->setAnimationOptions(QChart::NoAnimation);
+    m_graf->setBackgroundRoundness(0);
+    m_graf->setMargins(QMargins(4, 4, 4, 4));
+    m_graf->legend()->hide();
+    m_graf->setLocalizeNumbers(true);
+    m_graf->setLocale(QLocale::system());
+
+    m_osaX = new QCategoryAxis(m_graf);
+    m_osaX->setObjectName(QStringLiteral("osaX"));
+    m_osaX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_osaY = new QValueAxis(m_graf);
+    m_osaY->setObjectName(QStringLiteral("osaY"));
+    m_graf->addAxis(m_osaX, Qt::AlignBottom);
+    m_graf->addAxis(m_osaY, Qt::AlignLeft);
+
+    const QColor barvy[3] = {barvaHodnot, Qt::red, Qt::red};
+    for (int i = 0; i < 3; ++i) {
+        auto* serie = new QLineSeries(m_graf);
+        serie->setObjectName(QStringLiteral("lnsrsSeries%1").arg(i + 1));
+        serie->setPen(QPen(barvy[i], sirkaCary));
+        serie->setLightMarker(CtvercovaZnacka(barvy[i]));
+        serie->setMarkerSize(velikostZnacky);
+        m_graf->addSeries(serie);
+        serie->attachAxis(m_osaX);
+        serie->attachAxis(m_osaY);
+        m_serie[i] = serie;
+    }
+
+    m_pohled = new QChartView(m_graf, this); // the view takes ownership of the chart
+    m_pohled->setObjectName(QStringLiteral("chvGraf"));
+    m_pohled->setRenderHint(QPainter::Antialiasing);
+    m_pohled->setRubberBand(QChartView::NoRubberBand);
+    m_pohled->setFrameShape(QFrame::NoFrame);
+
+    auto titulek = [this](const QString& jmeno, int pixely, const QColor& barva) {
+        auto* l = new QLabel(this);
+        l->setObjectName(jmeno);
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment(Qt::AlignCenter);
+        QFont f = l->font();
+        f.setPixelSize(pixely);
+        l->setFont(f);
+        QPalette pl = l->palette();
+        pl.setColor(QPalette::WindowText, barva);
+        l->setPalette(pl);
+        return l;
+    };
+    m_titulek1 = titulek(QStringLiteral("lblTitulek1"), 21, palette().color(QPalette::WindowText));
+    m_titulek2 = titulek(QStringLiteral("lblTitulek2"), 21, palette().color(QPalette::WindowText));
+    m_paticka = titulek(QStringLiteral("lblPaticka"), 19, barvaHodnot);
+
+    m_actPosunDolu =
+        new QAction(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Posun legendy dolů"), this);
+    m_actPosunDolu->setObjectName(QStringLiteral("actPosun_Dolu"));
+    m_actPosunDolu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    m_actPosunNahoru =
+        new QAction(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Posun legendy nahoru"), this);
+    m_actPosunNahoru->setObjectName(QStringLiteral("actPosun_Nahoru"));
+    m_actPosunNahoru->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    for (QAction* a : {m_actPosunDolu, m_actPosunNahoru}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+    connect(m_actPosunDolu, &QAction::triggered, this, &TTrendGraf::PosunDolu);
+    connect(m_actPosunNahoru, &QAction::triggered, this, &TTrendGraf::PosunNahoru);
+
+    auto tlacitko = [this](const QString& jmeno, QAction* akce) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(jmeno);
+        b->setDefaultAction(akce);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    m_btnNahoru = tlacitko(QStringLiteral("btnPosun_Nahoru"), m_actPosunNahoru);
+    m_btnDolu = tlacitko(QStringLiteral("btnPosun_Dolu"), m_actPosunDolu);
+
+    m_legenda = new TLegendaGrafu(this);
+
+    auto* tlacitka = new QHBoxLayout;
+    tlacitka->setSpacing(2);
+    tlacitka->addStretch();
+    tlacitka->addWidget(m_btnNahoru);
+    tlacitka->addWidget(m_btnDolu);
+
+    auto* mrizka = new QGridLayout(this);
+    mrizka->setContentsMargins(4, 4, 4, 4);
+    mrizka->setSpacing(2);
+    mrizka->addWidget(m_titulek1, 0, 0);
+    mrizka->addWidget(m_titulek2, 1, 0);
+    mrizka->addWidget(m_pohled, 2, 0);
+    mrizka->addWidget(m_paticka, 3, 0);
+    mrizka->addLayout(tlacitka, 0, 1);
+    mrizka->addWidget(m_legenda, 1, 1, 3, 1);
+    mrizka->setRowStretch(2, 1);
+    mrizka->setColumnStretch(0, 1);
+
+    // The wheel is handled once for the whole chart, wherever it is turned.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pohled, m_pohled->viewport(), m_legenda, m_btnDolu,
+                                                      m_btnNahoru, m_titulek1, m_titulek2, m_paticka})
+        w->installEventFilter(this);
+
+    connect(m_graf, &QChart::plotAreaChanged, this, [this] { ObnovPopiskyOsyX(); });
+
+    Vymaz();
+}
+
+TTrendGraf::~TTrendGraf() = default;
+
+void TTrendGraf::Vymaz() {
+    for (QLineSeries* s : m_serie)
+        s->clear();
+    m_popisky.clear();
+    m_prvni = 0;
+    m_titulek1->clear();
+    m_titulek2->clear();
+    m_paticka->clear();
+    PrepocitejOsy();
+    m_legenda->updateGeometry();
+    m_legenda->update();
+}
+
+void TTrendGraf::NastavTitulek(const QString& radek1, const QString& radek2) {
+    m_titulek1->setText(radek1);
+    m_titulek2->setText(radek2);
+}
+
+void TTrendGraf::NastavPaticku(const QString& text) {
+    m_paticka->setText(text);
+}
+
+void TTrendGraf::PridejBod(int poradi, double hodnota, double dolni, double horni, const QString& popisek) {
+    // X values stay ascending: a point goes after every point with the same or a smaller X.
+    const QList<QPointF> body = m_serie[0]->points();
+    const auto za = std::upper_bound(body.begin(), body.end(), double(poradi),
+                                     [](double x, const QPointF& bod) { return x < bod.x(); });
+    const int index = int(za - body.begin());
+    m_serie[0]->insert(index, QPointF(poradi, hodnota));
+    m_serie[1]->insert(index, QPointF(poradi, dolni));
+    m_serie[2]->insert(index, QPointF(poradi, horni));
+    m_popisky.insert(index, popisek);
+    PrepocitejOsy();
+    m_legenda->updateGeometry();
+    m_legenda->update();
+}
+
+int TTrendGraf::PocetBodu() const {
+    return m_serie[0]->count();
+}
+
+QList<QPointF> TTrendGraf::BodySerie(int serie) const {
+    if (serie < 0 || serie > 2)
+        return {};
+    return m_serie[serie]->points();
+}
+
+QString TTrendGraf::Titulek1() const {
+    return m_titulek1->text();
+}
+QString TTrendGraf::Titulek2() const {
+    return m_titulek2->text();
+}
+QString TTrendGraf::Paticka() const {
+    return m_paticka->text();
+}
+
+int TTrendGraf::PosledniZobrazeny() const {
+    const int pocet = PocetBodu();
+    if (pocet == 0)
+        return -1;
+    return std::min(pocet - 1, m_prvni + PocetRadkuLegendy() - 1);
+}
+
+void TTrendGraf::NastavPocetRadkuLegendy(int n) {
+    m_pevnyPocetRadku = std::max(0, n);
+    m_legenda->update();
+}
+
+int TTrendGraf::PocetRadkuLegendy() const {
+    return m_pevnyPocetRadku > 0 ? m_pevnyPocetRadku : m_legenda->Kapacita();
+}
+
+QRect TTrendGraf::ObdelnikLegendy() const {
+    const QRect r = m_legenda->Ramecek();
+    return r.isEmpty() ? QRect() : r.translated(m_legenda->mapTo(this, QPoint(0, 0)));
+}
+
+void TTrendGraf::PridejZkratkyDo(QWidget* okno) {
+    okno->addActions({m_actPosunDolu, m_actPosunNahoru});
+}
+
+void TTrendGraf::PosunDolu() {
+    const int pocet = PocetBodu();
+    const int posledni = PosledniZobrazeny();
+    if (posledni < pocet - 6)
+        m_prvni += 6;
+    else if (posledni < pocet - 1)
+        m_prvni += 1;
+    else
+        return;
+    m_legenda->update();
+}
+
+void TTrendGraf::PosunNahoru() {
+    if (m_prvni <= 0)
+        return;
+    m_prvni = std::max(0, m_prvni - 5);
+    m_legenda->update();
+}
+
+bool TTrendGraf::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        auto* kolecko = static_cast<QWheelEvent*>(event);
+        const QPoint pozice = static_cast<QWidget*>(watched)->mapTo(this, kolecko->position().toPoint());
+        cht1MouseWheel(kolecko, pozice);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTrendGraf::wheelEvent(QWheelEvent* event) {
+    cht1MouseWheel(event, event->position().toPoint());
+}
+
+void TTrendGraf::cht1MouseWheel(QWheelEvent* event, const QPoint& pozice) {
+    if (ObdelnikLegendy().contains(pozice)) {
+        if (event->angleDelta().y() > 0)
+            PosunNahoru();
+        else
+            PosunDolu();
+    }
+    // Handled either way: the chart itself never scrolls or zooms.
+    event->accept();
+}
+
+void TTrendGraf::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ObnovPopiskyOsyX();
+}
+
+void TTrendGraf::PrepocitejOsy() {
+    const QList<QPointF> body = m_serie[0]->points();
+    if (body.isEmpty()) {
+        m_osaX->setRange(0, 1);
+        m_osaY->setRange(0, 1);
+        m_osaY->setTickCount(5);
+    } else {
+        m_osaX->setRange(body.first().x() - 0.5, body.last().x() + 0.5);
+        double minimum = std::numeric_limits<double>::max();
+        double maximum = std::numeric_limits<double>::lowest();
+        for (const QLineSeries* s : m_serie) {
+            for (const QPointF& bod : s->points()) {
+                minimum = std::min(minimum, bod.y());
+                maximum = std::max(maximum, bod.y());
+            }
+        }
+        double okraj = (maximum - minimum) * 0.05;
+        if (okraj == 0)
+            okraj = minimum == 0 ? 1 : std::abs(minimum) * 0.1;
+        m_osaY->setTickCount(5);
+        m_osaY->setRange(minimum - okraj, maximum + okraj);
+        m_osaY->applyNiceNumbers();
+    }
+    m_osaX->setStartValue(m_osaX->min());
+    ObnovPopiskyOsyX();
+}
+
+void TTrendGraf::ObnovPopiskyOsyX() {
+    // Every point gets its date under it unless the labels would overlap; then labels are left
+    // out so that the ones shown keep a readable gap.
+    const QList<QPointF> body = m_serie[0]->points();
+    const double rozsah = m_osaX->max() - m_osaX->min();
+    const double sirkaPlochy = m_graf->plotArea().width();
+    const double pixelyNaJednotku = sirkaPlochy > 0 && rozsah > 0 ? sirkaPlochy / rozsah : 0;
+    const int sirkaPopisku = QFontMetrics(m_osaX->labelsFont()).horizontalAdvance(QStringLiteral("00.00.00"));
+
+    QStringList popisky;
+    QList<double> konce;
+    double posledniX = -std::numeric_limits<double>::max();
+    for (int i = 0; i < body.size(); ++i) {
+        const double x = body.at(i).x();
+        if (pixelyNaJednotku > 0 && (x - posledniX) * pixelyNaJednotku < sirkaPopisku + mezeraPopisku)
+            continue;
+        if (!konce.isEmpty() && x <= konce.last())
+            continue; // equal X values share one label
+        QString popisek = m_popisky.at(i);
+        // The axis keys categories by their text; equal dates differ by invisible zero-width spaces.
+        while (popisky.contains(popisek))
+            popisek += QChar(0x200B);
+        popisky.append(popisek);
+        konce.append(x);
+        posledniX = x;
+    }
+
+    if (popisky == m_osaX->categoriesLabels()) {
+        bool stejne = true;
+        for (int i = 0; i < popisky.size() && stejne; ++i)
+            stejne = m_osaX->endValue(popisky.at(i)) == konce.at(i);
+        if (stejne)
+            return;
+    }
+    for (const QString& stary : m_osaX->categoriesLabels())
+        m_osaX->remove(stary);
+    m_osaX->setStartValue(m_osaX->min());
+    for (int i = 0; i < popisky.size(); ++i)
+        m_osaX->append(popisky.at(i), konce.at(i));
+}

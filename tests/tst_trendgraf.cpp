@@ -1,0 +1,225 @@
+// The trend chart: points, labels and texts of a fill, automatic axes, legend paging by action,
+// keyboard and wheel.
+#include "TrendGraf.h"
+
+#include <QAction>
+#include <QCategoryAxis>
+#include <QChartView>
+#include <QTest>
+#include <QToolButton>
+#include <QValueAxis>
+#include <QWheelEvent>
+
+class TstTrendGraf : public QObject {
+    Q_OBJECT
+
+private:
+    // n points with values 10, 11, ..., limits 5 and 40, a label per point.
+    static void Napln(TTrendGraf& g, int n, double posun = 0) {
+        g.Vymaz();
+        g.NastavTitulek(QStringLiteral("Karta - Položka"), QStringLiteral("5 - 40"));
+        g.NastavPaticku(QStringLiteral("Novák"));
+        for (int i = 1; i <= n; ++i)
+            g.PridejBod(i, 9 + i + posun, 5, 40, QStringLiteral("%1.01.24").arg(i, 2, 10, QChar('0')));
+    }
+
+    // Sends a wheel event to whatever child of `g` lies at `pozice` (coordinates of `g`).
+    static bool Kolecko(TTrendGraf& g, const QPoint& pozice, int delta) {
+        QWidget* cil = g.childAt(pozice);
+        if (!cil)
+            cil = &g;
+        const QPointF mistni = cil->mapFrom(&g, pozice);
+        QWheelEvent ev(mistni, cil->mapToGlobal(mistni), QPoint(), QPoint(0, delta), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        ev.setAccepted(false);
+        QApplication::sendEvent(cil, &ev);
+        return ev.isAccepted();
+    }
+
+private slots:
+    void naplneni() {
+        TTrendGraf g;
+        g.resize(900, 500);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.PridejBod(1, 99, 0, 1, QStringLiteral("x")); // left over from an earlier fill
+        g.Vymaz();
+        QCOMPARE(g.PocetBodu(), 0);
+        g.NastavTitulek(QStringLiteral("Krevní obraz - Hemoglobin"), QStringLiteral("2,5 - 7"));
+        g.NastavPaticku(QStringLiteral("Jana Nováková"));
+        // Dates a day and a year apart: spacing follows the ordinal number only.
+        g.PridejBod(1, 3.5, 2.5, 7, QStringLiteral("01.01.23"));
+        g.PridejBod(2, 8.25, 2.5, 7, QStringLiteral("02.01.23"));
+        g.PridejBod(3, 2, 2.5, 7, QStringLiteral("02.01.24"));
+        g.PridejBod(4, 6, 2.5, 7, QStringLiteral("02.01.24"));
+
+        QCOMPARE(g.Titulek1(), QStringLiteral("Krevní obraz - Hemoglobin"));
+        QCOMPARE(g.Titulek2(), QStringLiteral("2,5 - 7"));
+        QCOMPARE(g.Paticka(), QStringLiteral("Jana Nováková"));
+        QCOMPARE(g.BodySerie(0), (QList<QPointF>{{1, 3.5}, {2, 8.25}, {3, 2}, {4, 6}}));
+        QCOMPARE(g.Popisky(), (QStringList{"01.01.23", "02.01.23", "02.01.24", "02.01.24"}));
+        // The limit lines are horizontal and span exactly the points of the value line.
+        for (int s = 1; s <= 2; ++s) {
+            const QList<QPointF> meze = g.BodySerie(s);
+            QCOMPARE(meze.size(), 4);
+            for (int i = 0; i < 4; ++i) {
+                QCOMPARE(meze[i].x(), g.BodySerie(0)[i].x());
+                QCOMPARE(meze[i].y(), s == 1 ? 2.5 : 7.0);
+            }
+        }
+        // Every point shows its date under it on the bottom axis (equal dates stay apart).
+        QCategoryAxis* osa = g.OsaX();
+        const QStringList kategorie = osa->categoriesLabels();
+        QCOMPARE(kategorie.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(osa->endValue(kategorie[i]), double(i + 1));
+            QCOMPARE(QString(kategorie[i]).remove(QChar(0x200B)), g.Popisky()[i]);
+        }
+        QVERIFY(osa->min() < 1 && osa->max() > 4);
+        QVERIFY(g.OsaY()->min() <= 2 && g.OsaY()->max() >= 8.25);
+    }
+
+    void vymazaniAOsy() {
+        TTrendGraf g;
+        g.NastavPocetRadkuLegendy(10);
+        Napln(g, 20, 1000);
+        g.PosunDolu();
+        QCOMPARE(g.PrvniZobrazeny(), 6);
+        const double stareMaximum = g.OsaY()->max();
+        QVERIFY(stareMaximum >= 1029);
+
+        Napln(g, 5);
+        QCOMPARE(g.PrvniZobrazeny(), 0);
+        QCOMPARE(g.PosledniZobrazeny(), 4);
+        QCOMPARE(g.OsaX()->min(), 0.5);
+        QCOMPARE(g.OsaX()->max(), 5.5);
+        QVERIFY(g.OsaY()->min() <= 5 && g.OsaY()->max() >= 40);
+        QVERIFY(g.OsaY()->max() < stareMaximum);
+
+        g.Vymaz();
+        QCOMPARE(g.PocetBodu(), 0);
+        QCOMPARE(g.PosledniZobrazeny(), -1);
+        QVERIFY(g.BodySerie(1).isEmpty() && g.BodySerie(2).isEmpty());
+        QVERIFY(g.Titulek1().isEmpty() && g.Titulek2().isEmpty() && g.Paticka().isEmpty());
+        QVERIFY(g.OsaX()->categoriesLabels().isEmpty());
+    }
+
+    void strankovani_data() {
+        QTest::addColumn<int>("body");
+        QTest::addColumn<int>("kroku"); // forward steps taken before the checked one
+        QTest::addColumn<bool>("dopredu");
+        QTest::addColumn<int>("prvniPred");
+        QTest::addColumn<int>("posledniPred");
+        QTest::addColumn<int>("prvniPo");
+
+        QTest::newRow("dopředu o 6") << 20 << 0 << true << 0 << 9 << 6;
+        QTest::newRow("u konce o 1 (poslední 16)") << 20 << 2 << true << 7 << 16 << 8;
+        QTest::newRow("poslední zobrazen") << 20 << 6 << true << 10 << 19 << 10;
+        QTest::newRow("vše se vejde") << 8 << 0 << true << 0 << 7 << 0;
+        QTest::newRow("zpět ze 3 na 0") << 13 << 3 << false << 3 << 12 << 0;
+        QTest::newRow("zpět o 5") << 20 << 6 << false << 10 << 19 << 5;
+        QTest::newRow("zpět z 0") << 20 << 0 << false << 0 << 9 << 0;
+    }
+
+    void strankovani() {
+        QFETCH(int, body);
+        QFETCH(int, kroku);
+        QFETCH(bool, dopredu);
+        QFETCH(int, prvniPred);
+        QFETCH(int, posledniPred);
+        QFETCH(int, prvniPo);
+
+        TTrendGraf g;
+        g.NastavPocetRadkuLegendy(10);
+        Napln(g, body);
+        for (int i = 0; i < kroku; ++i)
+            g.PosunDolu();
+        QCOMPARE(g.PrvniZobrazeny(), prvniPred);
+        QCOMPARE(g.PosledniZobrazeny(), posledniPred);
+        if (dopredu)
+            g.actPosun_Dolu()->trigger();
+        else
+            g.actPosun_Nahoru()->trigger();
+        QCOMPARE(g.PrvniZobrazeny(), prvniPo);
+    }
+
+    void legendaPodleVysky() {
+        TTrendGraf g;
+        g.resize(800, 300);
+        Napln(g, 40);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const int radku = g.PocetRadkuLegendy();
+        QVERIFY(radku > 1 && radku < 40);
+        QCOMPARE(g.PosledniZobrazeny(), radku - 1);
+        const QRect legenda = g.ObdelnikLegendy();
+        QVERIFY(g.rect().contains(legenda));
+        // The paging buttons sit above the legend in the top right corner.
+        auto* dolu = g.findChild<QToolButton*>(QStringLiteral("btnPosun_Dolu"));
+        auto* nahoru = g.findChild<QToolButton*>(QStringLiteral("btnPosun_Nahoru"));
+        QVERIFY(dolu && nahoru);
+        QCOMPARE(dolu->defaultAction(), g.actPosun_Dolu());
+        QCOMPARE(nahoru->defaultAction(), g.actPosun_Nahoru());
+        QVERIFY(dolu->text().isEmpty() || dolu->toolButtonStyle() == Qt::ToolButtonIconOnly);
+        QVERIFY(dolu->geometry().bottom() <= legenda.top());
+        QVERIFY(dolu->geometry().right() > g.width() - 40);
+
+        g.resize(800, 600);
+        QTRY_VERIFY(g.PocetRadkuLegendy() > radku);
+        QTest::mouseClick(dolu, Qt::LeftButton);
+        QCOMPARE(g.PrvniZobrazeny(), 6);
+    }
+
+    void kolecko() {
+        TTrendGraf g;
+        g.resize(900, 500);
+        g.NastavPocetRadkuLegendy(10);
+        Napln(g, 20);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QRect legenda = g.ObdelnikLegendy();
+        QVERIFY(!legenda.isEmpty());
+        const QPointF osaX(g.OsaX()->min(), g.OsaX()->max());
+        const QPointF osaY(g.OsaY()->min(), g.OsaY()->max());
+
+        // Outside the legend: over the plot and over the paging buttons.
+        const QPoint graf = g.PohledGrafu()->geometry().center();
+        QVERIFY(Kolecko(g, graf, -120));
+        QVERIFY(Kolecko(g, graf, 120));
+        auto* dolu = g.findChild<QToolButton*>(QStringLiteral("btnPosun_Dolu"));
+        QVERIFY(Kolecko(g, dolu->geometry().center(), -120));
+        QCOMPARE(g.PrvniZobrazeny(), 0);
+        QCOMPARE(QPointF(g.OsaX()->min(), g.OsaX()->max()), osaX);
+        QCOMPARE(QPointF(g.OsaY()->min(), g.OsaY()->max()), osaY);
+
+        // Inside: towards the user (or no delta) pages forward, away pages back.
+        QVERIFY(Kolecko(g, legenda.center(), -120));
+        QCOMPARE(g.PrvniZobrazeny(), 6);
+        QVERIFY(Kolecko(g, legenda.center(), 0));
+        QCOMPARE(g.PrvniZobrazeny(), 7);
+        QVERIFY(Kolecko(g, legenda.center(), 120));
+        QCOMPARE(g.PrvniZobrazeny(), 2);
+        QCOMPARE(QPointF(g.OsaY()->min(), g.OsaY()->max()), osaY);
+    }
+
+    void klavesy() {
+        QWidget okno;
+        auto* g = new TTrendGraf(&okno);
+        g->NastavPocetRadkuLegendy(10);
+        Napln(*g, 20);
+        QCOMPARE(g->actPosun_Dolu()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+        QCOMPARE(g->actPosun_Nahoru()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+        okno.resize(600, 400);
+        okno.show();
+        okno.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        g->PohledGrafu()->setFocus();
+        QTest::keyClick(g->PohledGrafu(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(g->PrvniZobrazeny(), 6);
+        QTest::keyClick(g->PohledGrafu(), Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(g->PrvniZobrazeny(), 1);
+    }
+};
+
+QTEST_MAIN(TstTrendGraf)
+#include "tst_trendgraf.moc"
