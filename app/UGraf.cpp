@@ -1,0 +1,62 @@
+#include "UGraf.h"
+
+#include "FormatMez.h"
+#include "TrendGraf.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormGraf::TFormGraf(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FormGraf"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Přehled naměřených hodnot"));
+
+    auto* pnlHorni = new QFrame(this);
+    pnlHorni->setObjectName(QStringLiteral("pnlHorni"));
+    m_btnZavrit = new QPushButton(QStringLiteral("&Zavřít"), pnlHorni);
+    m_btnZavrit->setObjectName(QStringLiteral("btnBtnZavrit"));
+    auto* horni = new QHBoxLayout(pnlHorni);
+    horni->setContentsMargins(4, 4, 4, 4);
+    horni->addWidget(m_btnZavrit);
+    horni->addStretch();
+
+    m_cht1 = new TTrendGraf(this);
+    m_cht1->setObjectName(QStringLiteral("cht1"));
+    // Ctrl+PgDn / Ctrl+PgUp page the legend wherever the focus is inside this window.
+    m_cht1->PridejZkratkyDo(this);
+
+    auto* svisle = new QVBoxLayout(this);
+    svisle->setContentsMargins(0, 0, 0, 0);
+    svisle->setSpacing(0);
+    svisle->addWidget(pnlHorni);
+    svisle->addWidget(m_cht1, 1);
+
+    connect(m_btnZavrit, &QPushButton::clicked, this, &TFormGraf::btnBtnZavritClick);
+    resize(800, 500);
+}
+
+void TFormGraf::PripravGraf(const QString& PNazev1, const QString& PNazev2, const QString& PJmeno,
+                            double PDolniMez, double PHorniMez) {
+    m_cht1->Vymaz();
+    DolniMez = PDolniMez;
+    HorniMez = PHorniMez;
+    const QString meze = FormatujMez(DolniMez) + QStringLiteral(" - ") + FormatujMez(HorniMez);
+    m_cht1->NastavTitulek(PNazev1 + QStringLiteral(" - ") + PNazev2, meze);
+    setWindowTitle(PNazev1 + QStringLiteral(" - ") + PNazev2 + QStringLiteral(": ") + meze);
+    m_cht1->NastavPaticku(PJmeno);
+}
+
+void TFormGraf::PridejHodnotu(int PPoradi, double PHodnota, const QDate& PDatum) {
+    m_cht1->PridejBod(PPoradi, PHodnota, DolniMez, HorniMez, PDatum.toString(QStringLiteral("dd.MM.yy")));
+}
+
+void TFormGraf::btnBtnZavritClick() {
+    // Inside the main window the sub-window frame closes (and is freed) together with the form.
+    if (auto* ram = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        ram->close();
+    else
+        close();
+}

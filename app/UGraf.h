@@ -1,0 +1,33 @@
+// Stand-alone window with the trend chart of one item; it keeps the values it was given.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+class TTrendGraf;
+
+class TFormGraf : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormGraf(QWidget* parent = nullptr);
+
+    // Empty chart for one item: card name, item name, person's name and the item's limits.
+    void PripravGraf(const QString& PNazev1, const QString& PNazev2, const QString& PJmeno, double PDolniMez,
+                     double PHorniMez);
+    // The point of one measurement: its ordinal number, value and date.
+    void PridejHodnotu(int PPoradi, double PHodnota, const QDate& PDatum);
+
+    TTrendGraf* cht1() const { return m_cht1; }
+
+    double DolniMez = 0;
+    double HorniMez = 0;
+
+private slots:
+    void btnBtnZavritClick();
+
+private:
+    TTrendGraf* m_cht1 = nullptr;
+    QPushButton* m_btnZavrit = nullptr;
+};
