@@ -1,0 +1,42 @@
+// Reader of report pages: cuts the card, the person, the test date and time and the rows of the
+// results table out of a page's raw text by fixed markers and hands each field at once to the
+// storing steps. Knows nothing of windows or the database; the steps do the storing.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+// Variant of a report page.
+enum class TJazyk { CZ, SK };
+
+// The storing steps, called in page order while the page is read.
+class IUkladaniReportu {
+public:
+    virtual ~IUkladaniReportu() = default;
+    // Each step returns false when it ends the page (the reader then stops reading).
+    virtual bool KrokKarta(const QString& nazev, int& idKarty) = 0;
+    virtual bool KrokOsoba(const QString& jmeno, int& idOsoby) = 0;
+    virtual bool KrokMereni(int idOsoby, const QDate& datum, const QTime& cas, int& idMereni) = 0;
+    // Gives the item identifier, or a negative value when the row is to be skipped.
+    virtual int KrokPolozka(int idKarty, const QString& nazev, const QString& dolni,
+                            const QString& horni) = 0;
+    virtual void KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) = 0;
+    // Results met while the page has established no measurement: there is nothing to store the
+    // values under. The implementation tells the user and asks the run to stop; the page ends.
+    virtual void KrokBezMereni() = 0;
+};
+
+// Replaces the character references of the Czech pages' letters (Š ž ř Ť č ě ů š ň Ž ť ď Ř) by
+// the letters; any other reference stays as it is.
+QString PrevedEntity(QString text);
+
+// Reads one page from its bytes (Windows-1250 text, a byte-order mark is not recognised) and calls
+// the steps. A date part that is not a number, a date that does not exist and a time that does not
+// read as hh:mm throw EChyba; the steps already called stay done.
+void CtiReport(const QByteArray& obsah, TJazyk jazyk, IUkladaniReportu& kroky);
+
+// Reads the page file, calls CtiReport and deletes the file afterwards, however the reading ends
+// (a step ends the page, an exception escapes). A file that cannot be opened or read throws EChyba.
+void ZpracujSoubor(const QString& cesta, TJazyk jazyk, IUkladaniReportu& kroky);
