@@ -378,15 +378,18 @@ void TestCteni::entity() {
 void TestCteni::souborSeVzdyVymaze_data() {
     QTest::addColumn<QString>("konecNa");
     QTest::addColumn<QByteArray>("obsah");
+    QTest::addColumn<bool>("chyba");
     const QByteArray priklad = Soubor(QStringLiteral("report_cz.htm"));
-    QTest::newRow("krok ukončí stránku") << u"Osoba"_s << priklad;
-    QTest::newRow("chyba času") << QString() << Win1250(HlavickaCZ(u"K"_s, u" J"_s, u" 12.03.2015 8:05"_s));
-    QTest::newRow("prázdný soubor") << QString() << QByteArray();
+    QTest::newRow("krok ukončí stránku") << u"Osoba"_s << priklad << false;
+    QTest::newRow("chyba času") << QString() << Win1250(HlavickaCZ(u"K"_s, u" J"_s, u" 12.03.2015 8:05"_s))
+                                << true;
+    QTest::newRow("prázdný soubor") << QString() << QByteArray() << false;
 }
 
 void TestCteni::souborSeVzdyVymaze() {
     QFETCH(QString, konecNa);
     QFETCH(QByteArray, obsah);
+    QFETCH(bool, chyba);
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     const QString cesta = temp.filePath(u"a.htm"_s);
@@ -397,11 +400,13 @@ void TestCteni::souborSeVzdyVymaze() {
 
     TZaznamKroku kroky;
     kroky.konecNa = konecNa;
+    bool vyhozeno = false;
     try {
         ZpracujSoubor(cesta, TJazyk::CZ, kroky);
     } catch (const EChyba&) {
-        QVERIFY(konecNa.isEmpty());
+        vyhozeno = true;
     }
+    QCOMPARE(vyhozeno, chyba);
     QVERIFY(!QFile::exists(cesta));
 }
 
