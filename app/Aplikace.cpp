@@ -1,0 +1,42 @@
+#include "Aplikace.h"
+#include "Chyba.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTranslator>
+#include <memory>
+
+TAplikace::TAplikace(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Kalmedo"));
+}
+
+bool TAplikace::notify(QObject* prijemce, QEvent* udalost) {
+    try {
+        return QApplication::notify(prijemce, udalost);
+    } catch (const std::exception& chyba) {
+        ZobrazChybu(chyba);
+    } catch (...) {
+        ZobrazChybu(std::runtime_error("Neznámá chyba."));
+    }
+    return false;
+}
+
+void TAplikace::ZobrazChybu(const std::exception& chyba) {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    const auto* vlastni = dynamic_cast<const EChyba*>(&chyba);
+    const QString text = vlastni ? vlastni->Zprava() : QString::fromUtf8(chyba.what());
+    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Kalmedo"), text);
+}
+
+void TAplikace::NactiPreklady() {
+    const QString slozka = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* modul : {"qtbase", "qt"}) {
+        auto preklad = std::make_unique<QTranslator>();
+        if (preklad->load(QLocale(QLocale::Czech), QLatin1String(modul), QStringLiteral("_"), slozka)) {
+            preklad->setParent(qApp);
+            QCoreApplication::installTranslator(preklad.release());
+        }
+    }
+}

@@ -1,0 +1,223 @@
+#include "Databaze.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace Databaze {
+
+namespace {
+TParametry s_parametry;
+bool s_transakce = false;
+
+QSqlDatabase Registrovane() {
+    if (QSqlDatabase::contains(JmenoSpojeni))
+        return QSqlDatabase::database(JmenoSpojeni, false);
+    return QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), JmenoSpojeni);
+}
+} // namespace
+
+void Nastav(const TParametry& parametry) {
+    s_parametry = parametry;
+    QSqlDatabase db = Registrovane();
+    if (db.isOpen())
+        Odpoj();
+    db.setDatabaseName(parametry.Cesta);
+    db.setUserName(parametry.Uzivatel);
+    db.setPassword(parametry.Heslo);
+}
+
+const TParametry& Parametry() { return s_parametry; }
+
+bool JeNaServeru(const QString& cesta) {
+    // "host:path" or "host/port:path"; a drive letter ("C:/...") is a local path.
+    const int dvojtecka = cesta.indexOf(QLatin1Char(':'));
+    return dvojtecka > 1 && !cesta.startsWith(QLatin1Char('/'));
+}
+
+bool DatabazeExistuje() {
+    if (s_parametry.Cesta.isEmpty())
+        return false;
+    return JeNaServeru(s_parametry.Cesta) || QFileInfo::exists(s_parametry.Cesta);
+}
+
+QSqlDatabase Spojeni() {
+    QSqlDatabase db = Registrovane();
+    if (!db.isOpen() && DatabazeExistuje())
+        db.open();
+    return db;
+}
+
+void Pripoj() {
+    QSqlDatabase db = Registrovane();
+    if (db.isOpen())
+        return;
+    if (!db.open())
+        throw ChybaZ(db.lastError());
+}
+
+void Odpoj() {
+    QSqlDatabase db = Registrovane();
+    if (s_transakce && db.isOpen())
+        db.rollback();
+    s_transakce = false;
+    db.close();
+}
+
+bool JePripojeno() { return Registrovane().isOpen(); }
+
+void ZacniTransakci() {
+    if (s_transakce)
+        return;
+    QSqlDatabase db = Spojeni();
+    if (!db.transaction())
+        throw ChybaZ(db.lastError());
+    s_transakce = true;
+}
+
+void Commit() {
+    if (!s_transakce)
+        return;
+    s_transakce = false;
+    QSqlDatabase db = Spojeni();
+    if (!db.commit()) {
+        const QSqlError chyba = db.lastError();
+        db.rollback();
+        throw ChybaZ(chyba);
+    }
+}
+
+void Rollback() {
+    if (!s_transakce)
+        return;
+    s_transakce = false;
+    Spojeni().rollback();
+}
+
+EChyba ChybaZ(const QSqlError& chyba) {
+    QString text = chyba.databaseText().trimmed();
+    if (text.isEmpty())
+        text = chyba.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("Neznámá chyba databáze.");
+    bool ok = false;
+    const int cislo = chyba.nativeErrorCode().toInt(&ok);
+    return EChyba(text, ok ? cislo : 0);
+}
+
+} // namespace Databaze
+
+QString PrevedNaPozicni(const QString& sql, QStringList& jmena) {
+    QString vysledek;
+    vysledek.reserve(sql.size());
+    QChar uvozovka;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!uvozovka.isNull()) {
+            vysledek += c;
+            if (c == uvozovka)
+                uvozovka = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            uvozovka = c;
+            vysledek += c;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < sql.size() &&
+            (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
+            qsizetype konec = i + 1;
+            while (konec < sql.size() && (sql.at(konec).isLetterOrNumber() || sql.at(konec) == QLatin1Char('_')))
+                ++konec;
+            jmena.append(sql.mid(i + 1, konec - i - 1));
+            vysledek += QLatin1Char('?');
+            i = konec - 1;
+            continue;
+        }
+        vysledek += c;
+    }
+    return vysledek;
+}
+
+bool TDotaz::JeOtevren() const { return m_q && m_q->isActive() && m_q->isSelect(); }
+
+void TDotaz::Zavri() {
+    if (m_q)
+        m_q->finish();
+    m_eof = true;
+}
+
+void TDotaz::VymazParametry() { m_parametry.clear(); }
+
+void TDotaz::NastavParam(const QString& jmeno, const QVariant& hodnota) {
+    for (auto& p : m_parametry) {
+        if (p.first.compare(jmeno, Qt::CaseInsensitive) == 0) {
+            p.second = hodnota;
+            return;
+        }
+    }
+    m_parametry.append({jmeno, hodnota});
+}
+
+void TDotaz::Priprav() {
+    QSqlDatabase db = Databaze::Spojeni();
+    if (!db.isOpen())
+        throw Databaze::ChybaZ(db.lastError());
+    m_q.emplace(db);
+    QStringList jmena;
+    const QString text = PrevedNaPozicni(SQL.join(QLatin1Char('\n')), jmena);
+    if (!m_q->prepare(text))
+        throw Databaze::ChybaZ(m_q->lastError());
+    for (int i = 0; i < jmena.size(); ++i) {
+        QVariant hodnota;
+        bool nalezen = false;
+        for (const auto& p : std::as_const(m_parametry)) {
+            if (p.first.compare(jmena.at(i), Qt::CaseInsensitive) == 0) {
+                hodnota = p.second;
+                nalezen = true;
+                break;
+            }
+        }
+        if (!nalezen)
+            throw EChyba(QStringLiteral("Parametr %1 nebyl nastaven.").arg(jmena.at(i)));
+        m_q->bindValue(i, hodnota);
+    }
+}
+
+void TDotaz::Otevri() {
+    Zavri();
+    Priprav();
+    if (!m_q->exec())
+        throw Databaze::ChybaZ(m_q->lastError());
+    m_eof = !m_q->first();
+}
+
+void TDotaz::Proved() {
+    Zavri();
+    Databaze::ZacniTransakci();
+    Priprav();
+    if (!m_q->exec())
+        throw Databaze::ChybaZ(m_q->lastError());
+    m_q->finish();
+}
+
+bool TDotaz::Dalsi() {
+    m_eof = !(m_q && m_q->next());
+    return !m_eof;
+}
+
+bool TDotaz::Prvni() {
+    m_eof = !(m_q && m_q->first());
+    return !m_eof;
+}
+
+QVariant TDotaz::Pole(const QString& jmeno) const {
+    if (!m_q || m_eof)
+        return {};
+    const QSqlRecord r = m_q->record();
+    const int i = r.indexOf(jmeno); // field names compare without regard to case
+    if (i < 0)
+        throw EChyba(QStringLiteral("Pole %1 nebylo nalezeno.").arg(jmeno));
+    return m_q->value(i);
+}

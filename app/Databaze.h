@@ -1,0 +1,78 @@
+// Access to the one database connection "kalmedo" and the query object that the program's
+// statements run through: statement text assembled from lines, parameters set by name.
+#pragma once
+
+#include "Chyba.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace Databaze {
+
+inline constexpr char JmenoSpojeni[] = "kalmedo";
+
+struct TParametry {
+    QString Cesta;    // database path handed to the engine: absolute file, or host:path for a server
+    QString Uzivatel; // user name of the connection settings
+    QString Heslo;    // password of the connection settings; never shown or logged
+};
+
+// Sets the connection's parameters (driver QIBASE); the connection stays closed.
+void Nastav(const TParametry& parametry);
+const TParametry& Parametry();
+
+// True when the database path names a server ("host:path") rather than a local file.
+bool JeNaServeru(const QString& cesta);
+// True when the configured database exists (a local file) or lies on a server.
+bool DatabazeExistuje();
+
+// The connection, reopened first when it is closed and the database exists (the auto-connect
+// that the program relies on after backup and restore).
+QSqlDatabase Spojeni();
+void Pripoj();  // opens the connection, throws EChyba
+void Odpoj();   // rolls back an open transaction and closes the connection
+bool JePripojeno();
+
+// One transaction per data-changing statement: the first statement begins it, the caller
+// commits or rolls back.
+void ZacniTransakci();
+void Commit();
+void Rollback();
+
+EChyba ChybaZ(const QSqlError& chyba);
+
+} // namespace Databaze
+
+// A query of the connection "kalmedo". "Open" means a SELECT has run and its cursor is active.
+class TDotaz {
+public:
+    QStringList SQL;
+
+    bool JeOtevren() const;
+    void Zavri();
+    void VymazParametry();
+    // Name without the colon, matched to the statement's placeholders without regard to case.
+    void NastavParam(const QString& jmeno, const QVariant& hodnota);
+
+    void Otevri(); // runs the SELECT and stands on its first row; throws EChyba
+    void Proved(); // runs a data-changing statement inside the current transaction; throws EChyba
+
+    bool Eof() const { return m_eof; }
+    bool Dalsi();
+    bool Prvni();
+    QVariant Pole(const QString& jmeno) const;
+
+private:
+    void Priprav();
+
+    std::optional<QSqlQuery> m_q;
+    QList<QPair<QString, QVariant>> m_parametry;
+    bool m_eof = true;
+};
+
+// Turns named placeholders ":PName" into positional ones and gives the names in their order;
+// placeholders inside string literals and quoted identifiers are left alone.
+QString PrevedNaPozicni(const QString& sql, QStringList& jmena);

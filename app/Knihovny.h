@@ -1,0 +1,27 @@
+// Run-time libraries of the program: where they live and how their exports are found.
+#pragma once
+
+#include <QLibrary>
+#include <QString>
+
+// AppDir + "../Dlls/" + the platform's file name of the library `jmeno` (libjmeno.so, jmeno.dll).
+QString CestaKnihovny(const QString& appDir, const QString& jmeno);
+
+// A library loaded for one command and unloaded when the command ends, also on failure.
+class TDocasnaKnihovna {
+public:
+    explicit TDocasnaKnihovna(const QString& cesta) : m_lib(cesta) {}
+    ~TDocasnaKnihovna() { Uvolni(); }
+    TDocasnaKnihovna(const TDocasnaKnihovna&) = delete;
+    TDocasnaKnihovna& operator=(const TDocasnaKnihovna&) = delete;
+
+    bool Nacti() { return m_lib.load(); }
+    template <class F> F Funkce(const char* jmeno) { return reinterpret_cast<F>(m_lib.resolve(jmeno)); }
+    void Uvolni() {
+        if (m_lib.isLoaded())
+            m_lib.unload();
+    }
+
+private:
+    QLibrary m_lib;
+};

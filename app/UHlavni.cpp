@@ -1,0 +1,462 @@
+// Main window: start-up, shutdown, ribbon, status bar and window management.
+#include "UHlavni.h"
+#include "Aplikace.h"
+#include "Ikony.h"
+#include "Knihovny.h"
+#include "Ribbon.h"
+#include "Zpravy.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TFormHlavni* FormHlavni = nullptr;
+
+namespace {
+
+const QString Titulek = QStringLiteral("Kalmedo - Zpracování naměřených hodnot");
+
+// The platform's plain message box, for what msgkit cannot show.
+void ProstaZprava(const QString& text) {
+    QMessageBox::information(nullptr, QStringLiteral("Kalmedo"), text);
+}
+
+void UkonciAplikaci() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+
+} // namespace
+
+TFormHlavni::TFormHlavni(const QString& appDir, QWidget* parent) : QMainWindow(parent) {
+    FormHlavni = this;
+    setObjectName(QStringLiteral("FormHlavni"));
+    AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') : appDir;
+    if (!AppDir.endsWith(QLatin1Char('/')))
+        AppDir += QLatin1Char('/');
+
+    QFont pismo(QStringLiteral("Tahoma"));
+    pismo.setPointSize(8);
+    setFont(pismo);
+    resize(1024, 700);
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("MdiArea"));
+    VytvorAkce();
+
+    auto* stred = new QWidget(this);
+    auto* rozvrzeni = new QVBoxLayout(stred);
+    rozvrzeni->setContentsMargins(0, 0, 0, 0);
+    rozvrzeni->setSpacing(0);
+    rbn1 = new TRibbon(stred);
+    rbn1->setObjectName(QStringLiteral("rbn1"));
+    rozvrzeni->addWidget(rbn1);
+    rozvrzeni->addWidget(m_mdi, 1);
+    setCentralWidget(stred);
+    VytvorRibbon();
+
+    for (int i = 0; i < 5; ++i) {
+        m_panely[i] = new QLabel(this);
+        m_panely[i]->setObjectName(QStringLiteral("sb1Panel%1").arg(i));
+        m_panely[i]->setFixedWidth(200);
+        m_panely[i]->setFrameShape(QFrame::Panel);
+        m_panely[i]->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(m_panely[i]);
+    }
+    statusBar()->setObjectName(QStringLiteral("sb1"));
+
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &TFormHlavni::AktualizujOkenniAkce);
+
+    // An error that start-up does not catch (opening the database, the backup before an upgrade)
+    // is reported by the default error handling; the rest of start-up is skipped.
+    try {
+        FormCreate();
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
+    }
+}
+
+TFormHlavni::~TFormHlavni() {
+    if (!m_zavreno)
+        FormClose();
+    if (FormHlavni == this)
+        FormHlavni = nullptr;
+}
+
+void TFormHlavni::FormCreate() {
+    // 1.
+    setWindowTitle(Titulek);
+    rbn1->NastavTitulek(Titulek);
+
+    // 2. AppDir is set by the constructor.
+
+    // 3.
+    const QString cestaMsgkit = CestaKnihovny(AppDir, QStringLiteral("msgkit"));
+    if (!QFileInfo::exists(cestaMsgkit)) {
+        ProstaZprava(QStringLiteral("Nebyla nalezena knihovna msgkit.dll. Program bude ukončen."));
+        ZobrazitOkno = false;
+        UkonciAplikaci();
+        return;
+    }
+
+    // 4.
+    m_msgkit = std::make_unique<QLibrary>(cestaMsgkit);
+    if (m_msgkit->load()) {
+        ZobrazDlgForm = reinterpret_cast<TZobrazDlgForm>(m_msgkit->resolve("ZobrazDlgForm"));
+        ZobrazAboutBox = reinterpret_cast<TZobrazAboutBox>(m_msgkit->resolve("ZobrazAboutBox"));
+        if (!ZobrazDlgForm)
+            ProstaZprava(QStringLiteral("Nepodařilo se načíst funkci ZobrazDLGForm!"));
+        if (!ZobrazAboutBox)
+            ProstaZprava(QStringLiteral("Nepodařilo se načíst funkci ZobrazAboutBox!"));
+    }
+
+    // 5.
+    m_cfgstore = std::make_unique<QLibrary>(CestaKnihovny(AppDir, QStringLiteral("cfgstore")));
+    if (!m_cfgstore->load()) {
+        ProstaZprava(QStringLiteral("Nepodařilo se načíst knihovnu cfgstore.dll, program bude ukončen."));
+        m_cfgstore.reset();
+        ZobrazitOkno = false;
+        UkonciAplikaci();
+        return;
+    }
+    auto navaz = [this](auto& ukazatel, const char* jmeno) {
+        ukazatel = reinterpret_cast<std::remove_reference_t<decltype(ukazatel)>>(m_cfgstore->resolve(jmeno));
+        return ukazatel != nullptr;
+    };
+    const bool nalezeno[] = {
+        navaz(RegistryCtiDatum, "RegistryCtiDatum"),         navaz(RegistryZapisDatum, "RegistryZapisDatum"),
+        navaz(RegistryCtiRetezec, "RegistryCtiRetezec"),     navaz(RegistryZapisRetezec, "RegistryZapisRetezec"),
+        navaz(RegistryCtiInteger, "RegistryCtiInteger"),     navaz(RegistryZapisInteger, "RegistryZapisInteger"),
+        navaz(RegistryCtiBoolean, "RegistryCtiBoolean"),     navaz(RegistryZapisBoolean, "RegistryZapisBoolean")};
+    const char* const jmena[] = {"RegistryCtiDatum",   "RegistryZapisDatum",   "RegistryCtiRetezec",
+                                 "RegistryZapisRetezec", "RegistryCtiInteger", "RegistryZapisInteger",
+                                 "RegistryCtiBoolean", "RegistryZapisBoolean"};
+    for (int i = 0; i < 8; ++i)
+        if (!nalezeno[i])
+            ProstaZprava(QStringLiteral("Nepodařilo se načíst funkci %1!").arg(QLatin1String(jmena[i])));
+
+    // 6. Only when both libraries are loaded.
+    if (m_msgkit->isLoaded()) {
+        // 6.1 The date separator "." and time separator ":" are the program's fixed formats.
+        // 6.2 Hints reach ZobrazHint through event().
+        // 6.4 / 6.5
+        NastavDatabazi();
+        if (Databaze::DatabazeExistuje()) {
+            Databaze::Pripoj();
+            QString verze;
+            ZobrazVerze(verze);
+            m_panely[0]->setText(verze);
+            KontrolaVerze();
+        } else {
+            Zpravy::Upozorneni(this, QStringLiteral("Nebyla nalezena databáze. Proveďte vytvoření nové nebo obnovu "
+                                                    "DB ze zálohy (Menu Servis)."));
+        }
+    }
+
+    // 7.
+    if (ZobrazDlgForm)
+        KontrolaNoveVerze(false);
+}
+
+QString TFormHlavni::CtiNastaveni(const QString& jmeno, const QString& vychozi) const {
+    if (!RegistryCtiRetezec)
+        return vychozi;
+    const char16_t* hodnota = nullptr;
+    if (!RegistryCtiRetezec(reinterpret_cast<const char16_t*>(KlicNastaveni.utf16()),
+                            reinterpret_cast<const char16_t*>(jmeno.utf16()), &hodnota) ||
+        !hodnota)
+        return vychozi;
+    return QString::fromUtf16(hodnota);
+}
+
+void TFormHlavni::NastavDatabazi() {
+    // The connection's user and password are settings; the database path may name a Firebird
+    // server ("host:path"), else it is "Data/kalmedo.fdb" under the current folder.
+    Databaze::TParametry p;
+    p.Uzivatel = CtiNastaveni(QStringLiteral("db_uzivatel"), QStringLiteral("sysdba"));
+    p.Heslo = CtiNastaveni(QStringLiteral("db_heslo"), QStringLiteral("lockpanel"));
+    const QString server = CtiNastaveni(QStringLiteral("db_server"));
+    p.Cesta = server.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("Data/kalmedo.fdb")) : server;
+    Databaze::Nastav(p);
+}
+
+void TFormHlavni::ZobrazVerze(QString& text) {
+    text = QStringLiteral("v. %1.%2.%3 build %4")
+               .arg(KALMEDO_VERZE_1)
+               .arg(KALMEDO_VERZE_2)
+               .arg(KALMEDO_VERZE_3)
+               .arg(KALMEDO_VERZE_4);
+    m_panely[1]->setText(QStringLiteral("v. DB: %1").arg(VerzeDB()));
+}
+
+void TFormHlavni::ZobrazHint(const QString& hint) {
+    const int svislitko = hint.indexOf(QLatin1Char('|'));
+    m_panely[3]->setText(svislitko >= 0 ? hint.mid(svislitko + 1) : hint);
+}
+
+bool TFormHlavni::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        ZobrazHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TFormHlavni::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TFormHlavni::FormClose() {
+    if (m_zavreno)
+        return;
+    m_zavreno = true;
+    // 1.
+    ZavriVsechnaOkna();
+    // 2.
+    QLastID.Zavri();
+    QPom1.Zavri();
+    QInsUpd1.Zavri();
+    QDelete1.Zavri();
+    Databaze::Odpoj();
+    // 3.
+    if (m_cfgstore && m_cfgstore->isLoaded() && !m_cfgstore->unload()) {
+        Zpravy::ObnovKurzor();
+        Zpravy::Upozorneni(this, QStringLiteral("Chyba unload cfgstore.dll"));
+        Zpravy::ChybaDetail(this, EChyba(m_cfgstore->errorString()));
+    }
+    RegistryCtiDatum = nullptr;
+    RegistryZapisDatum = nullptr;
+    RegistryCtiRetezec = nullptr;
+    RegistryZapisRetezec = nullptr;
+    RegistryCtiInteger = nullptr;
+    RegistryZapisInteger = nullptr;
+    RegistryCtiBoolean = nullptr;
+    RegistryZapisBoolean = nullptr;
+    // 4.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // 5.
+    if (m_msgkit && m_msgkit->isLoaded()) {
+        ZobrazDlgForm = nullptr;
+        ZobrazAboutBox = nullptr;
+        if (!m_msgkit->unload()) {
+            Zpravy::ObnovKurzor();
+            ProstaZprava(m_msgkit->errorString() + QStringLiteral(" 0"));
+        }
+    }
+    // 6.
+    QCoreApplication::processEvents();
+}
+
+// --- actions and ribbon ----------------------------------------------------------------------
+
+void TFormHlavni::VytvorAkce() {
+    struct TDefinice {
+        QAction** akce;
+        const char* jmeno;
+        const char* kategorie;
+        const char* popisek;
+        bool povolena;
+        const char* napoveda;
+    };
+    const TDefinice definice[] = {
+        {&actMereni_Prehled, "actMereni_Prehled", "Mereni", "Přehled měření", true, nullptr},
+        {&actGraf_V_Okne, "actGraf_V_Okne", "Mereni", "Graf v novém okně", false, nullptr},
+        {&actMereni_Import, "actMereni_Import", "Mereni", "Import měření", true, nullptr},
+        {&actMereni_Poznamka, "actMereni_Poznamka", "Mereni", "Poznámka k měření", false, nullptr},
+        {&actVymaz_Hodnoty, "actVymaz_Hodnoty", "Mereni", "Výmaz hodnoty z měření", false, nullptr},
+        {&actVymaz_Mereni, "actVymaz_Mereni", "Mereni", "Výmaz měření", false, nullptr},
+        {&actOsoby_Prehled, "actOsoby_Prehled", "Osoby", "Přehled osob", true, nullptr},
+        {&actOsoba_Nova, "actOsoba_Nova", "Osoby", "Nová osoba", true, nullptr},
+        {&actOsoba_Editovat, "actOsoba_Editovat", "Osoby", "Editovat osobu", false, nullptr},
+        {&actKarty_Prehled, "actKarty_Prehled", "Karty", "Přehled karet", true, nullptr},
+        {&actKarta_Nova, "actKarta_Nova", "Karty", "Nová karta", true, nullptr},
+        {&actDatabaze_Vytvoreni, "actDatabaze_Vytvoreni", "Sprava", "Vytvoření databáze", true, nullptr},
+        {&actDatabaze_Zaloha, "actDatabaze_Zaloha", "Sprava", "Záloha databáze", true, nullptr},
+        {&actDatabaze_Obnova, "actDatabaze_Obnova", "Sprava", "Obnova databáze", true, nullptr},
+        {&actNastaveni_Kontroly, "actNastaveni_Kontroly", "Sprava", "Nastavení kontroly aktualizací", true, nullptr},
+        {&actKontrola_Nove_Verze, "actKontrola_Nove_Verze", "Sprava", "Kontrola nové verze", true, nullptr},
+        {&actAktualizace, "actAktualizace", "Sprava", "Aktualizace", true, nullptr},
+        {&actNapoveda_Help, "actNapoveda_Help", "Napoveda", "Nápověda", true, nullptr},
+        {&actNapoveda_About, "actNapoveda_About", "Napoveda", "O programu", true, nullptr},
+        {&wndwcls1, "wndwcls1", "Window", "Zavřít", false, "Close"},
+        {&wndwcscd1, "wndwcscd1", "Window", "Kaskáda", false, "Cascade"},
+        {&wndwtlhrzntl1, "wndwtlhrzntl1", "Window", "Horizontálně", false, "Tile Horizontal"},
+        {&wndwtlvrtcl1, "wndwtlvrtcl1", "Window", "Vertikálně", false, "Tile Vertical"},
+        {&wndwmnmzl1, "wndwmnmzl1", "Window", "Minimalizovat vše", false, "Minimize All"},
+        {&wndwrng1, "wndwrng1", "Window", "Uspořádat", false, nullptr},
+    };
+    for (const auto& d : definice) {
+        auto* a = new QAction(QString::fromUtf8(d.popisek), this);
+        a->setObjectName(QLatin1String(d.jmeno));
+        a->setProperty("category", QLatin1String(d.kategorie));
+        a->setEnabled(d.povolena);
+        a->setIcon(IkonaAkce(a->objectName()));
+        if (d.napoveda) {
+            a->setStatusTip(QLatin1String(d.napoveda));
+            a->setToolTip(QLatin1String(d.napoveda));
+        }
+        addAction(a);
+        *d.akce = a;
+    }
+    actMereni_Prehled->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    actMereni_Prehled->setShortcutContext(Qt::ApplicationShortcut);
+
+    connect(actMereni_Prehled, &QAction::triggered, this, &TFormHlavni::actMereni_PrehledExecute);
+    connect(actMereni_Import, &QAction::triggered, this, &TFormHlavni::actMereni_ImportExecute);
+    connect(actOsoby_Prehled, &QAction::triggered, this, &TFormHlavni::actOsoby_PrehledExecute);
+    connect(actOsoba_Nova, &QAction::triggered, this, &TFormHlavni::actOsoba_NovaExecute);
+    connect(actKarty_Prehled, &QAction::triggered, this, &TFormHlavni::actKarty_PrehledExecute);
+    connect(actKarta_Nova, &QAction::triggered, this, &TFormHlavni::actKarta_NovaExecute);
+    connect(actDatabaze_Vytvoreni, &QAction::triggered, this, &TFormHlavni::actDatabaze_VytvoreniExecute);
+    connect(actDatabaze_Zaloha, &QAction::triggered, this, &TFormHlavni::actDatabaze_ZalohaExecute);
+    connect(actDatabaze_Obnova, &QAction::triggered, this, &TFormHlavni::actDatabaze_ObnovaExecute);
+    connect(actNastaveni_Kontroly, &QAction::triggered, this, &TFormHlavni::actNastaveni_KontrolyExecute);
+    connect(actKontrola_Nove_Verze, &QAction::triggered, this, &TFormHlavni::actKontrola_Nove_VerzeExecute);
+    connect(actAktualizace, &QAction::triggered, this, &TFormHlavni::actAktualizaceExecute);
+    connect(actNapoveda_Help, &QAction::triggered, this, &TFormHlavni::rbn1HelpButtonClick);
+    connect(actNapoveda_About, &QAction::triggered, this, &TFormHlavni::actNapoveda_AboutExecute);
+
+    connect(wndwcls1, &QAction::triggered, m_mdi, &QMdiArea::closeActiveSubWindow);
+    connect(wndwcscd1, &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);
+    // Horizontal tiling stacks the windows one above the other across the whole width; vertical
+    // tiling puts them side by side.
+    auto dlazdice = [this](bool vodorovne) {
+        QList<QMdiSubWindow*> okna;
+        for (QMdiSubWindow* o : m_mdi->subWindowList(QMdiArea::CreationOrder))
+            if (!o->isMinimized() && o->isVisible())
+                okna.append(o);
+        if (okna.isEmpty())
+            return;
+        const QRect plocha = m_mdi->viewport()->rect();
+        const int n = int(okna.size());
+        for (int i = 0; i < n; ++i) {
+            okna[i]->showNormal();
+            if (vodorovne) {
+                const int h = plocha.height() / n;
+                okna[i]->setGeometry(0, i * h, plocha.width(), h);
+            } else {
+                const int w = plocha.width() / n;
+                okna[i]->setGeometry(i * w, 0, w, plocha.height());
+            }
+        }
+    };
+    connect(wndwtlhrzntl1, &QAction::triggered, this, [dlazdice] { dlazdice(true); });
+    connect(wndwtlvrtcl1, &QAction::triggered, this, [dlazdice] { dlazdice(false); });
+    connect(wndwmnmzl1, &QAction::triggered, this, [this] {
+        for (QMdiSubWindow* o : m_mdi->subWindowList(QMdiArea::CreationOrder))
+            o->showMinimized();
+    });
+    // Arranging lines the minimised windows up along the bottom edge.
+    connect(wndwrng1, &QAction::triggered, this, [this] {
+        const QRect plocha = m_mdi->viewport()->rect();
+        int x = 0;
+        for (QMdiSubWindow* o : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+            if (!o->isMinimized())
+                continue;
+            const QSize s = o->size();
+            o->move(x, plocha.bottom() - s.height() + 1);
+            x += s.width();
+        }
+    });
+}
+
+void TFormHlavni::VytvorRibbon() {
+    struct TPolozka {
+        const char* zalozka;
+        const char* skupina;
+        const char* popisek;
+        QAction* akce;
+    };
+    const TPolozka polozky[] = {
+        {"&Měření", "Přehled", "&Přehled měření", actMereni_Prehled},
+        {"&Měření", "Přehled", "&Graf v novém okně", actGraf_V_Okne},
+        {"&Měření", "Měření", "&Import měření", actMereni_Import},
+        {"&Měření", "Měření", "&Poznámka k měření", actMereni_Poznamka},
+        {"&Měření", "Výmaz hodnot", "Vý&maz hodnoty z měření", actVymaz_Hodnoty},
+        {"&Měření", "Výmaz hodnot", "&Výmaz měření", actVymaz_Mereni},
+        {"&Měření", "Okna", "&Zavřít", wndwcls1},
+        {"&Měření", "Okna", "&Kaskáda", wndwcscd1},
+        {"&Měření", "Okna", "&Vertikálně", wndwtlvrtcl1},
+        {"&Měření", "Okna", "&Minimalizovat vše", wndwmnmzl1},
+        {"&Měření", "Okna", "&Uspořádat", wndwrng1},
+        {"&Měření", "Okna", "&Horizontálně", wndwtlhrzntl1},
+        {"Nastavení", "Osoby", "&Přehled osob", actOsoby_Prehled},
+        {"Nastavení", "Osoby", "&Nová osoba", actOsoba_Nova},
+        {"Nastavení", "Osoby", "&Editovat osobu", actOsoba_Editovat},
+        {"Nastavení", "Karty a položky", "&Přehled karet", actKarty_Prehled},
+        {"Nastavení", "Karty a položky", "&Nová karta", actKarta_Nova},
+        {"Servis", "Správa databáze", "&Vytvoření databáze", actDatabaze_Vytvoreni},
+        {"Servis", "Správa databáze", "&Záloha databáze", actDatabaze_Zaloha},
+        {"Servis", "Správa databáze", "&Obnova databáze", actDatabaze_Obnova},
+        {"Servis", "Aktualizace", "&Nastavení kontroly aktualizací", actNastaveni_Kontroly},
+        {"Servis", "Aktualizace", "&Kontrola nové verze", actKontrola_Nove_Verze},
+        {"Servis", "Aktualizace", "&Aktualizace", actAktualizace},
+        {"Servis", "Nápověda", "&Nápověda", actNapoveda_Help},
+        {"Servis", "Nápověda", "&O programu", actNapoveda_About},
+    };
+    for (const auto& p : polozky)
+        rbn1->PridejPolozku(rbn1->Skupina(QString::fromUtf8(p.zalozka), QString::fromUtf8(p.skupina)), p.akce,
+                            QString::fromUtf8(p.popisek));
+    rbn1->setCurrentIndex(2); // "Servis"
+    connect(rbn1, &TRibbon::NapovedaKliknuti, this, &TFormHlavni::rbn1HelpButtonClick);
+}
+
+QAction* TFormHlavni::Akce(const QString& jmeno) const { return findChild<QAction*>(jmeno); }
+
+// --- window management -----------------------------------------------------------------------
+
+void TFormHlavni::AktualizujOkenniAkce() {
+    const bool okna = !m_mdi->subWindowList().isEmpty();
+    for (QAction* a : {wndwcls1, wndwcscd1, wndwtlhrzntl1, wndwtlvrtcl1, wndwmnmzl1, wndwrng1})
+        a->setEnabled(okna);
+}
+
+QMdiSubWindow* TFormHlavni::PridejOkno(QWidget* form) {
+    QMdiSubWindow* okno = m_mdi->addSubWindow(form);
+    okno->setAttribute(Qt::WA_DeleteOnClose);
+    okno->setWindowIcon(form->windowIcon());
+    // The window list changes once the child is really gone.
+    connect(okno, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, &TFormHlavni::AktualizujOkenniAkce); });
+    AktualizujOkenniAkce();
+    return okno;
+}
+
+QMdiSubWindow* TFormHlavni::MdiOkno(int Index) const {
+    const auto okna = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    return Index >= 0 && Index < okna.size() ? okna.at(Index) : nullptr;
+}
+
+bool TFormHlavni::NajdiOkno(const QMetaObject& trida, int& Index) const {
+    const auto okna = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (int i = 0; i < okna.size(); ++i) {
+        QWidget* form = okna.at(i)->widget();
+        if (form && form->metaObject()->inherits(&trida)) {
+            Index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFormHlavni::ZavriVsechnaOkna() {
+    const auto okna = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (qsizetype i = okna.size() - 1; i >= 0; --i) {
+        try {
+            okna.at(i)->close();
+        } catch (...) {
+            // a child that fails to close does not stop the others
+        }
+    }
+    // Closed children free themselves once pending deletions run; their queries must be gone
+    // before the connection is closed or the database file replaced.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

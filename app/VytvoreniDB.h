@@ -1,0 +1,11 @@
+// Creating an empty Firebird database file: the one thing the Qt driver cannot do.
+#pragma once
+
+#include <QString>
+
+// Creates the database `cesta` (a file, or host:path) with SQL dialect 3, page size 4096 and the
+// default character set WIN1250, as the administrator `uzivatel`/`heslo`. Throws EChyba.
+void VytvorSouborDatabaze(const QString& cesta, const QString& uzivatel, const QString& heslo);
+
+// `text` as an SQL string literal: in single quotes, inner quotes doubled.
+QString SqlRetezec(const QString& text);

@@ -1,0 +1,32 @@
+// The program's messages, shown through msgkit's ZobrazDlgForm in its two shapes: a message with
+// one button "&Budiž", and a question with "&Ano"/"&Ne" giving 6 and 7.
+#pragma once
+
+#include "Chyba.h"
+#include <QString>
+
+class QWidget;
+
+namespace Zpravy {
+
+inline constexpr int Ano = 6;
+inline constexpr int Ne = 7;
+
+int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const QString& text,
+               const QString& tlacitko1, const QString& tlacitko2, int32_t vysledek1, int32_t vysledek2);
+
+// Kind I, caption "Informace".
+void Informace(QWidget* vlastnik, const QString& text);
+// Kind W, caption "Upozornění" unless given ("Systémová chyba").
+void Upozorneni(QWidget* vlastnik, const QString& text, const QString& titulek = QStringLiteral("Upozornění"));
+// Kind Q, caption "Informace"; true only for the answer 6.
+bool Otazka(QWidget* vlastnik, const QString& text);
+// The second warning after a failure: the error's message, one blank, its number.
+void ChybaDetail(QWidget* vlastnik, const EChyba& chyba);
+// Normal cursor, the warning `text`, then the error detail.
+void Selhani(QWidget* vlastnik, const QString& text, const EChyba& chyba);
+
+// Restores the normal cursor of the whole application.
+void ObnovKurzor();
+
+} // namespace Zpravy

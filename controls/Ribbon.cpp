@@ -1,0 +1,91 @@
+#include "Ribbon.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TRibbonSkupina::TRibbonSkupina(const QString& popisek, QWidget* parent) : QFrame(parent), m_popisek(popisek) {
+    setFrameShape(QFrame::StyledPanel);
+    auto* svisle = new QVBoxLayout(this);
+    svisle->setContentsMargins(4, 2, 4, 2);
+    svisle->setSpacing(0);
+    m_tlacitka = new QHBoxLayout;
+    m_tlacitka->setSpacing(2);
+    svisle->addLayout(m_tlacitka, 1);
+    auto* text = new QLabel(popisek, this);
+    text->setAlignment(Qt::AlignCenter);
+    text->setForegroundRole(QPalette::PlaceholderText);
+    svisle->addWidget(text);
+}
+
+TRibbon::TRibbon(QWidget* parent) : QTabWidget(parent) {
+    setDocumentMode(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    m_titulek = new QLabel(this);
+    m_titulek->setContentsMargins(8, 0, 16, 0);
+    QFont f = m_titulek->font();
+    f.setBold(true);
+    m_titulek->setFont(f);
+    setCornerWidget(m_titulek, Qt::TopLeftCorner);
+
+    m_napoveda = new QToolButton(this);
+    m_napoveda->setObjectName(QStringLiteral("rbn1HelpButton"));
+    m_napoveda->setAutoRaise(true);
+    m_napoveda->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
+    m_napoveda->setToolTip(QStringLiteral("Nápověda"));
+    m_napoveda->setAccessibleName(QStringLiteral("Nápověda"));
+    setCornerWidget(m_napoveda, Qt::TopRightCorner);
+    connect(m_napoveda, &QToolButton::clicked, this, &TRibbon::NapovedaKliknuti);
+}
+
+TRibbonSkupina* TRibbon::Skupina(const QString& zalozka, const QString& skupina) {
+    QWidget* stranka = nullptr;
+    for (int i = 0; i < count(); ++i)
+        if (tabText(i) == zalozka)
+            stranka = widget(i);
+    if (!stranka) {
+        stranka = new QWidget(this);
+        auto* radek = new QHBoxLayout(stranka);
+        radek->setContentsMargins(2, 2, 2, 2);
+        radek->setSpacing(4);
+        radek->addStretch(1);
+        addTab(stranka, zalozka);
+    }
+    for (auto* s : stranka->findChildren<TRibbonSkupina*>(QString(), Qt::FindDirectChildrenOnly))
+        if (s->Popisek() == skupina)
+            return s;
+    auto* nova = new TRibbonSkupina(skupina, stranka);
+    auto* radek = static_cast<QHBoxLayout*>(stranka->layout());
+    radek->insertWidget(radek->count() - 1, nova); // before the closing stretch
+    return nova;
+}
+
+QToolButton* TRibbon::PridejPolozku(TRibbonSkupina* skupina, QAction* akce, const QString& popisek) {
+    auto* b = new QToolButton(skupina);
+    b->setObjectName(QStringLiteral("btn_") + akce->objectName());
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setIconSize(QSize(32, 32));
+    b->setMinimumWidth(64);
+    b->setText(popisek);
+    b->setAccessibleName(akce->text());
+    auto sync = [b, akce] {
+        b->setEnabled(akce->isEnabled());
+        b->setIcon(akce->icon());
+        b->setStatusTip(akce->statusTip());
+        b->setToolTip(akce->toolTip());
+    };
+    sync();
+    connect(akce, &QAction::changed, b, sync);
+    connect(b, &QToolButton::clicked, akce, [akce] { akce->trigger(); });
+    skupina->Tlacitka()->addWidget(b);
+    return b;
+}
+
+void TRibbon::NastavTitulek(const QString& titulek) { m_titulek->setText(titulek); }
+
+QString TRibbon::Titulek() const { return m_titulek->text(); }

@@ -1,0 +1,50 @@
+// Binary interfaces of the run-time libraries in Dlls/: the program, the libraries and any
+// test double must agree on them exactly.
+#pragma once
+
+#include <cstdint>
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define KALMEDO_API __stdcall
+#else
+#define KALMEDO_API
+#endif
+
+#if defined(_WIN32)
+#define KALMEDO_EXPORT extern "C" __declspec(dllexport)
+#else
+#define KALMEDO_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+extern "C" {
+// msgkit
+typedef int32_t(KALMEDO_API* TZobrazDlgForm)(void* owner, uint32_t kind, const char16_t* caption,
+                                              const char16_t* text, const char16_t* button1,
+                                              const char16_t* button2, int32_t result1, int32_t result2);
+typedef void(KALMEDO_API* TZobrazAboutBox)(const char16_t* title, const char16_t* body);
+
+// cfgstore
+typedef uint8_t(KALMEDO_API* TRegistryCtiRetezec)(const char16_t* key, const char16_t* name,
+                                                   const char16_t** value);
+typedef uint8_t(KALMEDO_API* TRegistryZapisRetezec)(const char16_t* key, const char16_t* name,
+                                                     const char16_t* value);
+typedef uint8_t(KALMEDO_API* TRegistryCtiDatum)(const char16_t* key, const char16_t* name, double* value);
+typedef uint8_t(KALMEDO_API* TRegistryZapisDatum)(const char16_t* key, const char16_t* name, double value);
+typedef uint8_t(KALMEDO_API* TRegistryCtiInteger)(const char16_t* key, const char16_t* name, int32_t* value);
+typedef uint8_t(KALMEDO_API* TRegistryZapisInteger)(const char16_t* key, const char16_t* name, int32_t value);
+typedef uint8_t(KALMEDO_API* TRegistryCtiBoolean)(const char16_t* key, const char16_t* name, uint8_t* value);
+typedef uint8_t(KALMEDO_API* TRegistryZapisBoolean)(const char16_t* key, const char16_t* name, uint8_t value);
+
+// newcheck
+typedef uint8_t(KALMEDO_API* TVratVerzi)(const char16_t* product, int32_t* newestVersion);
+typedef uint8_t(KALMEDO_API* TZobrazUpdateFormOdVerze)(const char16_t* product, int32_t runningVersion);
+typedef uint8_t(KALMEDO_API* TNastaveniKontroly)(void* owner, const char16_t* product);
+
+// safebox
+typedef uint8_t(KALMEDO_API* TZalohujDB)(const char16_t* databasePath, const char16_t** folder, void* ignored);
+typedef uint8_t(KALMEDO_API* TObnovDB)(const char16_t* databaseName, const char16_t* startFolder,
+                                        const char16_t* targetFolder);
+}
+
+// A date as a double counts whole days since 30 December 1899.
+inline constexpr int64_t KALMEDO_DATUM_NULA_JD = 2415019; // Julian day of 30.12.1899

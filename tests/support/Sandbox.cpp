@@ -1,0 +1,155 @@
+#include "Sandbox.h"
+
+#include "Databaze.h"
+#include "Knihovny.h"
+#include "UHlavni.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+// --- msgkit double ---------------------------------------------------------------------------
+
+TMsgkitDvojnik::TMsgkitDvojnik(const QString& cesta) : m_lib(std::make_unique<QLibrary>(cesta)) {
+    if (!m_lib->load())
+        qFatal("msgkit double not loadable: %s", qPrintable(m_lib->errorString()));
+    Vymaz();
+}
+
+TMsgkitDvojnik::~TMsgkitDvojnik() = default;
+
+void TMsgkitDvojnik::ZaradOdpoved(int vysledek) {
+    reinterpret_cast<void (*)(int32_t)>(m_lib->resolve("TestZaradOdpoved"))(vysledek);
+}
+
+int TMsgkitDvojnik::PocetNevyuzitychOdpovedi() const {
+    return reinterpret_cast<int32_t (*)()>(m_lib->resolve("TestPocetOdpovedi"))();
+}
+
+QList<TZprava> TMsgkitDvojnik::Zpravy() const {
+    auto pocet = reinterpret_cast<int32_t (*)()>(m_lib->resolve("TestPocetZprav"));
+    auto cast = reinterpret_cast<const char16_t* (*)(int32_t, int32_t)>(m_lib->resolve("TestZprava"));
+    QList<TZprava> vysledek;
+    for (int i = 0; i < pocet(); ++i) {
+        auto t = [&](int c) { return QString::fromUtf16(cast(i, c)); };
+        vysledek.append({t(0), t(1), t(2), t(3), t(4), t(5)});
+    }
+    return vysledek;
+}
+
+QStringList TMsgkitDvojnik::Texty() const {
+    QStringList t;
+    for (const TZprava& z : Zpravy())
+        t << z.text;
+    return t;
+}
+
+void TMsgkitDvojnik::Vymaz() { reinterpret_cast<void (*)()>(m_lib->resolve("TestVymaz"))(); }
+
+void TMsgkitDvojnik::PriZprave(TPriZprave f) {
+    reinterpret_cast<void (*)(TPriZprave)>(m_lib->resolve("TestPriZprave"))(f);
+}
+
+// --- sandbox ---------------------------------------------------------------------------------
+
+TSandbox::TSandbox(bool sMsgkitem) : m_puvodniSlozka(QDir::currentPath()) {
+    QDir koren(m_dir.path());
+    for (const char* s : {"bin", "Dlls", "bin/Data", "bin/Zalohy", "bin/Napoveda", "config"})
+        koren.mkpath(QLatin1String(s));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Koren() + QStringLiteral("config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Koren() + QStringLiteral("config"));
+    PridejKnihovnu(QStringLiteral("cfgstore"));
+    PridejKnihovnu(QStringLiteral("safebox"));
+    if (sMsgkitem) {
+        const QString cil = CestaKnihovny(AppDir(), QStringLiteral("msgkit"));
+        QFile::copy(QStringLiteral(KALMEDO_MSGKIT_DOUBLE), cil);
+        m_msgkit = std::make_unique<TMsgkitDvojnik>(cil);
+    }
+    QDir::setCurrent(AppDir());
+}
+
+TSandbox::~TSandbox() {
+    Zavri();
+    if (m_msgkit)
+        m_msgkit->Vymaz();
+    QDir::setCurrent(m_puvodniSlozka);
+}
+
+void TSandbox::PridejKnihovnu(const QString& jmeno) {
+    const QString cil = CestaKnihovny(AppDir(), jmeno);
+    const QString zdroj = QStringLiteral(KALMEDO_DLLS_DIR "/") + QFileInfo(cil).fileName();
+    QFile::remove(cil);
+    if (!QFile::copy(zdroj, cil))
+        qFatal("cannot copy %s", qPrintable(zdroj));
+}
+
+void TSandbox::OdeberKnihovnu(const QString& jmeno) { QFile::remove(CestaKnihovny(AppDir(), jmeno)); }
+
+void TSandbox::PripravDatabazi() {
+    static QTemporaryDir sablony;
+    const QString sablona = sablony.path() + QStringLiteral("/kalmedo.fdb");
+    if (!QFile::exists(sablona)) {
+        Q_ASSERT(!m_hlavni);
+        {
+            TSandbox tvorba;
+            TFormHlavni* hlavni = tvorba.Spust();
+            hlavni->actDatabaze_VytvoreniExecute();
+            const QStringList texty = tvorba.Zpravy().Texty();
+            if (!texty.contains(QStringLiteral("Databáze úspěšně vytvořena.")))
+                qFatal("template database not created: %s", qPrintable(texty.join(QLatin1Char('|'))));
+            tvorba.Zavri();
+            QFile::copy(tvorba.CestaDB(), sablona);
+        }
+        // the inner sandbox restored the folder and settings of its own; take ours again
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Koren() + QStringLiteral("config"));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Koren() + QStringLiteral("config"));
+        QDir::setCurrent(AppDir());
+        if (m_msgkit)
+            m_msgkit->Vymaz();
+    }
+    QFile::remove(CestaDB());
+    if (!QFile::copy(sablona, CestaDB()))
+        qFatal("cannot copy the template database");
+    QFile::setPermissions(CestaDB(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TFormHlavni* TSandbox::Spust() {
+    Zavri();
+    m_hlavni = std::make_unique<TFormHlavni>(AppDir());
+    return m_hlavni.get();
+}
+
+void TSandbox::Zavri() {
+    if (m_hlavni) {
+        m_hlavni->close();
+        m_hlavni.reset();
+    }
+    Databaze::Odpoj();
+}
+
+QList<QVariantList> Dotaz(const QString& sql) {
+    QSqlQuery q(Databaze::Spojeni());
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    QList<QVariantList> radky;
+    while (q.next()) {
+        QVariantList r;
+        for (int i = 0; i < q.record().count(); ++i)
+            r << q.value(i);
+        radky << r;
+    }
+    return radky;
+}
+
+void Proved(const QString& sql) {
+    QSqlDatabase db = Databaze::Spojeni();
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}

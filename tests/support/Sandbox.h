@@ -1,0 +1,73 @@
+// A sandbox for one test: a temporary folder laid out as the program expects (bin/ as AppDir and
+// current folder, Dlls/ with the built libraries and the msgkit double, Data/, Zalohy/), with the
+// settings redirected into it.
+#pragma once
+
+#include <QDir>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class QLibrary;
+class TFormHlavni;
+
+struct TZprava {
+    QString druh, titulek, text, tlacitko1, tlacitko2, vlastnik;
+};
+
+// The msgkit double loaded from the sandbox (the same instance the program binds).
+class TMsgkitDvojnik {
+public:
+    explicit TMsgkitDvojnik(const QString& cesta);
+    ~TMsgkitDvojnik();
+    void ZaradOdpoved(int vysledek); // 6 yes, 7 no, 1 for a message
+    int PocetNevyuzitychOdpovedi() const;
+    QList<TZprava> Zpravy() const;
+    QStringList Texty() const; // only the texts, in order
+    void Vymaz();
+    using TPriZprave = void (*)(int32_t poradi);
+    void PriZprave(TPriZprave f);
+
+private:
+    std::unique_ptr<QLibrary> m_lib;
+};
+
+class TSandbox {
+public:
+    // `sMsgkitem`: put the double into Dlls/ (false leaves msgkit missing).
+    explicit TSandbox(bool sMsgkitem = true);
+    ~TSandbox();
+
+    QString Koren() const { return m_dir.path() + QLatin1Char('/'); }
+    QString AppDir() const { return Koren() + QStringLiteral("bin/"); }
+    QString Dlls() const { return Koren() + QStringLiteral("Dlls/"); }
+    QString Data() const { return AppDir() + QStringLiteral("Data/"); }
+    QString Zalohy() const { return AppDir() + QStringLiteral("Zalohy/"); }
+    QString CestaDB() const { return Data() + QStringLiteral("kalmedo.fdb"); }
+
+    // Copies the library `jmeno` (msgkit, cfgstore, safebox, newcheck) built by the project into Dlls/.
+    void PridejKnihovnu(const QString& jmeno);
+    void OdeberKnihovnu(const QString& jmeno);
+
+    // Puts an empty database of the current schema into Data/ (made once per test program by the
+    // program's own creation command, then copied).
+    void PripravDatabazi();
+
+    // The main window created on this sandbox (start-up runs); closes the previous one first.
+    TFormHlavni* Spust();
+    void Zavri(); // closes the main window (shutdown runs) and disconnects
+
+    TMsgkitDvojnik& Zpravy() { return *m_msgkit; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_puvodniSlozka;
+    std::unique_ptr<TFormHlavni> m_hlavni;
+    std::unique_ptr<TMsgkitDvojnik> m_msgkit;
+};
+
+// Runs a SELECT on the program's connection and gives its rows as lists of values.
+QList<QVariantList> Dotaz(const QString& sql);
+// Runs a statement on the program's connection and commits it.
+void Proved(const QString& sql);
