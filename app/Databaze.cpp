@@ -221,3 +221,10 @@ QVariant TDotaz::Pole(const QString& jmeno) const {
         throw EChyba(QStringLiteral("Pole %1 nebylo nalezeno.").arg(jmeno));
     return m_q->value(i);
 }
+
+QSqlQuery TDotaz::Prevezmi() {
+    QSqlQuery q = m_q ? std::move(*m_q) : QSqlQuery();
+    m_q.reset();
+    m_eof = true;
+    return q;
+}

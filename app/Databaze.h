@@ -65,6 +65,9 @@ public:
     bool Prvni();
     QVariant Pole(const QString& jmeno) const;
 
+    // Hands the executed query over (for a grid's model); the object is closed afterwards.
+    QSqlQuery Prevezmi();
+
 private:
     void Priprav();
 

@@ -1,0 +1,10 @@
+// The card dialog and the functions through which the rest of the program uses it.
+#pragma once
+
+#include <QString>
+
+bool NovaKarta(int& ID);
+// Shows the dialog with the proposed name; true when the user saved.
+bool ZalozKartu(int& ID, const QString& nazev);
+// Identifier of the first card of that name, or -1.
+int ZjistiIdKarty(const QString& nazev);

@@ -1,0 +1,14 @@
+// The person dialog and the functions through which the rest of the program uses it.
+#pragma once
+
+#include <QString>
+
+// Creates a person through the empty dialog; true when the user saved (ID: the new identifier,
+// -1 when storing failed); the caller's ID stays untouched on cancel.
+bool NovaOsoba(int& ID);
+// Stores a new active person of that name without a dialog; always true, ID -1 when storing failed.
+bool ZalozOsobu(int& ID, const QString& jmeno);
+// Edits the person through the filled dialog; true when the user saved.
+bool EditujOsobu(int ID);
+// Identifier of the first person of that name, or -1.
+int ZjistiIdOsoby(const QString& jmeno);

@@ -1,0 +1,10 @@
+// The test item dialog and the functions through which the import uses it.
+#pragma once
+
+#include <QString>
+
+// Shows the dialog pre-filled with the card, the name and both limits (as written in the report);
+// true when the user saved.
+bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dolniMez, const QString& horniMez);
+// Identifier of the only item of that name in the card; -1 for none or several; -2 on failure.
+int ZjistiIdPolozky(int idKarty, const QString& nazev);
