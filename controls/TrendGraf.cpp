@@ -12,6 +12,7 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QPainter>
+#include <QSet>
 #include <QStyle>
 #include <QToolButton>
 #include <QValueAxis>
@@ -137,6 +138,8 @@ TTrendGraf::TTrendGraf(QWidget* parent) : QWidget(parent) {
     m_osaX = new QCategoryAxis(m_graf);
     m_osaX->setObjectName(QStringLiteral("osaX"));
     m_osaX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // Labels are thinned out below instead of being cut to their category's width.
+    m_osaX->setTruncateLabels(false);
     m_osaY = new QValueAxis(m_graf);
     m_osaY->setObjectName(QStringLiteral("osaY"));
     m_graf->addAxis(m_osaX, Qt::AlignBottom);
@@ -237,16 +240,15 @@ TTrendGraf::TTrendGraf(QWidget* parent) : QWidget(parent) {
 TTrendGraf::~TTrendGraf() = default;
 
 void TTrendGraf::Vymaz() {
-    for (QLineSeries* s : m_serie)
-        s->clear();
+    for (QList<QPointF>& body : m_body)
+        body.clear();
     m_popisky.clear();
     m_prvni = 0;
     m_titulek1->clear();
     m_titulek2->clear();
     m_paticka->clear();
-    PrepocitejOsy();
-    m_legenda->updateGeometry();
-    m_legenda->update();
+    m_cekaPromitnuti = true;
+    Promitni();
 }
 
 void TTrendGraf::NastavTitulek(const QString& radek1, const QString& radek2) {
@@ -260,27 +262,61 @@ void TTrendGraf::NastavPaticku(const QString& text) {
 
 void TTrendGraf::PridejBod(int poradi, double hodnota, double dolni, double horni, const QString& popisek) {
     // X values stay ascending: a point goes after every point with the same or a smaller X.
-    const QList<QPointF> body = m_serie[0]->points();
-    const auto za = std::upper_bound(body.begin(), body.end(), double(poradi),
+    const auto za = std::upper_bound(m_body[0].cbegin(), m_body[0].cend(), double(poradi),
                                      [](double x, const QPointF& bod) { return x < bod.x(); });
-    const int index = int(za - body.begin());
-    m_serie[0]->insert(index, QPointF(poradi, hodnota));
-    m_serie[1]->insert(index, QPointF(poradi, dolni));
-    m_serie[2]->insert(index, QPointF(poradi, horni));
+    const qsizetype index = za - m_body[0].cbegin();
+    m_body[0].insert(index, QPointF(poradi, hodnota));
+    m_body[1].insert(index, QPointF(poradi, dolni));
+    m_body[2].insert(index, QPointF(poradi, horni));
     m_popisky.insert(index, popisek);
-    PrepocitejOsy();
     m_legenda->updateGeometry();
     m_legenda->update();
+    NaplanujPromitnuti();
 }
 
 int TTrendGraf::PocetBodu() const {
-    return m_serie[0]->count();
+    return int(m_body[0].size());
 }
 
 QList<QPointF> TTrendGraf::BodySerie(int serie) const {
     if (serie < 0 || serie > 2)
         return {};
-    return m_serie[serie]->points();
+    return m_body[serie];
+}
+
+QCategoryAxis* TTrendGraf::OsaX() const {
+    Promitni();
+    return m_osaX;
+}
+
+QValueAxis* TTrendGraf::OsaY() const {
+    Promitni();
+    return m_osaY;
+}
+
+QChart* TTrendGraf::Graf() const {
+    Promitni();
+    return m_graf;
+}
+
+void TTrendGraf::NaplanujPromitnuti() {
+    if (m_cekaPromitnuti)
+        return;
+    m_cekaPromitnuti = true;
+    // A whole fill runs before the event loop resumes, so the chart is recomputed once for it.
+    QMetaObject::invokeMethod(
+        this, [this] { Promitni(); }, Qt::QueuedConnection);
+}
+
+void TTrendGraf::Promitni() const {
+    if (!m_cekaPromitnuti)
+        return;
+    m_cekaPromitnuti = false;
+    for (int i = 0; i < 3; ++i)
+        m_serie[i]->replace(m_body[i]);
+    PrepocitejOsy();
+    m_legenda->updateGeometry();
+    m_legenda->update();
 }
 
 QString TTrendGraf::Titulek1() const {
@@ -367,8 +403,8 @@ void TTrendGraf::resizeEvent(QResizeEvent* event) {
     ObnovPopiskyOsyX();
 }
 
-void TTrendGraf::PrepocitejOsy() {
-    const QList<QPointF> body = m_serie[0]->points();
+void TTrendGraf::PrepocitejOsy() const {
+    const QList<QPointF>& body = m_body[0];
     if (body.isEmpty()) {
         m_osaX->setRange(0, 1);
         m_osaY->setRange(0, 1);
@@ -377,8 +413,8 @@ void TTrendGraf::PrepocitejOsy() {
         m_osaX->setRange(body.first().x() - 0.5, body.last().x() + 0.5);
         double minimum = std::numeric_limits<double>::max();
         double maximum = std::numeric_limits<double>::lowest();
-        for (const QLineSeries* s : m_serie) {
-            for (const QPointF& bod : s->points()) {
+        for (const QList<QPointF>& serie : m_body) {
+            for (const QPointF& bod : serie) {
                 minimum = std::min(minimum, bod.y());
                 maximum = std::max(maximum, bod.y());
             }
@@ -394,16 +430,21 @@ void TTrendGraf::PrepocitejOsy() {
     ObnovPopiskyOsyX();
 }
 
-void TTrendGraf::ObnovPopiskyOsyX() {
+void TTrendGraf::ObnovPopiskyOsyX() const {
     // Every point gets its date under it unless the labels would overlap; then labels are left
     // out so that the ones shown keep a readable gap.
-    const QList<QPointF> body = m_serie[0]->points();
+    if (m_cekaPromitnuti)
+        return; // the coming hand-over of the points rebuilds the labels
+    const QList<QPointF>& body = m_body[0];
     const double rozsah = m_osaX->max() - m_osaX->min();
-    const double sirkaPlochy = m_graf->plotArea().width();
-    const double pixelyNaJednotku = sirkaPlochy > 0 && rozsah > 0 ? sirkaPlochy / rozsah : 0;
+    double sirkaPlochy = m_graf->plotArea().width();
+    if (sirkaPlochy <= 0) // not laid out yet: a guess from the view, corrected once it is
+        sirkaPlochy = std::max(100, m_pohled->width() - 60);
+    const double pixelyNaJednotku = rozsah > 0 ? sirkaPlochy / rozsah : 0;
     const int sirkaPopisku = QFontMetrics(m_osaX->labelsFont()).horizontalAdvance(QStringLiteral("00.00.00"));
 
     QStringList popisky;
+    QSet<QString> pouzite;
     QList<double> konce;
     double posledniX = -std::numeric_limits<double>::max();
     for (int i = 0; i < body.size(); ++i) {
@@ -414,8 +455,9 @@ void TTrendGraf::ObnovPopiskyOsyX() {
             continue; // equal X values share one label
         QString popisek = m_popisky.at(i);
         // The axis keys categories by their text; equal dates differ by invisible zero-width spaces.
-        while (popisky.contains(popisek))
+        while (pouzite.contains(popisek))
             popisek += QChar(0x200B);
+        pouzite.insert(popisek);
         popisky.append(popisek);
         konce.append(x);
         posledniX = x;

@@ -55,10 +55,11 @@ public:
 
     QAction* actPosun_Dolu() const { return m_actPosunDolu; }
     QAction* actPosun_Nahoru() const { return m_actPosunNahoru; }
-    QChart* Graf() const { return m_graf; }
+    QChart* Graf() const;
     QChartView* PohledGrafu() const { return m_pohled; }
-    QCategoryAxis* OsaX() const { return m_osaX; }
-    QValueAxis* OsaY() const { return m_osaY; }
+    // The axes as drawn; points added since the last event loop pass are handed over first.
+    QCategoryAxis* OsaX() const;
+    QValueAxis* OsaY() const;
 
     // The paging shortcuts act while the focus is anywhere inside `okno` (the form holding the
     // chart); several charts in one main window therefore never compete for the same keys.
@@ -75,8 +76,10 @@ protected:
 
 private:
     void cht1MouseWheel(QWheelEvent* event, const QPoint& pozice);
-    void PrepocitejOsy();
-    void ObnovPopiskyOsyX();
+    void NaplanujPromitnuti();
+    void Promitni() const;
+    void PrepocitejOsy() const;
+    void ObnovPopiskyOsyX() const;
 
     QChart* m_graf = nullptr;
     QChartView* m_pohled = nullptr;
@@ -91,7 +94,11 @@ private:
     QToolButton* m_btnNahoru = nullptr;
     QAction* m_actPosunDolu = nullptr;
     QAction* m_actPosunNahoru = nullptr;
+    // The chart's own copy of the points; the series get it in one piece (adding to a shown
+    // series point by point costs a redraw computation for every point).
+    QList<QPointF> m_body[3];
     QStringList m_popisky;
+    mutable bool m_cekaPromitnuti = false;
     int m_prvni = 0;
     int m_pevnyPocetRadku = 0;
 

@@ -79,6 +79,34 @@ private slots:
         QVERIFY(g.OsaY()->min() <= 2 && g.OsaY()->max() >= 8.25);
     }
 
+    void vzestupneX() {
+        TTrendGraf g;
+        g.PridejBod(2, 20, 0, 1, QStringLiteral("b"));
+        g.PridejBod(1, 10, 0, 1, QStringLiteral("a"));
+        g.PridejBod(2, 21, 0, 1, QStringLiteral("c"));
+        QCOMPARE(g.BodySerie(0), (QList<QPointF>{{1, 10}, {2, 20}, {2, 21}}));
+        QCOMPARE(g.Popisky(), (QStringList{"a", "b", "c"}));
+    }
+
+    void popiskyOsySeNeprekryvaji() {
+        TTrendGraf g;
+        g.resize(480, 400);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        Napln(g, 100);
+        QTRY_VERIFY(g.OsaX()->count() > 1 && g.OsaX()->count() < 20);
+        const QRectF plocha = g.Graf()->plotArea();
+        const double pxNaBod = plocha.width() / (g.OsaX()->max() - g.OsaX()->min());
+        const int sirka = QFontMetrics(g.OsaX()->labelsFont()).horizontalAdvance(QStringLiteral("00.00.00"));
+        double predchozi = -1000;
+        for (const QString& kategorie : g.OsaX()->categoriesLabels()) {
+            const double x = g.OsaX()->endValue(kategorie);
+            QCOMPARE(kategorie, g.Popisky().at(int(x) - 1));
+            QVERIFY((x - predchozi) * pxNaBod > sirka);
+            predchozi = x;
+        }
+    }
+
     void vymazaniAOsy() {
         TTrendGraf g;
         g.NastavPocetRadkuLegendy(10);
