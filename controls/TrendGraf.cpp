@@ -1,7 +1,6 @@
 #include "TrendGraf.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
