@@ -1,0 +1,699 @@
+#include "UMereniPrehled.h"
+
+#include "DateEdit.h"
+#include "FormatMez.h"
+#include "Formaty.h"
+#include "HtmlCombo.h"
+#include "MrizkaDelegat.h"
+#include "TrendGraf.h"
+#include "UGraf.h"
+#include "UHlavni.h"
+#include "Zpravy.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSplitter>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The wait cursor while a statement runs; restored also when the statement throws.
+class TCekaciKurzor {
+public:
+    TCekaciKurzor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCekaciKurzor() { QApplication::restoreOverrideCursor(); }
+    TCekaciKurzor(const TCekaciKurzor&) = delete;
+    TCekaciKurzor& operator=(const TCekaciKurzor&) = delete;
+};
+
+struct TSloupec {
+    const char* pole;
+    const char* titulek;
+    int sirka;
+    bool vpravo;
+};
+
+const QVariant NullInt{QMetaType::fromType<int>()};
+
+QVariant PoleRadku(const QTableView* mrizka, const QSqlQueryModel* model, const QString& pole) {
+    const QModelIndex aktualni = mrizka->currentIndex();
+    if (!aktualni.isValid())
+        return {};
+    return model->record(aktualni.row()).value(pole);
+}
+
+// Shows only the listed fields, in the listed order, with their titles, widths and alignment;
+// a reopened query resets the header, so this runs after every reopening.
+void NastavSloupce(QTableView* mrizka, QSqlQueryModel* model, std::initializer_list<TSloupec> sloupce) {
+    QHeaderView* hlavicka = mrizka->horizontalHeader();
+    const QSqlRecord zaznam = model->record();
+    for (int i = 0; i < zaznam.count(); ++i)
+        mrizka->setColumnHidden(i, true);
+    int poradi = 0;
+    for (const TSloupec& s : sloupce) {
+        const int i = zaznam.indexOf(QLatin1String(s.pole));
+        if (i < 0)
+            continue;
+        mrizka->setColumnHidden(i, false);
+        hlavicka->moveSection(hlavicka->visualIndex(i), poradi++);
+        model->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(s.titulek));
+        if (s.vpravo)
+            model->setHeaderData(i, Qt::Horizontal, QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter),
+                                 Qt::TextAlignmentRole);
+        mrizka->setColumnWidth(i, s.sirka);
+    }
+}
+
+// The first row becomes current, as a freshly opened dataset stands on its first record.
+void NaPrvniRadek(QTableView* mrizka) {
+    QAbstractItemModel* model = mrizka->model();
+    if (model->rowCount() == 0)
+        return;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (!mrizka->isColumnHidden(c)) {
+            mrizka->setCurrentIndex(model->index(0, mrizka->horizontalHeader()->logicalIndex(0)));
+            return;
+        }
+    }
+}
+
+QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno) {
+    auto* m = new QTableView(rodic);
+    m->setObjectName(jmeno);
+    m->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m->setSelectionMode(QAbstractItemView::SingleSelection);
+    m->setTabKeyNavigation(false);
+    m->setWordWrap(false);
+    m->verticalHeader()->hide();
+    m->verticalHeader()->setDefaultSectionSize(m->fontMetrics().height() + 6);
+    m->horizontalHeader()->setHighlightSections(false);
+    return m;
+}
+
+} // namespace
+
+TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FormMereniPrehled"));
+    setWindowTitle(QStringLiteral("Přehled měření"));
+
+    // --- filter panel ------------------------------------------------------------------------
+    auto* pnl1 = new QFrame(this);
+    pnl1->setObjectName(QStringLiteral("pnl1"));
+    auto* lblOsoba = new QLabel(QStringLiteral("&Filtr Osoba:"), pnl1);
+    lblOsoba->setObjectName(QStringLiteral("lblOsoba"));
+    hcOsoba = new THtmlCombo(pnl1);
+    hcOsoba->setObjectName(QStringLiteral("hcOsoba"));
+    hcOsoba->setMinimumContentsLength(22);
+    hcOsoba->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    hcOsoba->installEventFilter(this);
+    lblOsoba->setBuddy(hcOsoba);
+
+    auto* lblKarta = new QLabel(QStringLiteral("Karta:"), pnl1);
+    lblKarta->setObjectName(QStringLiteral("lblKarta"));
+    hcKarta = new THtmlCombo(pnl1);
+    hcKarta->setObjectName(QStringLiteral("hcKarta"));
+    hcKarta->setMinimumContentsLength(22);
+    hcKarta->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lblKarta->setBuddy(hcKarta);
+
+    auto* lblDatumOd = new QLabel(QStringLiteral("Datum měření od:"), pnl1);
+    lblDatumOd->setObjectName(QStringLiteral("lblDatumOd"));
+    datum_od = new TDateEdit(pnl1);
+    datum_od->setObjectName(QStringLiteral("datum_od"));
+    lblDatumOd->setBuddy(datum_od);
+
+    auto* lblDatumDo = new QLabel(QStringLiteral("Datum měření do:"), pnl1);
+    lblDatumDo->setObjectName(QStringLiteral("lblDatumDo"));
+    datum_do = new TDateEdit(pnl1);
+    datum_do->setObjectName(QStringLiteral("datum_do"));
+    lblDatumDo->setBuddy(datum_do);
+
+    btnFiltrovat = new QPushButton(QStringLiteral("Filtrov&at"), pnl1);
+    btnFiltrovat->setObjectName(QStringLiteral("btnFiltrovat"));
+    btnZrusFiltr = new QPushButton(QStringLiteral("Zruš filtr"), pnl1);
+    btnZrusFiltr->setObjectName(QStringLiteral("btnZrusFiltr"));
+    btnBtnZavrit =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Zavřít"), pnl1);
+    btnBtnZavrit->setObjectName(QStringLiteral("btnBtnZavrit"));
+
+    auto* filtr = new QHBoxLayout(pnl1);
+    filtr->setContentsMargins(6, 6, 6, 6);
+    filtr->addWidget(lblOsoba);
+    filtr->addWidget(hcOsoba);
+    filtr->addSpacing(8);
+    filtr->addWidget(lblKarta);
+    filtr->addWidget(hcKarta);
+    filtr->addSpacing(8);
+    filtr->addWidget(lblDatumOd);
+    filtr->addWidget(datum_od);
+    filtr->addSpacing(8);
+    filtr->addWidget(lblDatumDo);
+    filtr->addWidget(datum_do);
+    filtr->addStretch(1);
+    filtr->addWidget(btnFiltrovat);
+    filtr->addWidget(btnZrusFiltr);
+    filtr->addWidget(btnBtnZavrit);
+
+    // --- items, values, chart ----------------------------------------------------------------
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setChildrenCollapsible(false);
+
+    auto* pnlPrehled = new QWidget(m_splitter);
+    pnlPrehled->setObjectName(QStringLiteral("pnlPrehled"));
+    auto* lbl1 = new QLabel(QStringLiteral("&Tabulka:"), pnlPrehled);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    dbgrdPrehled = VytvorMrizku(pnlPrehled, QStringLiteral("dbgrdPrehled"));
+    lbl1->setBuddy(dbgrdPrehled);
+    auto* svislePrehled = new QVBoxLayout(pnlPrehled);
+    svislePrehled->setContentsMargins(6, 0, 0, 6);
+    svislePrehled->setSpacing(2);
+    svislePrehled->addWidget(lbl1);
+    svislePrehled->addWidget(dbgrdPrehled, 1);
+
+    dbgrdHodnoty = VytvorMrizku(m_splitter, QStringLiteral("dbgrdHodnoty"));
+    cht1 = new TTrendGraf(m_splitter);
+    cht1->setObjectName(QStringLiteral("cht1"));
+    // Ctrl+PgDn / Ctrl+PgUp page the legend wherever the focus is inside this window.
+    cht1->PridejZkratkyDo(this);
+
+    m_splitter->addWidget(pnlPrehled);
+    m_splitter->addWidget(dbgrdHodnoty);
+    m_splitter->addWidget(cht1);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setStretchFactor(2, 1);
+
+    auto* svisle = new QVBoxLayout(this);
+    svisle->setContentsMargins(0, 0, 0, 0);
+    svisle->setSpacing(0);
+    svisle->addWidget(pnl1);
+    svisle->addWidget(m_splitter, 1);
+
+    dsPrehled = new QSqlQueryModel(this);
+    dsPrehled->setObjectName(QStringLiteral("dsPrehled"));
+    dbgrdPrehled->setModel(dsPrehled);
+    m_delegatPrehled = new TMrizkaDelegat(dbgrdPrehled);
+    dbgrdPrehled->setItemDelegate(m_delegatPrehled);
+
+    dsHodnoty = new QSqlQueryModel(this);
+    dsHodnoty->setObjectName(QStringLiteral("dsHodnoty"));
+    dbgrdHodnoty->setModel(dsHodnoty);
+    m_delegatHodnoty = new TMrizkaDelegat(dbgrdHodnoty);
+    dbgrdHodnoty->setItemDelegate(m_delegatHodnoty);
+
+    // Widths that show the grids' columns whole: frame, scroll bar and a little air.
+    const int okraj = 2 * dbgrdPrehled->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    m_splitter->setSizes({6 + 240 + 152 + okraj, 54 + 37 + 55 + 100 + okraj, 600});
+
+    connect(btnFiltrovat, &QPushButton::clicked, this, &TFormMereniPrehled::btnFiltrovatClick);
+    connect(btnZrusFiltr, &QPushButton::clicked, this, &TFormMereniPrehled::btnZrusFiltrClick);
+    connect(btnBtnZavrit, &QPushButton::clicked, this, &TFormMereniPrehled::btnBtnZavritClick);
+    connect(dbgrdPrehled, &QTableView::doubleClicked, this, &TFormMereniPrehled::dbgrdPrehledDblClick);
+    connect(dbgrdPrehled->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TFormMereniPrehled::dsPrehledDataChange);
+
+    resize(1000, 600);
+    FormCreate();
+}
+
+TFormMereniPrehled::~TFormMereniPrehled() {
+    // Freed without a close (the main window going away): the lent commands still go back.
+    FormClose();
+}
+
+// --- creation and closing ----------------------------------------------------------------------
+
+void TFormMereniPrehled::FormCreate() {
+    // 1.
+    NaplnOsoby();
+    NaplnKarty();
+    // 2.
+    const int rok = QDate::currentDate().year();
+    datum_od->SetDate(QDate(rok, 1, 1));
+    datum_do->SetDate(QDate(rok, 12, 31));
+    // 3. The three others get their state from the next rebuild of the values.
+    if (FormHlavni) {
+        m_spojeni[0] =
+            connect(FormHlavni->actGraf_V_Okne, &QAction::triggered, this, &TFormMereniPrehled::GrafVOkne);
+        FormHlavni->actGraf_V_Okne->setEnabled(false);
+        m_spojeni[1] = connect(FormHlavni->actVymaz_Hodnoty, &QAction::triggered, this,
+                               &TFormMereniPrehled::VymazHodnotu);
+        m_spojeni[2] =
+            connect(FormHlavni->actVymaz_Mereni, &QAction::triggered, this, &TFormMereniPrehled::VymazMereni);
+        m_spojeni[3] = connect(FormHlavni->actMereni_Poznamka, &QAction::triggered, this,
+                               &TFormMereniPrehled::UpravPoznamku);
+    }
+    // 4.
+    cht1->Vymaz();
+}
+
+void TFormMereniPrehled::FormClose() {
+    if (m_zavreno)
+        return;
+    m_zavreno = true;
+    for (auto& spojeni : m_spojeni)
+        disconnect(spojeni);
+    if (FormHlavni)
+        NastavAkce(false);
+    QPrehled.Zavri();
+    QHodnoty.Zavri();
+    QVyvoj.Zavri();
+}
+
+void TFormMereniPrehled::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TFormMereniPrehled::NastavAkce(bool povolit) {
+    for (QAction* a : {FormHlavni->actGraf_V_Okne, FormHlavni->actVymaz_Hodnoty, FormHlavni->actVymaz_Mereni,
+                       FormHlavni->actMereni_Poznamka})
+        a->setEnabled(povolit);
+}
+
+// --- filter lists --------------------------------------------------------------------------------
+
+void TFormMereniPrehled::NaplnOsoby() {
+    hcOsoba->Vymaz();
+    TDotaz& q = FormHlavni->QPom1;
+    try {
+        q.Zavri();
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << QStringLiteral("SELECT id_osoba, jmeno FROM osoba WHERE aktivni = 'A' ORDER BY jmeno");
+        {
+            const TCekaciKurzor kurzor;
+            q.Otevri();
+            for (; !q.Eof(); q.Dalsi())
+                hcOsoba->NaplnData(q.Pole(QStringLiteral("jmeno")).toString(),
+                                   QString::number(q.Pole(QStringLiteral("id_osoba")).toInt()));
+            q.Zavri();
+        }
+        if (hcOsoba->count() > 0)
+            hcOsoba->setCurrentIndex(0);
+    } catch (const EChyba& chyba) {
+        q.Zavri();
+        Zpravy::Selhani(this, QStringLiteral("Nepořadilo se připravit seznam osob ."), chyba);
+    }
+}
+
+void TFormMereniPrehled::NaplnKarty() {
+    hcKarta->Vymaz();
+    hcKarta->NaplnData(QStringLiteral("všechny karty"), QStringLiteral("-1"));
+    TDotaz& q = FormHlavni->QPom1;
+    try {
+        q.Zavri();
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev");
+        {
+            const TCekaciKurzor kurzor;
+            q.Otevri();
+            for (; !q.Eof(); q.Dalsi())
+                hcKarta->NaplnData(q.Pole(QStringLiteral("nazev")).toString(),
+                                   QString::number(q.Pole(QStringLiteral("id_karta")).toInt()));
+            q.Zavri();
+        }
+        hcKarta->setCurrentIndex(0);
+    } catch (const EChyba& chyba) {
+        q.Zavri();
+        Zpravy::Selhani(this, QStringLiteral("Nepořadilo se připravit seznam karet."), chyba);
+    }
+}
+
+// --- rebuilding the queries ----------------------------------------------------------------------
+
+void TFormMereniPrehled::SQL_Refresh(int) {
+    const TCekaciKurzor kurzor;
+    // The whole list is rebuilt here; the values follow once, below, not for every row change.
+    m_sledovatPrehled = false;
+    struct TObnova {
+        bool& b;
+        ~TObnova() { b = true; }
+    } obnova{m_sledovatPrehled};
+
+    QPrehled.Zavri();
+    QPrehled.SQL.clear();
+    QPrehled.VymazParametry();
+    QPrehled.SQL << QStringLiteral("SELECT K.nazev as kartanazev, P.nazev as polozkanazev, P.id_polozka, "
+                                   "P.dolni_mez, P.horni_mez")
+                 << QStringLiteral("FROM karta K, polozka P")
+                 << QStringLiteral("WHERE P.id_karta = K.id_karta") << QStringLiteral("AND K.aktivni = 'A' ")
+                 << QStringLiteral("AND P.aktivni = 'A' ");
+    if (hcKarta->currentIndex() > 0) {
+        QPrehled.SQL << QStringLiteral("AND K.id_karta = :PKarta");
+        QPrehled.NastavParam(QStringLiteral("PKarta"), hcKarta->Value().toInt());
+    }
+    QPrehled.SQL << QStringLiteral("ORDER BY K.nazev, P.nazev");
+    dsPrehled->clear();
+    QPrehled.Otevri();
+    dsPrehled->setQuery(QPrehled.Prevezmi());
+    NastavSloupcePrehledu();
+    NaPrvniRadek(dbgrdPrehled);
+
+    SQL_Hodnoty_Refresh(-1);
+}
+
+void TFormMereniPrehled::NastavSloupcePrehledu() {
+    NastavSloupce(dbgrdPrehled, dsPrehled,
+                  {{"polozkanazev", "Položka", 240, false}, {"kartanazev", "Karta", 152, false}});
+}
+
+void TFormMereniPrehled::NastavSloupceHodnot() {
+    NastavSloupce(dbgrdHodnoty, dsHodnoty,
+                  {{"datum", "Datum", 54, true},
+                   {"cas", "Čas", 37, true},
+                   {"hodnota", "Hodnota", 55, true},
+                   {"poznamka", "Poznámka", 100, false}});
+    // Display texts of the reopened fields.
+    const QSqlRecord zaznam = dsHodnoty->record();
+    const int hodnota = zaznam.indexOf(QStringLiteral("hodnota"));
+    const int datum = zaznam.indexOf(QStringLiteral("datum"));
+    const int cas = zaznam.indexOf(QStringLiteral("cas"));
+    m_delegatHodnoty->NastavFormat(hodnota, &TFormHlavni::FormatujDesetiny);
+    m_delegatHodnoty->NastavFormat(datum, &TFormHlavni::FormatujDatum);
+    m_delegatHodnoty->NastavFormat(cas, &TFormHlavni::FormatujCas);
+    for (int i : {hodnota, datum, cas})
+        m_delegatHodnoty->NastavZarovnani(i, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QDate TFormMereniPrehled::DatumFiltru(const TDateEdit* edit) {
+    // An emptied date edit stands for the zero date of the platform's date type.
+    const QDate d = edit->Date();
+    return d.isValid() ? d : QDate(1899, 12, 30);
+}
+
+void TFormMereniPrehled::OtevriHodnoty() {
+    QHodnoty.Zavri();
+    QHodnoty.NastavParam(QStringLiteral("id_polozka"),
+                         PolePrehledu(QStringLiteral("id_polozka")).isNull()
+                             ? NullInt
+                             : QVariant(PolePrehledu(QStringLiteral("id_polozka")).toInt()));
+    dsHodnoty->clear();
+    QHodnoty.Otevri();
+    dsHodnoty->setQuery(QHodnoty.Prevezmi());
+    NastavSloupceHodnot();
+    NaPrvniRadek(dbgrdHodnoty);
+}
+
+void TFormMereniPrehled::SQL_Hodnoty_Refresh(int PKtereID) {
+    {
+        const TCekaciKurzor kurzor;
+        // 1. Without a chosen person there is nothing to filter on: the selection stays empty.
+        const QString osoba = hcOsoba->Value();
+        m_osoba = osoba.isEmpty() ? NullInt : QVariant(osoba.toInt());
+        m_datumOd = DatumFiltru(datum_od);
+        m_datumDo = DatumFiltru(datum_do);
+
+        QHodnoty.Zavri();
+        QHodnoty.SQL.clear();
+        QHodnoty.VymazParametry();
+        QHodnoty.SQL << QStringLiteral("SELECT M.id_mereni, datum, cas, H.hodnota, H.id_hodnota, M.poznamka")
+                     << QStringLiteral("FROM mereni M, hodnota H")
+                     << QStringLiteral("WHERE M.id_mereni = H.id_mereni")
+                     << QStringLiteral("AND H.id_polozka = :id_polozka")
+                     << QStringLiteral("AND M.id_osoba = :POsoba")
+                     << QStringLiteral("AND M.datum >= :PDatumOd")
+                     << QStringLiteral("AND M.datum <= :PDatumDo")
+                     << QStringLiteral("ORDER BY datum desc, cas desc, H.hodnota");
+        QHodnoty.NastavParam(QStringLiteral("POsoba"), m_osoba);
+        QHodnoty.NastavParam(QStringLiteral("PDatumOd"), m_datumOd);
+        QHodnoty.NastavParam(QStringLiteral("PDatumDo"), m_datumDo);
+        // 2. (3. The display texts are set with the columns.)
+        OtevriHodnoty();
+        SQL_Vyvoj_Refresh(-1);
+    }
+
+    // 4.
+    if (PKtereID > 0) {
+        while (dsHodnoty->canFetchMore())
+            dsHodnoty->fetchMore();
+        for (int r = 0; r < dsHodnoty->rowCount(); ++r) {
+            if (dsHodnoty->record(r).value(QStringLiteral("id_hodnota")).toInt() == PKtereID) {
+                const QModelIndex aktualni = dbgrdHodnoty->currentIndex();
+                dbgrdHodnoty->setCurrentIndex(
+                    dsHodnoty->index(r, aktualni.isValid() ? aktualni.column() : 0));
+                break;
+            }
+        }
+    }
+
+    // 5.
+    if (FormHlavni && !m_zavreno)
+        NastavAkce(dsHodnoty->rowCount() > 0);
+}
+
+void TFormMereniPrehled::SQL_Vyvoj_Refresh(int) {
+    const TCekaciKurzor kurzor;
+    QVyvoj.Zavri();
+    QVyvoj.SQL.clear();
+    QVyvoj.VymazParametry();
+    QVyvoj.SQL << QStringLiteral("SELECT M.datum, H.hodnota, O.jmeno")
+               << QStringLiteral("FROM karta K, polozka P, hodnota H, mereni M, osoba O")
+               << QStringLiteral("WHERE H.id_mereni = M.id_mereni")
+               << QStringLiteral("AND H.id_polozka = P.id_polozka")
+               << QStringLiteral("AND P.id_karta = K.id_karta")
+               << QStringLiteral("AND P.id_polozka = :id_polozka ")
+               << QStringLiteral("AND M.id_osoba = O.id_osoba ") << QStringLiteral("AND M.id_osoba = :POsoba")
+               << QStringLiteral("AND datum >= :PDatumOd") << QStringLiteral("AND datum <= :PDatumDo")
+               << QStringLiteral("ORDER BY M.datum, M.cas, H.hodnota");
+    const QVariant polozka = PolePrehledu(QStringLiteral("id_polozka"));
+    QVyvoj.NastavParam(QStringLiteral("id_polozka"), polozka.isNull() ? NullInt : QVariant(polozka.toInt()));
+    QVyvoj.NastavParam(QStringLiteral("POsoba"), m_osoba);
+    QVyvoj.NastavParam(QStringLiteral("PDatumOd"), m_datumOd);
+    QVyvoj.NastavParam(QStringLiteral("PDatumDo"), m_datumDo);
+    QVyvoj.Otevri();
+    NaplnGraf();
+}
+
+void TFormMereniPrehled::dsPrehledDataChange() {
+    if (!m_sledovatPrehled || m_zavreno)
+        return;
+    // The detail link: the values reopen for the new item with the filter they were built with.
+    {
+        const TCekaciKurzor kurzor;
+        OtevriHodnoty();
+    }
+    SQL_Vyvoj_Refresh(-1);
+}
+
+QVariant TFormMereniPrehled::PolePrehledu(const QString& pole) const {
+    return PoleRadku(dbgrdPrehled, dsPrehled, pole);
+}
+
+QVariant TFormMereniPrehled::PoleHodnot(const QString& pole) const {
+    return PoleRadku(dbgrdHodnoty, dsHodnoty, pole);
+}
+
+// --- chart -------------------------------------------------------------------------------------------
+
+void TFormMereniPrehled::NaplnGraf() {
+    // 1.
+    cht1->Vymaz();
+    // 2. / 3.
+    const double dolni = PolePrehledu(QStringLiteral("dolni_mez")).toDouble();
+    const double horni = PolePrehledu(QStringLiteral("horni_mez")).toDouble();
+    cht1->NastavTitulek(PolePrehledu(QStringLiteral("kartanazev")).toString() + QStringLiteral(" - ") +
+                            PolePrehledu(QStringLiteral("polozkanazev")).toString(),
+                        FormatujMez(dolni) + QStringLiteral(" - ") + FormatujMez(horni));
+    // 4.
+    cht1->NastavPaticku(QVyvoj.Pole(QStringLiteral("jmeno")).toString());
+    // 5.
+    if (!QVyvoj.JeOtevren())
+        return;
+    int n = 1;
+    for (QVyvoj.Prvni(); !QVyvoj.Eof(); QVyvoj.Dalsi(), ++n)
+        cht1->PridejBod(n, QVyvoj.Pole(QStringLiteral("hodnota")).toDouble(), dolni, horni,
+                        QVyvoj.Pole(QStringLiteral("datum")).toDate().toString(QStringLiteral("dd.MM.yy")));
+    // 6.
+    QVyvoj.Prvni();
+}
+
+void TFormMereniPrehled::GrafVOkne() {
+    if (!FormHlavni)
+        return;
+    // 1. A new window every time; it keeps its own copy of the points.
+    auto* graf = new TFormGraf;
+    QMdiSubWindow* okno = FormHlavni->PridejOkno(graf);
+    // 2.
+    graf->PripravGraf(PolePrehledu(QStringLiteral("kartanazev")).toString(),
+                      PolePrehledu(QStringLiteral("polozkanazev")).toString(),
+                      QVyvoj.Pole(QStringLiteral("jmeno")).toString(),
+                      PolePrehledu(QStringLiteral("dolni_mez")).toDouble(),
+                      PolePrehledu(QStringLiteral("horni_mez")).toDouble());
+    // 3.
+    if (QVyvoj.JeOtevren()) {
+        int n = 1;
+        for (QVyvoj.Prvni(); !QVyvoj.Eof(); QVyvoj.Dalsi(), ++n)
+            graf->PridejHodnotu(n, QVyvoj.Pole(QStringLiteral("hodnota")).toDouble(),
+                                QVyvoj.Pole(QStringLiteral("datum")).toDate());
+        // 4.
+        QVyvoj.Prvni();
+    }
+    okno->show();
+    FormHlavni->MdiArea()->setActiveSubWindow(okno);
+}
+
+// --- commands ------------------------------------------------------------------------------------
+
+void TFormMereniPrehled::VymazHodnotu() {
+    // Nothing is shown (another item without values): there is nothing to delete.
+    if (!dbgrdHodnoty->currentIndex().isValid())
+        return;
+    if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat tuto hodnotu?")))
+        return;
+    TDotaz& q = FormHlavni->QDelete1;
+    try {
+        q.Zavri();
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << QStringLiteral("DELETE FROM hodnota WHERE id_hodnota = :PId");
+        q.NastavParam(QStringLiteral("PId"), PoleHodnot(QStringLiteral("id_hodnota")).toInt());
+        q.Proved();
+        Databaze::Commit();
+    } catch (const EChyba& chyba) {
+        q.Zavri();
+        Zpravy::ObnovKurzor();
+        Databaze::Rollback();
+        Zpravy::Selhani(this, QStringLiteral("Nepodařilo se vymazat hodnotu z měření."), chyba);
+        return;
+    }
+    SQL_Hodnoty_Refresh(-1);
+}
+
+void TFormMereniPrehled::VymazMereni() {
+    if (!dbgrdHodnoty->currentIndex().isValid())
+        return;
+    if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat všechny hodnoty tohoto měření?")))
+        return;
+    TDotaz& q = FormHlavni->QDelete1;
+    try {
+        q.Zavri();
+        q.SQL.clear();
+        q.VymazParametry();
+        // Only the values go; the measurement's own row (person, date, time, note) stays.
+        q.SQL << QStringLiteral("DELETE FROM hodnota WHERE id_mereni = :PId");
+        q.NastavParam(QStringLiteral("PId"), PoleHodnot(QStringLiteral("id_mereni")).toInt());
+        q.Proved();
+        Databaze::Commit();
+    } catch (const EChyba& chyba) {
+        q.Zavri();
+        Zpravy::ObnovKurzor();
+        Databaze::Rollback();
+        Zpravy::Selhani(this, QStringLiteral("Nepodařilo se vymazat všechny hodnoty z měření."), chyba);
+        return;
+    }
+    SQL_Hodnoty_Refresh(-1);
+}
+
+void TFormMereniPrehled::UpravPoznamku() {
+    if (!dbgrdHodnoty->currentIndex().isValid())
+        return;
+    // 1.
+    const int idMereni = PoleHodnot(QStringLiteral("id_mereni")).toInt();
+    const int idHodnota = PoleHodnot(QStringLiteral("id_hodnota")).toInt();
+    const QString poznamka = PoleHodnot(QStringLiteral("poznamka")).toString();
+    // 2.
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("Poznámka k měření"),
+                                               QStringLiteral("Poznámka:"), QLineEdit::Normal, poznamka, &ok);
+    if (!ok)
+        return;
+    // 3. The column holds 120 characters; an empty note is stored as empty text, not as null.
+    QString nova = Formaty::Orizni(text.left(120));
+    if (nova.isNull())
+        nova = QStringLiteral("");
+    TDotaz& q = FormHlavni->QInsUpd1;
+    try {
+        q.Zavri();
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << QStringLiteral("UPDATE mereni SET poznamka = :PPoznamka WHERE id_mereni = :PId");
+        q.NastavParam(QStringLiteral("PId"), idMereni);
+        q.NastavParam(QStringLiteral("PPoznamka"), nova);
+        // 4.
+        q.Proved();
+        Databaze::Commit();
+    } catch (const EChyba& chyba) {
+        // 5.
+        q.Zavri();
+        Zpravy::ObnovKurzor();
+        Databaze::Rollback();
+        Zpravy::Selhani(this, QStringLiteral("Nepodařilo se upravit poznámku k měření."), chyba);
+        return;
+    }
+    SQL_Hodnoty_Refresh(idHodnota);
+}
+
+void TFormMereniPrehled::Refresh_po_importu() {
+    // 1.
+    const QString osoba = hcOsoba->Value();
+    const QString karta = hcKarta->Value();
+    // 2.
+    NaplnOsoby();
+    NaplnKarty();
+    // 3. A choice that is gone selects nothing.
+    hcOsoba->NastavPrvekzHodnoty(osoba);
+    hcKarta->NastavPrvekzHodnoty(karta);
+    // 4.
+    SQL_Refresh(-1);
+}
+
+// --- controls ------------------------------------------------------------------------------------
+
+void TFormMereniPrehled::btnFiltrovatClick() {
+    SQL_Refresh(-1);
+}
+
+void TFormMereniPrehled::btnZrusFiltrClick() {
+    hcOsoba->setCurrentIndex(hcOsoba->count() > 0 ? 0 : -1);
+    hcKarta->setCurrentIndex(hcKarta->count() > 0 ? 0 : -1);
+    const int rok = QDate::currentDate().year();
+    datum_od->SetDate(QDate(rok, 1, 1));
+    datum_do->SetDate(QDate(rok, 12, 31));
+    SQL_Refresh(-1);
+}
+
+void TFormMereniPrehled::btnBtnZavritClick() {
+    // Inside the main window the sub-window frame closes (and is freed) together with the form.
+    if (auto* ram = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        ram->close();
+    else
+        close();
+}
+
+void TFormMereniPrehled::dbgrdPrehledDblClick() {
+    if (FormHlavni && FormHlavni->actGraf_V_Okne->isEnabled())
+        GrafVOkne();
+}
+
+bool TFormMereniPrehled::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == hcOsoba && event->type() == QEvent::KeyPress &&
+        hcOsobaKeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TFormMereniPrehled::hcOsobaKeyPress(QKeyEvent* event) {
+    // Enter moves on to the next control and goes no further.
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    focusNextChild();
+    return true;
+}

@@ -1,0 +1,106 @@
+// The measurement overview: for the chosen person, card and date range the active test items, the
+// values of the current item and their trend chart. While it is open it serves four commands of
+// the main window (delete a value, delete a measurement, edit a note, chart in a window).
+#pragma once
+
+#include "Databaze.h"
+
+#include <QDate>
+#include <QMetaObject>
+#include <QVariant>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QSqlQueryModel;
+class QTableView;
+class TDateEdit;
+class THtmlCombo;
+class TMrizkaDelegat;
+class TTrendGraf;
+
+class TFormMereniPrehled : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormMereniPrehled(QWidget* parent = nullptr);
+    ~TFormMereniPrehled() override;
+
+    // Rebuilds the items list, then the values and the chart. `PKtereID` is not used.
+    void SQL_Refresh(int PKtereID);
+    // Rebuilds the values of the current item and its trend, stands on the value `PKtereID` when
+    // it is above 0 and enables the four lent commands exactly when there are values.
+    void SQL_Hodnoty_Refresh(int PKtereID);
+    // Rebuilds the trend of the current item and fills the chart. `PKtereID` is not used.
+    void SQL_Vyvoj_Refresh(int PKtereID);
+    // After an import: reloads both filter lists keeping the chosen person and card, then refreshes.
+    void Refresh_po_importu();
+    void NaplnOsoby();
+    void NaplnKarty();
+    void NaplnGraf();
+
+    // Handlers of the lent commands.
+    void VymazHodnotu();
+    void VymazMereni();
+    void UpravPoznamku();
+    void GrafVOkne();
+
+    // Components.
+    THtmlCombo* hcOsoba = nullptr;
+    THtmlCombo* hcKarta = nullptr;
+    TDateEdit* datum_od = nullptr;
+    TDateEdit* datum_do = nullptr;
+    QPushButton* btnFiltrovat = nullptr;
+    QPushButton* btnZrusFiltr = nullptr;
+    QPushButton* btnBtnZavrit = nullptr;
+    QTableView* dbgrdPrehled = nullptr;
+    QTableView* dbgrdHodnoty = nullptr;
+    TTrendGraf* cht1 = nullptr;
+    QSqlQueryModel* dsPrehled = nullptr; // result of QPrehled shown in dbgrdPrehled
+    QSqlQueryModel* dsHodnoty = nullptr; // result of QHodnoty shown in dbgrdHodnoty
+
+    TDotaz QPrehled;
+    TDotaz QHodnoty;
+    TDotaz QVyvoj;
+
+    // Field `pole` of the current row of the items / values grid (invalid when there is none).
+    QVariant PolePrehledu(const QString& pole) const;
+    QVariant PoleHodnot(const QString& pole) const;
+
+public slots:
+    void btnFiltrovatClick();
+    void btnZrusFiltrClick();
+    void btnBtnZavritClick();
+    void dbgrdPrehledDblClick();
+    // The current row or the content of the items list changed: the values and the trend follow.
+    void dsPrehledDataChange();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    bool hcOsobaKeyPress(QKeyEvent* event);
+    void NastavAkce(bool povolit);
+    // Reopens the values query with the parameters of the last rebuild and the current item.
+    void OtevriHodnoty();
+    void NastavSloupceHodnot();
+    void NastavSloupcePrehledu();
+    // Date bound of a date edit: its date, or the zero date 30.12.1899 when it is empty.
+    static QDate DatumFiltru(const TDateEdit* edit);
+
+    TMrizkaDelegat* m_delegatPrehled = nullptr;
+    TMrizkaDelegat* m_delegatHodnoty = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QMetaObject::Connection m_spojeni[4];
+    bool m_zavreno = false;
+    bool m_sledovatPrehled = true; // false while the items list is rebuilt as a whole
+
+    // The filter the values and trend were last rebuilt with; moving through the items keeps it,
+    // so the grid and the chart always show the same selection.
+    QVariant m_osoba;
+    QDate m_datumOd;
+    QDate m_datumDo;
+};
