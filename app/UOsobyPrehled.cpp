@@ -1,0 +1,303 @@
+#include "UOsobyPrehled.h"
+
+#include "HtmlCombo.h"
+#include "MrizkaDelegat.h"
+#include "UHlavni.h"
+#include "UOsoba.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace Prehled {
+
+void NaplnFiltrAktivni(THtmlCombo* hcAktivni) {
+    hcAktivni->Vymaz();
+    hcAktivni->NaplnData(QStringLiteral("Aktivní"), QStringLiteral("A"));
+    hcAktivni->NaplnData(QStringLiteral("Neaktivní"), QStringLiteral("N"));
+    hcAktivni->NaplnData(QStringLiteral("Všechny"), QStringLiteral("V"));
+    hcAktivni->setCurrentIndex(0);
+}
+
+QString RadekFiltru(const THtmlCombo* hcAktivni) {
+    switch (hcAktivni->currentIndex()) {
+    case 0:
+        return QStringLiteral("AND aktivni = 'A' ");
+    case 1:
+        return QStringLiteral("AND aktivni = 'N' ");
+    default:
+        return QString();
+    }
+}
+
+void NastavSloupce(QTableView* grid, QSqlQueryModel* model, TMrizkaDelegat* delegat,
+                   const QList<TSloupec>& sloupce) {
+    QHeaderView* hlavicka = grid->horizontalHeader();
+    const QSqlRecord zaznam = model->record();
+    for (int c = 0; c < model->columnCount(); ++c)
+        grid->setColumnHidden(c, true);
+    int poradi = 0;
+    for (const TSloupec& s : sloupce) {
+        const int c = zaznam.indexOf(s.pole);
+        if (c < 0)
+            continue;
+        grid->setColumnHidden(c, false);
+        model->setHeaderData(c, Qt::Horizontal, s.titulek);
+        model->setHeaderData(c, Qt::Horizontal, static_cast<int>(s.zarovnani.toInt()), Qt::TextAlignmentRole);
+        delegat->NastavZarovnani(c, s.zarovnani);
+        hlavicka->moveSection(hlavicka->visualIndex(c), poradi++);
+        grid->setColumnWidth(c, s.sirka);
+    }
+}
+
+void NactiVse(QSqlQueryModel* model) {
+    while (model->canFetchMore())
+        model->fetchMore();
+}
+
+int NajdiRadek(QSqlQueryModel* model, const QString& pole, int id) {
+    const int sloupec = model->record().indexOf(pole);
+    if (sloupec < 0)
+        return -1;
+    NactiVse(model);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QVariant hodnota = model->data(model->index(r, sloupec));
+        if (!hodnota.isNull() && hodnota.toInt() == id)
+            return r;
+    }
+    return -1;
+}
+
+void NastavRadek(QTableView* grid, int radek) {
+    QAbstractItemModel* model = grid->model();
+    if (model->rowCount() == 0) {
+        grid->setCurrentIndex(QModelIndex());
+        return;
+    }
+    if (radek < 0 || radek >= model->rowCount())
+        radek = 0;
+    // the first shown column, so the current cell is a visible one
+    const int sloupec = grid->horizontalHeader()->logicalIndex(0);
+    const QModelIndex index = model->index(radek, sloupec < 0 ? 0 : sloupec);
+    grid->setCurrentIndex(index);
+    grid->scrollTo(index);
+}
+
+QVariant PoleRadku(const QTableView* grid, const QString& pole) {
+    const QModelIndex aktualni = grid->currentIndex();
+    const auto* model = qobject_cast<const QSqlQueryModel*>(grid->model());
+    if (!aktualni.isValid() || !model)
+        return {};
+    return model->record(aktualni.row()).value(pole);
+}
+
+TCekaciKurzor::TCekaciKurzor(QWidget* okno)
+    : m_okno(okno), m_melVlastni(okno->testAttribute(Qt::WA_SetCursor)), m_puvodni(okno->cursor()) {
+    okno->setCursor(Qt::WaitCursor);
+}
+
+TCekaciKurzor::~TCekaciKurzor() {
+    if (!m_okno)
+        return;
+    if (m_melVlastni)
+        m_okno->setCursor(m_puvodni);
+    else
+        m_okno->unsetCursor();
+}
+
+void ZavriOkno(QWidget* form) {
+    // Inside the main window the sub-window frame closes (and is freed) together with the form.
+    if (auto* ram = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        ram->close();
+    else
+        form->close();
+}
+
+void Umisti(TFormHlavni* hlavni, QWidget* form) {
+    hlavni->PridejOkno(form)->showMaximized();
+}
+
+void Zobraz(QWidget* form) {
+    if (auto* ram = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        ram->show();
+        if (QMdiArea* plocha = ram->mdiArea())
+            plocha->setActiveSubWindow(ram);
+        ram->raise();
+    } else {
+        form->show();
+        form->raise();
+    }
+}
+
+} // namespace Prehled
+
+// --- TFormOsobyPrehled ---------------------------------------------------------------------------
+
+TFormOsobyPrehled::TFormOsobyPrehled(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FormOsobyPrehled"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Přehled evidovaných osob"));
+
+    pnl1 = new QFrame(this);
+    pnl1->setObjectName(QStringLiteral("pnl1"));
+    lbl3 = new QLabel(QStringLiteral("&Filtr Aktivni:"), pnl1);
+    lbl3->setObjectName(QStringLiteral("lbl3"));
+    hcAktivni = new THtmlCombo(pnl1);
+    hcAktivni->setObjectName(QStringLiteral("hcAktivni"));
+    lbl3->setBuddy(hcAktivni);
+    btnFiltrovat = new QPushButton(QStringLiteral("Filtrov&at"), pnl1);
+    btnFiltrovat->setObjectName(QStringLiteral("btnFiltrovat"));
+    btnZrusFiltr = new QPushButton(QStringLiteral("Zruš filtr"), pnl1);
+    btnZrusFiltr->setObjectName(QStringLiteral("btnZrusFiltr"));
+    btnBtnZavrit =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Zavřít"), pnl1);
+    btnBtnZavrit->setObjectName(QStringLiteral("btnBtnZavrit"));
+
+    auto* radek = new QHBoxLayout(pnl1);
+    radek->setContentsMargins(4, 4, 4, 4);
+    radek->addWidget(lbl3);
+    radek->addWidget(hcAktivni);
+    radek->addStretch(1);
+    radek->addWidget(btnFiltrovat);
+    radek->addWidget(btnZrusFiltr);
+    radek->addWidget(btnBtnZavrit);
+
+    lbl1 = new QLabel(QStringLiteral("&Tabulka:"), this);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    dsPrehled = new QSqlQueryModel(this);
+    dsPrehled->setObjectName(QStringLiteral("dsPrehled"));
+    dbgrdPrehled = new QTableView(this);
+    dbgrdPrehled->setObjectName(QStringLiteral("dbgrdPrehled"));
+    dbgrdPrehled->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgrdPrehled->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgrdPrehled->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgrdPrehled->verticalHeader()->hide();
+    dbgrdPrehled->setModel(dsPrehled);
+    m_delegat = new TMrizkaDelegat(dbgrdPrehled);
+    dbgrdPrehled->setItemDelegate(m_delegat);
+    lbl1->setBuddy(dbgrdPrehled);
+
+    auto* svisle = new QVBoxLayout(this);
+    svisle->setContentsMargins(0, 0, 0, 0);
+    svisle->setSpacing(2);
+    svisle->addWidget(pnl1);
+    svisle->addWidget(lbl1);
+    svisle->addWidget(dbgrdPrehled, 1);
+
+    setTabOrder(hcAktivni, btnFiltrovat);
+    setTabOrder(btnFiltrovat, btnZrusFiltr);
+    setTabOrder(btnZrusFiltr, btnBtnZavrit);
+    setTabOrder(btnBtnZavrit, dbgrdPrehled);
+
+    hcAktivni->installEventFilter(this);
+    connect(btnFiltrovat, &QPushButton::clicked, this, &TFormOsobyPrehled::btnFiltrovatClick);
+    connect(btnZrusFiltr, &QPushButton::clicked, this, &TFormOsobyPrehled::btnZrusFiltrClick);
+    connect(btnBtnZavrit, &QPushButton::clicked, this, &TFormOsobyPrehled::btnBtnZavritClick);
+
+    FormCreate();
+}
+
+TFormOsobyPrehled::~TFormOsobyPrehled() {
+    // Freed without a close (the main window going away): the command must not outlive the window.
+    FormClose();
+}
+
+void TFormOsobyPrehled::FormCreate() {
+    Prehled::NaplnFiltrAktivni(hcAktivni);
+    if (FormHlavni && FormHlavni->actOsoba_Editovat) {
+        m_actEditovat = FormHlavni->actOsoba_Editovat;
+        m_vazbaEditovat =
+            connect(m_actEditovat, &QAction::triggered, this, &TFormOsobyPrehled::EditujVybranouOsobu);
+    }
+}
+
+void TFormOsobyPrehled::FormClose() {
+    if (!m_actEditovat)
+        return;
+    disconnect(m_vazbaEditovat);
+    m_actEditovat->setEnabled(false);
+    m_actEditovat = nullptr;
+}
+
+void TFormOsobyPrehled::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TFormOsobyPrehled::SQL_Refresh(int PKtereID) {
+    {
+        Prehled::TCekaciKurzor kurzor(this);
+        // The grid is empty while the statement runs, and stays so when it fails.
+        dsPrehled->clear();
+        QPrehled.Zavri();
+        QPrehled.SQL.clear();
+        QPrehled.SQL << QStringLiteral("SELECT *") << QStringLiteral("FROM osoba")
+                     << QStringLiteral("WHERE id_osoba > 0");
+        const QString filtr = Prehled::RadekFiltru(hcAktivni);
+        if (!filtr.isEmpty())
+            QPrehled.SQL << filtr;
+        QPrehled.SQL << QStringLiteral("ORDER BY jmeno");
+        QPrehled.VymazParametry();
+        QPrehled.Otevri();
+        dsPrehled->setQuery(QPrehled.Prevezmi());
+        if (dsPrehled->lastError().isValid())
+            throw Databaze::ChybaZ(dsPrehled->lastError());
+    }
+    Prehled::NastavSloupce(dbgrdPrehled, dsPrehled, m_delegat,
+                           {{QStringLiteral("jmeno"), QStringLiteral("Jméno"), 200},
+                            {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40}});
+    Prehled::NastavRadek(dbgrdPrehled,
+                         PKtereID > 0 ? Prehled::NajdiRadek(dsPrehled, QStringLiteral("id_osoba"), PKtereID)
+                                      : 0);
+    if (m_actEditovat)
+        m_actEditovat->setEnabled(dsPrehled->rowCount() > 0);
+}
+
+void TFormOsobyPrehled::EditujVybranouOsobu() {
+    const QVariant id = Prehled::PoleRadku(dbgrdPrehled, QStringLiteral("id_osoba"));
+    if (id.isNull())
+        return; // no row to edit
+    const int ID = id.toInt();
+    if (EditujOsobu(ID))
+        SQL_Refresh(ID);
+}
+
+void TFormOsobyPrehled::btnFiltrovatClick() {
+    SQL_Refresh(-1);
+}
+
+void TFormOsobyPrehled::btnZrusFiltrClick() {
+    hcAktivni->setCurrentIndex(0);
+    SQL_Refresh(-1);
+}
+
+void TFormOsobyPrehled::btnBtnZavritClick() {
+    Prehled::ZavriOkno(this);
+}
+
+bool TFormOsobyPrehled::eventFilter(QObject* objekt, QEvent* udalost) {
+    if (objekt == hcAktivni && udalost->type() == QEvent::KeyPress)
+        return hcAktivniKeyPress(static_cast<QKeyEvent*>(udalost));
+    return QWidget::eventFilter(objekt, udalost);
+}
+
+bool TFormOsobyPrehled::hcAktivniKeyPress(QKeyEvent* udalost) {
+    if (udalost->key() != Qt::Key_Return && udalost->key() != Qt::Key_Enter)
+        return false;
+    // Enter acts as Tab; the filter takes effect only through "Filtrovat".
+    focusNextPrevChild(true);
+    return true;
+}

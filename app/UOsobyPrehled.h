@@ -1,0 +1,117 @@
+// The persons overview: a read-only list of the registered persons filtered by the active flag.
+// While it is open it serves the main window's command "Editovat osobu". The parts shared with
+// the cards overview (active filter, grid columns, positioning, wait cursor) live here too.
+#pragma once
+
+#include "Databaze.h"
+
+#include <QCursor>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QSqlQueryModel;
+class QTableView;
+class QFrame;
+class THtmlCombo;
+class TFormHlavni;
+class TMrizkaDelegat;
+
+namespace Prehled {
+
+// Fills the active filter with "Aktivní"/"A", "Neaktivní"/"N", "Všechny"/"V" and selects the first.
+void NaplnFiltrAktivni(THtmlCombo* hcAktivni);
+// The statement line of the filter, chosen by the position of the selected entry; empty for all.
+QString RadekFiltru(const THtmlCombo* hcAktivni);
+
+// One shown column of a grid: the field, its title, width and alignment of cell and title.
+struct TSloupec {
+    QString pole;
+    QString titulek;
+    int sirka;
+    Qt::Alignment zarovnani = Qt::AlignLeft | Qt::AlignVCenter;
+};
+// Shows exactly the listed fields in the listed order; every other column of the query is hidden.
+// Runs after each new query, as a reset of the model forgets the header's layout.
+void NastavSloupce(QTableView* grid, QSqlQueryModel* model, TMrizkaDelegat* delegat,
+                   const QList<TSloupec>& sloupce);
+// Reads every row of the model (the Firebird driver reports no size, the model fetches in steps).
+void NactiVse(QSqlQueryModel* model);
+// Row whose field `pole` equals `id`, or -1. Reads the whole result first.
+int NajdiRadek(QSqlQueryModel* model, const QString& pole, int id);
+// Makes `radek` the grid's current row (-1 for none); an invalid row falls back to the first one.
+void NastavRadek(QTableView* grid, int radek);
+// The field `pole` of the grid's current row; null without a current row.
+QVariant PoleRadku(const QTableView* grid, const QString& pole);
+
+// The wait cursor over a window while a statement runs; the normal one comes back on every path.
+class TCekaciKurzor {
+public:
+    explicit TCekaciKurzor(QWidget* okno);
+    ~TCekaciKurzor();
+    TCekaciKurzor(const TCekaciKurzor&) = delete;
+    TCekaciKurzor& operator=(const TCekaciKurzor&) = delete;
+
+private:
+    QPointer<QWidget> m_okno;
+    bool m_melVlastni;
+    QCursor m_puvodni;
+};
+
+// Closes the MDI child that holds `form`, or the form itself when it stands alone.
+void ZavriOkno(QWidget* form);
+// Puts a new overview into an MDI child of the main window, maximized as it is created.
+void Umisti(TFormHlavni* hlavni, QWidget* form);
+// Brings the overview's MDI child to the front (as it is: nothing is reloaded).
+void Zobraz(QWidget* form);
+
+} // namespace Prehled
+
+class TFormOsobyPrehled : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormOsobyPrehled(QWidget* parent = nullptr);
+    ~TFormOsobyPrehled() override;
+
+    // Rebuilds and reopens the list; stands on the person PKtereID when it is above 0 and passes
+    // the filter, else on the first row. "Editovat osobu" is enabled exactly when rows are shown.
+    void SQL_Refresh(int PKtereID);
+
+    THtmlCombo* hcAktivni = nullptr;
+    QPushButton* btnFiltrovat = nullptr;
+    QPushButton* btnZrusFiltr = nullptr;
+    QPushButton* btnBtnZavrit = nullptr;
+    QTableView* dbgrdPrehled = nullptr;
+    QSqlQueryModel* dsPrehled = nullptr;
+
+public slots:
+    // Edits the person of the current row; a saved change reloads the list on that person.
+    void EditujVybranouOsobu();
+
+private slots:
+    void btnFiltrovatClick();
+    void btnZrusFiltrClick();
+    void btnBtnZavritClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* objekt, QEvent* udalost) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    bool hcAktivniKeyPress(QKeyEvent* udalost);
+
+    TDotaz QPrehled;
+    QFrame* pnl1 = nullptr;
+    QLabel* lbl3 = nullptr;
+    QLabel* lbl1 = nullptr;
+    TMrizkaDelegat* m_delegat = nullptr;
+    QPointer<QAction> m_actEditovat; // the lent command while this window serves it
+    QMetaObject::Connection m_vazbaEditovat;
+};
