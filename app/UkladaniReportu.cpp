@@ -1,0 +1,147 @@
+#include "UkladaniReportu.h"
+
+#include "UHlavni.h"
+#include "UKarta.h"
+#include "UMereni.h"
+#include "UOsoba.h"
+#include "UPolozka.h"
+#include "Zpravy.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+std::optional<double> PrevedHodnotu(const QString& text) {
+    // Blanks as the program trims them everywhere: every character with a code of 32 and below.
+    qsizetype od = 0;
+    qsizetype po = text.size();
+    while (od < po && text.at(od).unicode() <= 32)
+        ++od;
+    while (po > od && text.at(po - 1).unicode() <= 32)
+        --po;
+    QLocale mistni = QLocale::system();
+    mistni.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double hodnota = mistni.toDouble(QStringView(text).mid(od, po - od), &ok);
+    // "inf" and "nan" read as numbers to QLocale; they are no measured values.
+    if (!ok || !std::isfinite(hodnota))
+        return std::nullopt;
+    return hodnota;
+}
+
+bool TUkladaniReportu::Prerus(const QString& text) {
+    Zpravy::Informace(&m_hlavni, text);
+    m_hlavni.PreruseniZpracovani = true;
+    return false;
+}
+
+bool TUkladaniReportu::KrokKarta(const QString& nazev, int& idKarty) {
+    idKarty = ZjistiIdKarty(nazev);
+    if (idKarty == -1)
+        ZalozKartu(idKarty, nazev);
+    if (idKarty == -1)
+        return Prerus(QStringLiteral("Karta nemá přiřazeno ID. Zpracování bude přerušeno."));
+    return true;
+}
+
+bool TUkladaniReportu::KrokOsoba(const QString& jmeno, int& idOsoby) {
+    idOsoby = ZjistiIdOsoby(jmeno);
+    if (idOsoby == -1 &&
+        Zpravy::Otazka(&m_hlavni, QStringLiteral("Osoba ") + jmeno +
+                                      QStringLiteral(" nenalezena. Přejete si jí zaevidovat?")))
+        ZalozOsobu(idOsoby, jmeno);
+    if (idOsoby == -1)
+        return Prerus(QStringLiteral("Osoba nemá přiřazeno ID. Zpracování bude přerušeno."));
+    return true;
+}
+
+bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& cas, int& idMereni) {
+    idMereni = ZjistiIdMereni(idOsoby, datum, cas);
+    // Once the run has its measurement, later pages only add their values to the one they find.
+    if (!m_hlavni.MereniNalezeno) {
+        if (idMereni < 0) {
+            ZalozMereni(idMereni, idOsoby, datum, cas);
+        } else {
+            if (Zpravy::Otazka(&m_hlavni,
+                               QStringLiteral("Toto měření je již importováno. Přejete si přerušit?"))) {
+                m_hlavni.PreruseniZpracovani = true;
+                return false;
+            }
+            if (!Zpravy::Otazka(&m_hlavni, QStringLiteral("Přejete si nahradit toto měření?")))
+                return Prerus(QStringLiteral("Zpracování bude přerušeno."));
+            if (!VymazHodnotyMereni(idMereni))
+                return false;
+        }
+    }
+    if (idMereni > 0)
+        m_hlavni.MereniNalezeno = true;
+    if (idMereni < 0)
+        return Prerus(QStringLiteral("Měření nemá přiřazeno ID. Zpracování bude přerušeno."));
+    return true;
+}
+
+// Deletes the values of every card of the measurement, so a replaced measurement holds only what
+// the run stores again.
+bool TUkladaniReportu::VymazHodnotyMereni(int idMereni) {
+    TDotaz& q = m_hlavni.QDelete1;
+    try {
+        q.Zavri();
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << QStringLiteral("DELETE from hodnota WHERE id_mereni = :PMereni");
+        q.NastavParam(QStringLiteral("PMereni"), idMereni);
+        q.Proved();
+        Databaze::Commit();
+    } catch (const EChyba& chyba) {
+        q.Zavri();
+        Databaze::Rollback();
+        Zpravy::Selhani(&m_hlavni, QStringLiteral("Nepodařilo se vymazat původní hodnoty měření."), chyba);
+        m_hlavni.PreruseniZpracovani = true;
+        return false;
+    }
+    return true;
+}
+
+int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazev, const QString& dolni,
+                                  const QString& horni) {
+    int idPolozky = ZjistiIdPolozky(idKarty, nazev);
+    // -2 is a failed look-up, reported there already: no dialog for it.
+    if (idPolozky == -1)
+        ZalozPolozku(idPolozky, idKarty, nazev, dolni, horni);
+    if (idPolozky < 0)
+        Zpravy::Informace(
+            &m_hlavni,
+            QStringLiteral(
+                "Položka testování nemá přiřazeno ID. Zpracování bude pokračovat další položkou."));
+    return idPolozky;
+}
+
+void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) {
+    const std::optional<double> cislo = PrevedHodnotu(hodnota);
+    if (!cislo) {
+        Zpravy::Informace(&m_hlavni, QStringLiteral("Nepodařilo se převést hodnotu: ") + hodnota +
+                                         QStringLiteral(" na číslo."));
+        return;
+    }
+    TDotaz& q = m_hlavni.QInsUpd1;
+    try {
+        q.Zavri();
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << QStringLiteral(
+            "INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (:PMereni, :PPolozka, :PHodnota)");
+        q.NastavParam(QStringLiteral("PMereni"), idMereni);
+        q.NastavParam(QStringLiteral("PPolozka"), idPolozky);
+        q.NastavParam(QStringLiteral("PHodnota"), *cislo);
+        q.Proved();
+        Databaze::Commit();
+    } catch (const EChyba& chyba) {
+        q.Zavri();
+        Databaze::Rollback();
+        Zpravy::Selhani(&m_hlavni, QStringLiteral("Nepodařilo se uložit data měření."), chyba);
+    }
+}
+
+void TUkladaniReportu::KrokBezMereni() {
+    Prerus(QStringLiteral("Měření nemá přiřazeno ID. Zpracování bude přerušeno."));
+}

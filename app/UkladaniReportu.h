@@ -1,0 +1,35 @@
+// The storing steps of the report import: each step looks its thing up, creates it where it is
+// missing (mostly through a register dialog the user confirms), asks the user where a choice is
+// needed and decides whether the row, the page or the whole import run goes on. Values and
+// deletions are committed one statement at a time.
+#pragma once
+
+#include "CteniReportu.h"
+
+#include <optional>
+
+class TFormHlavni;
+
+// A value text of a report read as a number under the system's number settings: blanks around it,
+// a sign and an exponent are allowed, thousands separators are not. Nothing when it is no number.
+std::optional<double> PrevedHodnotu(const QString& text);
+
+class TUkladaniReportu final : public IUkladaniReportu {
+public:
+    // Works through the main window's queries and run flags; its messages are owned by it.
+    explicit TUkladaniReportu(TFormHlavni& hlavni) : m_hlavni(hlavni) {}
+
+    bool KrokKarta(const QString& nazev, int& idKarty) override;
+    bool KrokOsoba(const QString& jmeno, int& idOsoby) override;
+    bool KrokMereni(int idOsoby, const QDate& datum, const QTime& cas, int& idMereni) override;
+    int KrokPolozka(int idKarty, const QString& nazev, const QString& dolni, const QString& horni) override;
+    void KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) override;
+    void KrokBezMereni() override;
+
+private:
+    // Tells the user why, asks the run to stop; the page ends.
+    bool Prerus(const QString& text);
+    bool VymazHodnotyMereni(int idMereni);
+
+    TFormHlavni& m_hlavni;
+};
