@@ -1,0 +1,29 @@
+// Display formats of numbers, dates and times, and the conversions of entered texts back to
+// values. Numbers follow the system's locale (QLocale::system()); dates and times use the
+// program's fixed separators "." and ":".
+#pragma once
+
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+namespace Formaty {
+
+// ",0.####": grouped thousands, the locale's decimal separator, at most four decimals, no
+// trailing zeros, no separator for whole numbers ("1 000", "2,5", "0,1234"). Null: empty text.
+QString Desetiny(const QVariant& hodnota);
+// "hh:mm" of a time (or date-time); null: empty text.
+QString Cas(const QVariant& hodnota);
+// "dd.MM.yy" of a date (or date-time); null: empty text.
+QString Datum(const QVariant& hodnota);
+
+// A number typed under the system's locale, without thousands separators ("0,5", "12").
+bool PrevedCislo(const QString& text, double& cislo);
+// A time of day "h:mm:ss" or "hh:mm:ss" (blanks of an unfilled mask position around the digits
+// are allowed); hour 0-23, minute and second 0-59.
+bool PrevedCas(const QString& text, QTime& cas);
+
+// The text without leading and trailing blanks and control characters.
+QString Orizni(const QString& text);
+
+} // namespace Formaty
