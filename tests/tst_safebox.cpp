@@ -1,0 +1,465 @@
+// The backup library through its exports, loaded with QLibrary as the program loads it; the file
+// dialogs are driven by the test, the archives are real zip files.
+#include "DllRozhrani.h"
+#include "ModalniDialog.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLibrary>
+#include <QListView>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+struct ZipZaznam {
+    QByteArray jmeno;
+    QByteArray data;
+    int metoda = ZIP_CM_DEFLATE;
+};
+
+// What the test saw of a file dialog before it answered it.
+struct VidenyDialog {
+    bool zobrazen = false;
+    QString jmenoObjektu;
+    QString titulek;
+    QString slozka;
+    bool jenSlozky = false;
+    QStringList filtry; // as the user sees them in the filter list
+    QString vybranyFiltr;
+};
+
+const char16_t* U(const QString& text) {
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+QByteArray Precti(const QString& cesta) {
+    QFile f(cesta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Zapis(const QString& cesta, const QByteArray& data) {
+    QFile f(cesta);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QStringList Obsah(const QString& slozka) {
+    return QDir(slozka).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray NahodnaData(qsizetype delka) {
+    QRandomGenerator generator(20240315);
+    QByteArray data(delka, Qt::Uninitialized);
+    for (char& c : data)
+        c = char(generator.bounded(256));
+    return data;
+}
+
+bool VytvorZip(const QString& cesta, const QList<ZipZaznam>& zaznamy) {
+    int kod = 0;
+    zip_t* za = zip_open(QFile::encodeName(cesta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
+    if (!za)
+        return false;
+    for (const ZipZaznam& z : zaznamy) {
+        zip_source_t* zdroj = zip_source_buffer(za, z.data.constData(), zip_uint64_t(z.data.size()), 0);
+        const zip_int64_t i = zdroj ? zip_file_add(za, z.jmeno.constData(), zdroj, ZIP_FL_ENC_UTF_8) : -1;
+        if (i < 0 || zip_set_file_compression(za, zip_uint64_t(i), z.metoda, 0) < 0) {
+            zip_source_free(zdroj);
+            zip_discard(za);
+            return false;
+        }
+    }
+    if (zip_close(za) < 0) {
+        zip_discard(za);
+        return false;
+    }
+    return true;
+}
+
+// Every entry of the archive with its data; empty when the archive cannot be read in full.
+QList<ZipZaznam> PrectiZip(const QString& cesta) {
+    int kod = 0;
+    zip_t* za = zip_open(QFile::encodeName(cesta).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &kod);
+    if (!za)
+        return {};
+    QList<ZipZaznam> zaznamy;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, zip_uint64_t(i), 0, &st);
+        ZipZaznam z{QByteArray(st.name), QByteArray(qsizetype(st.size), Qt::Uninitialized), st.comp_method};
+        zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
+        const bool cele = zf && zip_fread(zf, z.data.data(), st.size) == zip_int64_t(st.size);
+        if (zf)
+            zip_fclose(zf);
+        if (!cele) {
+            zip_discard(za);
+            return {};
+        }
+        zaznamy << z;
+    }
+    zip_discard(za);
+    return zaznamy;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ZipZaznam)
+
+class TestSafebox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void zalohaZapiseArchivDne_data();
+    void zalohaZapiseArchivDne();
+    void druhaZalohaTehozDnePrepiseArchiv();
+    void zrusenaZalohaNechaSlozku_data();
+    void zrusenaZalohaNechaSlozku();
+    void neuspesnaZalohaNechaPredchoziArchiv_data();
+    void neuspesnaZalohaNechaPredchoziArchiv();
+
+    void zalohaAObnovaVratiStejnySoubor();
+    void obnovaNajdeZaznam_data();
+    void obnovaNajdeZaznam();
+    void obnovaNabidneDvaFiltry();
+    void zrusenaObnovaNicNezmeni();
+    void neuspesnaObnovaNicNenecha_data();
+    void neuspesnaObnovaNicNenecha();
+
+private:
+    // Answers the next file dialog: chooses `cesta`, or cancels when it is empty.
+    std::shared_ptr<VidenyDialog> Odpovez(const QString& cesta);
+    QString Archiv(const QString& slozka) const;
+
+    QLibrary m_knihovna;
+    TZalohujDB m_zalohujDB = nullptr;
+    TObnovDB m_obnovDB = nullptr;
+    std::unique_ptr<QTemporaryDir> m_koren;
+    QString m_data;   // the program's Data folder, with the database file
+    QString m_zalohy; // a backup folder
+    QString m_databaze;
+};
+
+void TestSafebox::initTestCase() {
+    m_knihovna.setFileName(QStringLiteral(KALMEDO_DLLS_DIR "/safebox"));
+    QVERIFY2(m_knihovna.load(), qPrintable(m_knihovna.errorString()));
+    m_zalohujDB = reinterpret_cast<TZalohujDB>(m_knihovna.resolve("ZalohujDB"));
+    m_obnovDB = reinterpret_cast<TObnovDB>(m_knihovna.resolve("ObnovDB"));
+    QVERIFY(m_zalohujDB);
+    QVERIFY(m_obnovDB);
+}
+
+void TestSafebox::cleanupTestCase() {
+    m_knihovna.unload();
+}
+
+void TestSafebox::init() {
+    m_koren = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_koren->isValid());
+    m_data = m_koren->filePath(QStringLiteral("Data"));
+    m_zalohy = m_koren->filePath(QStringLiteral("Zalohy"));
+    m_databaze = m_data + QStringLiteral("/kalmedo.fdb");
+    QVERIFY(QDir().mkpath(m_data));
+    QVERIFY(QDir().mkpath(m_zalohy));
+}
+
+void TestSafebox::cleanup() {
+    TestPomoc::ZavriModalniOkna();
+    m_koren.reset();
+}
+
+std::shared_ptr<VidenyDialog> TestSafebox::Odpovez(const QString& cesta) {
+    auto videny = std::make_shared<VidenyDialog>();
+    TestPomoc::NaModalnimOkne(
+        [videny, cesta](QWidget* okno) {
+            auto* dlg = qobject_cast<QFileDialog*>(okno);
+            videny->zobrazen = true;
+            videny->jmenoObjektu = dlg->objectName();
+            videny->titulek = dlg->windowTitle();
+            videny->slozka = dlg->directory().absolutePath();
+            videny->jenSlozky =
+                dlg->fileMode() == QFileDialog::Directory && dlg->testOption(QFileDialog::ShowDirsOnly);
+            if (auto* typy = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                for (int i = 0; i < typy->count(); ++i)
+                    videny->filtry << typy->itemText(i);
+            videny->vybranyFiltr = dlg->selectedNameFilter();
+            if (cesta.isEmpty()) {
+                dlg->reject();
+            } else {
+                // selectFile() leaves the name entry alone while it has the focus
+                if (QWidget* fokus = QApplication::focusWidget())
+                    fokus->clearFocus();
+                dlg->selectFile(cesta);
+                static_cast<QDialog*>(dlg)->accept(); // QFileDialog::accept() is protected
+                if (dlg->isVisible())
+                    dlg->reject(); // the choice was refused: let the test fail instead of hanging
+            }
+        },
+        "QFileDialog");
+    return videny;
+}
+
+QString TestSafebox::Archiv(const QString& slozka) const {
+    return slozka + QStringLiteral("/kalmedo") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+           QStringLiteral(".zip");
+}
+
+void TestSafebox::zalohaZapiseArchivDne_data() {
+    QTest::addColumn<QByteArray>("obsah");
+    QTest::addColumn<int>("metoda");
+    QTest::newRow("stlačitelná databáze")
+        << QByteArray("stranka databaze ").repeated(8192) << int(ZIP_CM_DEFLATE);
+    QTest::newRow("nestlačitelná data") << NahodnaData(100000) << int(ZIP_CM_STORE);
+    QTest::newRow("prázdný soubor") << QByteArray() << int(ZIP_CM_STORE);
+}
+
+void TestSafebox::zalohaZapiseArchivDne() {
+    QFETCH(QByteArray, obsah);
+    QFETCH(int, metoda);
+    QVERIFY(Zapis(m_databaze, obsah));
+    const QString start = m_zalohy;
+    const char16_t* slozka = U(start);
+
+    const auto videny = Odpovez(m_zalohy);
+    QCOMPARE(m_zalohujDB(U(m_databaze), &slozka, nullptr), uint8_t(1));
+
+    QCOMPARE(videny->jmenoObjektu, QStringLiteral("dlgSlozka"));
+    QCOMPARE(videny->titulek, QStringLiteral("Vyberte adresář pro zálohu"));
+    QCOMPARE(videny->slozka, m_zalohy);
+    QVERIFY(videny->jenSlozky);
+    QCOMPARE(QString::fromUtf16(slozka), m_zalohy);
+    QCOMPARE(Obsah(m_zalohy), QStringList{QFileInfo(Archiv(m_zalohy)).fileName()});
+    const QList<ZipZaznam> zaznamy = PrectiZip(Archiv(m_zalohy));
+    QCOMPARE(zaznamy.size(), 1);
+    QCOMPARE(zaznamy[0].jmeno, QByteArray("kalmedo.fdb"));
+    QCOMPARE(zaznamy[0].data, obsah);
+    QCOMPARE(zaznamy[0].metoda, metoda);
+}
+
+void TestSafebox::druhaZalohaTehozDnePrepiseArchiv() {
+    const char16_t* slozka = u"";
+    QVERIFY(Zapis(m_databaze, "prvni zaloha"));
+    Odpovez(m_zalohy);
+    QCOMPARE(m_zalohujDB(U(m_databaze), &slozka, nullptr), uint8_t(1));
+
+    QVERIFY(Zapis(m_databaze, QByteArray("druha, novejsi zaloha ").repeated(100)));
+    const QString vracena = QString::fromUtf16(slozka); // the caller's copy of the returned text
+    slozka = U(vracena);
+    Odpovez(m_zalohy);
+    QCOMPARE(m_zalohujDB(U(m_databaze), &slozka, nullptr), uint8_t(1));
+
+    QCOMPARE(Obsah(m_zalohy), QStringList{QFileInfo(Archiv(m_zalohy)).fileName()});
+    const QList<ZipZaznam> zaznamy = PrectiZip(Archiv(m_zalohy));
+    QCOMPARE(zaznamy.size(), 1);
+    QCOMPARE(zaznamy[0].data, Precti(m_databaze));
+}
+
+void TestSafebox::zrusenaZalohaNechaSlozku_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("existuje");
+    QTest::newRow("existující složka") << QStringLiteral("Zalohy") << true;
+    QTest::newRow("neexistující složka") << QStringLiteral("Zalohy/nic") << false;
+    QTest::newRow("prázdný text") << QString() << false;
+}
+
+void TestSafebox::zrusenaZalohaNechaSlozku() {
+    QFETCH(QString, start);
+    QFETCH(bool, existuje);
+    const QString pocatecni = start.isEmpty() ? QString() : m_koren->filePath(start);
+    QVERIFY(Zapis(m_databaze, "databaze"));
+    const char16_t* slozka = U(pocatecni);
+    const char16_t* predtim = slozka;
+
+    const auto videny = Odpovez(QString());
+    QCOMPARE(m_zalohujDB(U(m_databaze), &slozka, nullptr), uint8_t(0));
+
+    QVERIFY(videny->zobrazen);
+    QCOMPARE(videny->slozka == pocatecni, existuje);
+    QCOMPARE(slozka, predtim);
+    QCOMPARE(QString::fromUtf16(slozka), pocatecni);
+    QVERIFY(Obsah(m_zalohy).isEmpty());
+}
+
+void TestSafebox::neuspesnaZalohaNechaPredchoziArchiv_data() {
+    QTest::addColumn<QString>("prekazka");
+    QTest::newRow("databáze chybí") << QStringLiteral("chybi");
+    QTest::newRow("databáze je složka") << QStringLiteral("slozka");
+    QTest::newRow("archiv dne nelze nahradit") << QStringLiteral("cil");
+}
+
+void TestSafebox::neuspesnaZalohaNechaPredchoziArchiv() {
+    QFETCH(QString, prekazka);
+    const QByteArray predchozi = "predchozi archiv dne";
+    if (prekazka == QLatin1String("cil")) {
+        // a folder in the archive's place cannot be replaced by the new archive
+        QVERIFY(Zapis(m_databaze, "databaze"));
+        QVERIFY(QDir().mkpath(Archiv(m_zalohy)));
+    } else {
+        if (prekazka == QLatin1String("slozka"))
+            QVERIFY(QDir().mkpath(m_databaze));
+        QVERIFY(Zapis(Archiv(m_zalohy), predchozi));
+    }
+    const QStringList obsahPredtim = Obsah(m_zalohy);
+    const QString start = m_zalohy;
+    const char16_t* slozka = U(start);
+
+    Odpovez(m_zalohy);
+    QCOMPARE(m_zalohujDB(U(m_databaze), &slozka, nullptr), uint8_t(0));
+
+    QVERIFY(slozka);
+    QCOMPARE(QString::fromUtf16(slozka), QString());
+    QCOMPARE(Obsah(m_zalohy), obsahPredtim); // no temporary file left behind
+    if (prekazka != QLatin1String("cil"))
+        QCOMPARE(Precti(Archiv(m_zalohy)), predchozi);
+}
+
+void TestSafebox::zalohaAObnovaVratiStejnySoubor() {
+    QByteArray obsah = NahodnaData(300000);
+    obsah.append(QByteArray(200000, '\0'));
+    QVERIFY(Zapis(m_databaze, obsah));
+    const char16_t* slozka = u"";
+    Odpovez(m_zalohy);
+    QCOMPARE(m_zalohujDB(U(m_databaze), &slozka, nullptr), uint8_t(1));
+    const QString zalohy = QString::fromUtf16(slozka);
+    QVERIFY(QFile::remove(m_databaze));
+
+    const QString cil = m_data + u'/';
+    const auto videny = Odpovez(Archiv(m_zalohy));
+    QCOMPARE(m_obnovDB(u"kalmedo", U(zalohy), U(cil)), uint8_t(1));
+
+    QCOMPARE(videny->jmenoObjektu, QStringLiteral("dlgOtevrit"));
+    QCOMPARE(videny->slozka, m_zalohy);
+    QCOMPARE(Obsah(m_data), QStringList{QStringLiteral("kalmedo.fdb")});
+    QVERIFY(Precti(m_databaze) == obsah);
+}
+
+void TestSafebox::obnovaNajdeZaznam_data() {
+    QTest::addColumn<QString>("archiv");
+    QTest::addColumn<QList<ZipZaznam>>("zaznamy");
+    QTest::addColumn<bool>("predchozi");
+    const QByteArray db = QByteArray("obnovena databaze ").repeated(500);
+    const ZipZaznam jiny{"poznamka.txt", "jiny soubor", ZIP_CM_DEFLATE};
+    QTest::newRow("velká písmena") << QStringLiteral("kalmedo240315.zip")
+                                   << QList<ZipZaznam>{jiny, {"KALMEDO.FDB", db, ZIP_CM_DEFLATE}} << false;
+    QTest::newRow("ve složce archivu")
+        << QStringLiteral("kalmedo240315.zip")
+        << QList<ZipZaznam>{{"dir/kalmedo.fdb", db, ZIP_CM_STORE}, jiny} << true;
+    QTest::newRow("jakékoli jméno archivu")
+        << QStringLiteral("pred_upgradem") << QList<ZipZaznam>{{"kalmedo.fdb", db, ZIP_CM_DEFLATE}} << true;
+}
+
+void TestSafebox::obnovaNajdeZaznam() {
+    QFETCH(QString, archiv);
+    QFETCH(QList<ZipZaznam>, zaznamy);
+    QFETCH(bool, predchozi);
+    const QString cesta = m_zalohy + u'/' + archiv;
+    QVERIFY(VytvorZip(cesta, zaznamy));
+    if (predchozi)
+        QVERIFY(Zapis(m_databaze, "predchozi databaze"));
+
+    Odpovez(cesta);
+    QCOMPARE(m_obnovDB(u"kalmedo", U(m_zalohy), U(m_data + u'/')), uint8_t(1));
+
+    QCOMPARE(Obsah(m_data), QStringList{QStringLiteral("kalmedo.fdb")});
+    QCOMPARE(Precti(m_databaze), QByteArray("obnovena databaze ").repeated(500));
+}
+
+void TestSafebox::obnovaNabidneDvaFiltry() {
+    QVERIFY(Zapis(m_zalohy + QStringLiteral("/kalmedo240315.zip"), "zip"));
+    QVERIFY(Zapis(m_zalohy + QStringLiteral("/zaloha"), "bez pripony"));
+    QStringList viditelne;
+    TestPomoc::NaModalnimOkne(
+        [&viditelne](QWidget* okno) {
+            auto* dlg = qobject_cast<QFileDialog*>(okno);
+            auto zavri = qScopeGuard([dlg] { dlg->reject(); });
+            auto* seznam = dlg->findChild<QListView*>(QStringLiteral("listView"));
+            QVERIFY(seznam);
+            auto soubory = [seznam] {
+                QStringList jmena;
+                for (int i = 0; i < seznam->model()->rowCount(seznam->rootIndex()); ++i)
+                    jmena << seznam->model()->index(i, 0, seznam->rootIndex()).data().toString();
+                return jmena;
+            };
+            QTRY_COMPARE(soubory(), QStringList{QStringLiteral("kalmedo240315.zip")});
+            dlg->selectNameFilter(QStringLiteral("Všechny soubory (*.*)"));
+            QTRY_COMPARE(soubory().size(), 2);
+            viditelne = soubory();
+        },
+        "QFileDialog");
+    QCOMPARE(m_obnovDB(u"kalmedo", U(m_zalohy), U(m_data + u'/')), uint8_t(0));
+    QCOMPARE(viditelne, (QStringList{QStringLiteral("kalmedo240315.zip"), QStringLiteral("zaloha")}));
+}
+
+void TestSafebox::zrusenaObnovaNicNezmeni() {
+    QVERIFY(VytvorZip(Archiv(m_zalohy), {{"kalmedo.fdb", "ze zalohy", ZIP_CM_DEFLATE}}));
+    QVERIFY(Zapis(m_databaze, "stavajici"));
+    const auto videny = Odpovez(QString());
+    QCOMPARE(m_obnovDB(u"kalmedo", U(m_zalohy), U(m_data + u'/')), uint8_t(0));
+    QCOMPARE(videny->filtry, (QStringList{QStringLiteral("Soubory se zálohou (kalmedo*.zip)"),
+                                          QStringLiteral("Všechny soubory (*.*)")}));
+    QCOMPARE(videny->vybranyFiltr, QStringLiteral("Soubory se zálohou (kalmedo*.zip)"));
+    QCOMPARE(Obsah(m_data), QStringList{QStringLiteral("kalmedo.fdb")});
+    QCOMPARE(Precti(m_databaze), QByteArray("stavajici"));
+}
+
+void TestSafebox::neuspesnaObnovaNicNenecha_data() {
+    QTest::addColumn<QByteArray>("archiv");
+    QTest::addColumn<bool>("predchozi");
+    QTest::newRow("jen jiné soubory") << QByteArray("jine") << true;
+    QTest::newRow("prázdný soubor") << QByteArray() << true;
+    QTest::newRow("není zip") << QByteArray("Toto neni zip, jen text.").repeated(50) << true;
+    QTest::newRow("useknutý archiv") << QByteArray("useknuty") << true;
+    QTest::newRow("poškozená data, předchozí soubor") << QByteArray("poskozeny") << true;
+    QTest::newRow("poškozená data, bez předchozího") << QByteArray("poskozeny") << false;
+}
+
+void TestSafebox::neuspesnaObnovaNicNenecha() {
+    QFETCH(QByteArray, archiv);
+    QFETCH(bool, predchozi);
+    const QString cesta = Archiv(m_zalohy);
+    const QByteArray db = QByteArray("databaze v archivu ").repeated(300);
+    if (archiv == "jine") {
+        QVERIFY(VytvorZip(cesta, {{"kalmedo.fdb.txt", db, ZIP_CM_DEFLATE},
+                                  {"kalmedo/", {}, ZIP_CM_STORE},
+                                  {"xkalmedo.fdb", db, ZIP_CM_STORE}}));
+    } else if (archiv == "useknuty") {
+        QVERIFY(VytvorZip(cesta, {{"kalmedo.fdb", db, ZIP_CM_DEFLATE}}));
+        const QByteArray cely = Precti(cesta);
+        QVERIFY(Zapis(cesta, cely.left(cely.size() / 2)));
+    } else if (archiv == "poskozeny") {
+        // stored, so only the checksum can tell
+        QVERIFY(VytvorZip(cesta, {{"kalmedo.fdb", db, ZIP_CM_STORE}}));
+        QByteArray data = Precti(cesta);
+        const qsizetype i = data.indexOf(db);
+        QVERIFY(i > 0);
+        data[i + 1000] = 'X';
+        QVERIFY(Zapis(cesta, data));
+    } else {
+        QVERIFY(Zapis(cesta, archiv));
+    }
+    if (predchozi)
+        QVERIFY(Zapis(m_databaze, "predchozi databaze"));
+    const QStringList obsahPredtim = Obsah(m_data);
+
+    Odpovez(cesta);
+    QCOMPARE(m_obnovDB(u"kalmedo", U(m_zalohy), U(m_data + u'/')), uint8_t(0));
+
+    QCOMPARE(Obsah(m_data), obsahPredtim); // no partly written or temporary file
+    if (predchozi)
+        QCOMPARE(Precti(m_databaze), QByteArray("predchozi databaze"));
+}
+
+QTEST_MAIN(TestSafebox)
+#include "tst_safebox.moc"
