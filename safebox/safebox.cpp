@@ -68,7 +68,8 @@ std::optional<QString> VyberArchiv(const QString& jmenoDb, const QString& pocate
     if (!pocatecni.isEmpty() && QFileInfo(pocatecni).isDir())
         dlgOtevrit.setDirectory(pocatecni);
     const QString vsechny = QStringLiteral("Všechny soubory (*.*)");
-    // Qt's "*.*" would hide names without a dot; the second filter is meant to show every file.
+    // The second filter shows every file: Qt's pattern "*.*" would hide names without a dot, so the
+    // pattern is "*" and Qt's own dialog shows the usual text in its filter list (a native one shows "(*)").
     dlgOtevrit.setNameFilters(
         {QStringLiteral("Soubory se zálohou (%1*.zip)").arg(jmenoDb), QStringLiteral("Všechny soubory (*)")});
     if (auto* typy = dlgOtevrit.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
