@@ -72,7 +72,7 @@ void NastavSloupce(QTableView* mrizka, QSqlQueryModel* model, std::initializer_l
         hlavicka->moveSection(hlavicka->visualIndex(i), poradi++);
         model->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(s.titulek));
         if (s.vpravo)
-            model->setHeaderData(i, Qt::Horizontal, QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter),
+            model->setHeaderData(i, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter),
                                  Qt::TextAlignmentRole);
         mrizka->setColumnWidth(i, s.sirka);
     }

@@ -1,0 +1,799 @@
+// The measurement overview on a real database: filter lists, the three statements and how they
+// follow the current item, the lent commands, deleting, notes, the chart and the chart window.
+#include "DateEdit.h"
+#include "HtmlCombo.h"
+#include "ModalniDialog.h"
+#include "MrizkaDelegat.h"
+#include "Sandbox.h"
+#include "TrendGraf.h"
+#include "UGraf.h"
+#include "UHlavni.h"
+#include "UMereniPrehled.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// The display text the grid's delegate gives a cell.
+class TPristupDelegatu : public TMrizkaDelegat {
+public:
+    static QString Text(const QAbstractItemDelegate* d, const QModelIndex& index) {
+        QStyleOptionViewItem o;
+        const auto init = &TPristupDelegatu::initStyleOption;
+        (static_cast<const TMrizkaDelegat*>(d)->*init)(&o, index);
+        return o.text;
+    }
+};
+
+QList<QSqlRecord> Radky(QSqlQueryModel* model) {
+    while (model->canFetchMore())
+        model->fetchMore();
+    QList<QSqlRecord> radky;
+    for (int r = 0; r < model->rowCount(); ++r)
+        radky << model->record(r);
+    return radky;
+}
+
+QList<double> Hodnoty(TFormMereniPrehled* f) {
+    QList<double> h;
+    for (const QSqlRecord& r : Radky(f->dsHodnoty))
+        h << r.value(QStringLiteral("hodnota")).toDouble();
+    return h;
+}
+
+QList<double> BodyGrafu(const TTrendGraf* g, int serie = 0) {
+    QList<double> h;
+    for (const QPointF& b : g->BodySerie(serie))
+        h << b.y();
+    return h;
+}
+
+QStringList Polozky(TFormMereniPrehled* f) {
+    QStringList p;
+    for (const QSqlRecord& r : Radky(f->dsPrehled))
+        p << r.value(QStringLiteral("kartanazev")).toString() + QLatin1Char('/') +
+                 r.value(QStringLiteral("polozkanazev")).toString();
+    return p;
+}
+
+QStringList Polozky(const QComboBox* c) {
+    QStringList p;
+    for (int i = 0; i < c->count(); ++i)
+        p << c->itemText(i);
+    return p;
+}
+
+QString Rok(int rok) {
+    return QString::number(rok % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+// Visible columns of a grid in their visual order: title, width, field.
+QStringList Sloupce(const QTableView* m) {
+    QStringList s;
+    const QHeaderView* h = m->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int i = h->logicalIndex(v);
+        if (!m->isColumnHidden(i))
+            s << m->model()->headerData(i, Qt::Horizontal).toString() + QLatin1Char('|') +
+                     QString::number(m->columnWidth(i));
+    }
+    return s;
+}
+
+void NaRadek(QTableView* m, int radek) {
+    const QModelIndex aktualni = m->currentIndex();
+    m->setCurrentIndex(m->model()->index(radek, aktualni.isValid() ? aktualni.column() : 0));
+}
+
+} // namespace
+
+class TstMereniPrehled : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TSandbox> m_sandbox;
+    TFormHlavni* m_hlavni = nullptr;
+    const int Y = QDate::currentDate().year();
+
+    QList<QAction*> Zapujcene() const {
+        return {m_hlavni->actGraf_V_Okne, m_hlavni->actVymaz_Hodnoty, m_hlavni->actVymaz_Mereni,
+                m_hlavni->actMereni_Poznamka};
+    }
+    int PovolenychAkci() const {
+        int n = 0;
+        for (QAction* a : Zapujcene())
+            n += a->isEnabled();
+        return n;
+    }
+
+    TFormMereniPrehled* Otevri() {
+        m_hlavni->actMereni_Prehled->trigger();
+        return m_hlavni->NajdiOkno<TFormMereniPrehled>();
+    }
+
+    QList<TFormGraf*> GrafoveOkna() const {
+        QList<TFormGraf*> g;
+        for (QMdiSubWindow* o : m_hlavni->MdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (auto* f = qobject_cast<TFormGraf*>(o->widget()))
+                g << f;
+        return g;
+    }
+
+    QString D(int rok, int mesic, int den) const {
+        return QStringLiteral("DATE '%1'").arg(QDate(rok, mesic, den).toString(Qt::ISODate));
+    }
+
+    // Two active persons and an inactive one; two active cards, an inactive one and an empty one;
+    // active and inactive items; measurements over last year, this year and the next one.
+    void NaplnData() {
+        Proved(QStringLiteral("INSERT INTO osoba (id_osoba, jmeno, aktivni) VALUES (1, 'Adam Novák', 'A')"));
+        Proved(QStringLiteral("INSERT INTO osoba (id_osoba, jmeno, aktivni) VALUES (2, 'Božena Malá', 'A')"));
+        Proved(QStringLiteral("INSERT INTO osoba (id_osoba, jmeno, aktivni) VALUES (3, 'Áda Stará', 'N')"));
+        Proved(
+            QStringLiteral("INSERT INTO karta (id_karta, nazev, aktivni) VALUES (1, 'Krevní obraz', 'A')"));
+        Proved(QStringLiteral("INSERT INTO karta (id_karta, nazev, aktivni) VALUES (2, 'Moč', 'A')"));
+        Proved(QStringLiteral("INSERT INTO karta (id_karta, nazev, aktivni) VALUES (3, 'Archiv', 'N')"));
+        Proved(QStringLiteral("INSERT INTO karta (id_karta, nazev, aktivni) VALUES (4, 'Prázdná', 'A')"));
+        const char* polozky[] = {"(11, 1, 'Hemoglobin', 120.5, 160, 'A')",
+                                 "(12, 1, 'Leukocyty', 4, 10, 'A')",
+                                 "(13, 1, 'Erytrocyty', 4.5, 5.9, 'N')",
+                                 "(14, 1, 'Trombocyty', 150, 400, 'A')",
+                                 "(21, 2, 'pH', 5, 7, 'A')",
+                                 "(31, 3, 'Glukóza', 0, 1, 'A')",
+                                 "(41, 4, 'Nic', 0, 1, 'N')"};
+        for (const char* p : polozky)
+            Proved(QStringLiteral(
+                       "INSERT INTO polozka (id_polozka, id_karta, nazev, dolni_mez, horni_mez, aktivni) "
+                       "VALUES ") +
+                   QString::fromUtf8(p));
+        auto mereni = [this](int id, int osoba, const QString& datum, const char* cas, const char* poznamka) {
+            Proved(QStringLiteral("INSERT INTO mereni (id_mereni, id_osoba, datum, cas, poznamka) VALUES "
+                                  "(%1, %2, %3, TIME '%4', %5)")
+                       .arg(id)
+                       .arg(osoba)
+                       .arg(datum, QLatin1String(cas),
+                            poznamka ? QStringLiteral("'%1'").arg(QString::fromUtf8(poznamka))
+                                     : QStringLiteral("NULL")));
+        };
+        mereni(101, 1, D(Y - 1, 3, 10), "08:00:00", "loni");
+        mereni(102, 1, D(Y, 1, 1), "07:30:00", "začátek");
+        mereni(103, 1, D(Y, 6, 15), "09:00:00", "léto");
+        mereni(105, 1, D(Y, 12, 31), "23:59:00", nullptr);
+        mereni(106, 1, D(Y + 1, 1, 1), "00:00:00", "příští rok");
+        mereni(201, 2, D(Y, 5, 5), "10:00:00", nullptr);
+        auto hodnota = [](int id, int mereni, int polozka, const char* h) {
+            Proved(QStringLiteral("INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES "
+                                  "(%1, %2, %3, %4)")
+                       .arg(id)
+                       .arg(mereni)
+                       .arg(polozka)
+                       .arg(QLatin1String(h)));
+        };
+        hodnota(1, 101, 11, "125.25");
+        hodnota(2, 101, 12, "5");
+        hodnota(3, 102, 11, "135");
+        hodnota(4, 102, 12, "6.5");
+        hodnota(5, 102, 13, "5");
+        hodnota(6, 102, 31, "0.5");
+        hodnota(7, 103, 11, "150");
+        hodnota(8, 103, 11, "130"); // same measurement, same item: ties ordered by value
+        hodnota(9, 103, 12, "7");
+        hodnota(10, 103, 21, "6");
+        hodnota(11, 105, 11, "145.5");
+        hodnota(12, 105, 21, "5.5");
+        hodnota(13, 106, 11, "999");
+        hodnota(14, 201, 11, "140");
+    }
+
+private slots:
+    void init() {
+        m_sandbox = std::make_unique<TSandbox>();
+        m_sandbox->PripravDatabazi();
+        m_hlavni = m_sandbox->Spust();
+        NaplnData();
+        m_sandbox->Zpravy().Vymaz();
+    }
+
+    void cleanup() {
+        TestPomoc::ZavriModalniOkna();
+        m_sandbox.reset();
+        m_hlavni = nullptr;
+    }
+
+    void noveOkno() {
+        for (QAction* a : Zapujcene())
+            QVERIFY(!a->isEnabled());
+        QCOMPARE(m_hlavni->actMereni_Prehled->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+
+        TFormMereniPrehled* f = Otevri();
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Přehled měření"));
+        QVERIFY(m_hlavni->MdiOkno(0)->isMaximized());
+        QCOMPARE(m_hlavni->MdiOkno(0)->widget(), f);
+
+        // Filter: the first active person, all cards, the current year.
+        QCOMPARE(Polozky(f->hcOsoba), (QStringList{"Adam Novák", "Božena Malá"}));
+        QCOMPARE(f->hcOsoba->currentIndex(), 0);
+        QCOMPARE(f->hcOsoba->Values(), (QStringList{"1", "2"}));
+        QCOMPARE(Polozky(f->hcKarta), (QStringList{"všechny karty", "Krevní obraz", "Moč", "Prázdná"}));
+        QCOMPARE(f->hcKarta->Values(), (QStringList{"-1", "1", "2", "4"}));
+        QCOMPARE(f->hcKarta->currentIndex(), 0);
+        QCOMPARE(f->datum_od->Date(), QDate(Y, 1, 1));
+        QCOMPARE(f->datum_do->Date(), QDate(Y, 12, 31));
+
+        // Items: active items of active cards, by card and item name.
+        QCOMPARE(Polozky(f), (QStringList{"Krevní obraz/Hemoglobin", "Krevní obraz/Leukocyty",
+                                          "Krevní obraz/Trombocyty", "Moč/pH"}));
+        QCOMPARE(f->dbgrdPrehled->currentIndex().row(), 0);
+        QCOMPARE(Sloupce(f->dbgrdPrehled), (QStringList{"Položka|240", "Karta|152"}));
+        QCOMPARE(Sloupce(f->dbgrdHodnoty), (QStringList{"Datum|54", "Čas|37", "Hodnota|55", "Poznámka|100"}));
+
+        // Values of the first item, newest first, ties by value; the chart oldest first.
+        QCOMPARE(Hodnoty(f), (QList<double>{145.5, 130, 150, 135}));
+        QCOMPARE(f->dbgrdHodnoty->currentIndex().row(), 0);
+        QCOMPARE(BodyGrafu(f->cht1), (QList<double>{135, 130, 150, 145.5}));
+        QCOMPARE(f->cht1->BodySerie(0).first().x(), 1.0);
+        QCOMPARE(f->cht1->BodySerie(0).last().x(), 4.0);
+        QCOMPARE(BodyGrafu(f->cht1, 1), (QList<double>{120.5, 120.5, 120.5, 120.5}));
+        QCOMPARE(BodyGrafu(f->cht1, 2), (QList<double>{160, 160, 160, 160}));
+        const QString r = Rok(Y);
+        QCOMPARE(f->cht1->Popisky(), (QStringList{"01.01." + r, "15.06." + r, "15.06." + r, "31.12." + r}));
+        QCOMPARE(f->cht1->Titulek1(), QStringLiteral("Krevní obraz - Hemoglobin"));
+        QCOMPARE(f->cht1->Titulek2(), QStringLiteral("120,5 - 160"));
+        QCOMPARE(f->cht1->Paticka(), QStringLiteral("Adam Novák"));
+        for (QAction* a : Zapujcene())
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+
+        // Display texts and alignment of the values grid.
+        const QModelIndex radek = f->dsHodnoty->index(0, 0);
+        auto text = [&](const char* pole) {
+            const int i = f->dsHodnoty->record().indexOf(QLatin1String(pole));
+            return TPristupDelegatu::Text(f->dbgrdHodnoty->itemDelegate(), radek.siblingAtColumn(i));
+        };
+        QCOMPARE(text("datum"), "31.12." + r);
+        QCOMPARE(text("cas"), QStringLiteral("23:59"));
+        QCOMPARE(text("hodnota"), QStringLiteral("145,5"));
+        QCOMPARE(text("poznamka"), QString());
+        const int h = f->dsHodnoty->record().indexOf(QStringLiteral("hodnota"));
+        QCOMPARE(f->dsHodnoty->headerData(h, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
+                     Qt::AlignHorizontal_Mask,
+                 int(Qt::AlignRight));
+
+        // Labels name their entries.
+        auto popisek = [f](const QString& text) -> QWidget* {
+            for (QLabel* l : f->findChildren<QLabel*>())
+                if (l->text() == text)
+                    return l->buddy();
+            return nullptr;
+        };
+        QCOMPARE(popisek(QStringLiteral("&Filtr Osoba:")), f->hcOsoba);
+        QCOMPARE(popisek(QStringLiteral("Karta:")), f->hcKarta);
+        QCOMPARE(popisek(QStringLiteral("Datum měření od:")), f->datum_od);
+        QCOMPARE(popisek(QStringLiteral("Datum měření do:")), f->datum_do);
+        QCOMPARE(popisek(QStringLiteral("&Tabulka:")), f->dbgrdPrehled);
+        QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
+    }
+
+    void filtr_data() {
+        QTest::addColumn<int>("osoba");
+        QTest::addColumn<int>("karta");
+        QTest::addColumn<QDate>("od");
+        QTest::addColumn<QDate>("do_");
+        QTest::addColumn<QStringList>("polozky");
+        QTest::addColumn<QList<double>>("mrizka");
+        QTest::addColumn<QList<double>>("graf");
+        const QStringList vse{"Krevní obraz/Hemoglobin", "Krevní obraz/Leukocyty", "Krevní obraz/Trombocyty",
+                              "Moč/pH"};
+        QTest::newRow("celý rok") << 0 << 0 << QDate(Y, 1, 1) << QDate(Y, 12, 31) << vse
+                                  << QList<double>{145.5, 130, 150, 135}
+                                  << QList<double>{135, 130, 150, 145.5};
+        QTest::newRow("první den obě meze")
+            << 0 << 0 << QDate(Y, 1, 1) << QDate(Y, 1, 1) << vse << QList<double>{135} << QList<double>{135};
+        QTest::newRow("poslední den obě meze") << 0 << 0 << QDate(Y, 12, 31) << QDate(Y, 12, 31) << vse
+                                               << QList<double>{145.5} << QList<double>{145.5};
+        QTest::newRow("stejné datum a čas podle hodnoty")
+            << 0 << 0 << QDate(Y, 6, 15) << QDate(Y, 6, 15) << vse << QList<double>{130, 150}
+            << QList<double>{130, 150};
+        QTest::newRow("tři roky") << 0 << 0 << QDate(Y - 1, 1, 1) << QDate(Y + 1, 12, 31) << vse
+                                  << QList<double>{999, 145.5, 130, 150, 135, 125.25}
+                                  << QList<double>{125.25, 135, 130, 150, 145.5, 999};
+        QTest::newRow("prázdný rozsah")
+            << 0 << 0 << QDate(Y, 7, 1) << QDate(Y, 7, 31) << vse << QList<double>{} << QList<double>{};
+        QTest::newRow("druhá osoba") << 1 << 0 << QDate(Y, 1, 1) << QDate(Y, 12, 31) << vse
+                                     << QList<double>{140} << QList<double>{140};
+        QTest::newRow("karta Moč") << 0 << 2 << QDate(Y, 1, 1) << QDate(Y, 12, 31) << QStringList{"Moč/pH"}
+                                   << QList<double>{5.5, 6} << QList<double>{6, 5.5};
+        QTest::newRow("karta bez aktivních položek") << 0 << 3 << QDate(Y, 1, 1) << QDate(Y, 12, 31)
+                                                     << QStringList{} << QList<double>{} << QList<double>{};
+    }
+    void filtr() {
+        QFETCH(int, osoba);
+        QFETCH(int, karta);
+        QFETCH(QDate, od);
+        QFETCH(QDate, do_);
+        QFETCH(QStringList, polozky);
+        QFETCH(QList<double>, mrizka);
+        QFETCH(QList<double>, graf);
+
+        TFormMereniPrehled* f = Otevri();
+        f->hcOsoba->setCurrentIndex(osoba);
+        f->hcKarta->setCurrentIndex(karta);
+        f->datum_od->SetDate(od);
+        f->datum_do->SetDate(do_);
+        // Nothing changes before the filter is applied.
+        QCOMPARE(Hodnoty(f), (QList<double>{145.5, 130, 150, 135}));
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+
+        QCOMPARE(Polozky(f), polozky);
+        QCOMPARE(Hodnoty(f), mrizka);
+        QCOMPARE(BodyGrafu(f->cht1), graf);
+        QCOMPARE(f->cht1->PocetBodu(), graf.size());
+        QCOMPARE(PovolenychAkci(), mrizka.isEmpty() ? 0 : 4);
+        if (polozky.isEmpty()) {
+            // No item at all: the chart names nothing and shows zero limits.
+            QCOMPARE(f->cht1->Titulek1(), QStringLiteral(" - "));
+            QCOMPARE(f->cht1->Titulek2(), QStringLiteral("0 - 0"));
+        }
+        if (graf.isEmpty())
+            QVERIFY(f->cht1->Paticka().isEmpty());
+        QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
+
+        // "Zruš filtr" returns to the first person, all cards and the current year.
+        QTest::mouseClick(f->btnZrusFiltr, Qt::LeftButton);
+        QCOMPARE(f->hcOsoba->currentIndex(), 0);
+        QCOMPARE(f->hcKarta->currentIndex(), 0);
+        QCOMPARE(f->datum_od->Date(), QDate(Y, 1, 1));
+        QCOMPARE(f->datum_do->Date(), QDate(Y, 12, 31));
+        QCOMPARE(Hodnoty(f), (QList<double>{145.5, 130, 150, 135}));
+        QCOMPARE(PovolenychAkci(), 4);
+    }
+
+    void posunPoPolozkach() {
+        TFormMereniPrehled* f = Otevri();
+        const QString r = Rok(Y);
+
+        NaRadek(f->dbgrdPrehled, 1);
+        QCOMPARE(Hodnoty(f), (QList<double>{7, 6.5}));
+        QCOMPARE(BodyGrafu(f->cht1), (QList<double>{6.5, 7}));
+        QCOMPARE(BodyGrafu(f->cht1, 1), (QList<double>{4, 4}));
+        QCOMPARE(f->cht1->Popisky(), (QStringList{"01.01." + r, "15.06." + r}));
+        QCOMPARE(f->cht1->Titulek1(), QStringLiteral("Krevní obraz - Leukocyty"));
+        QCOMPARE(f->cht1->Titulek2(), QStringLiteral("4 - 10"));
+        QCOMPARE(f->cht1->Paticka(), QStringLiteral("Adam Novák"));
+
+        // An item without values: empty grid and chart, the item and its limits in the title; the
+        // lent commands keep the state of the last rebuild.
+        NaRadek(f->dbgrdPrehled, 2);
+        QCOMPARE(Hodnoty(f), QList<double>{});
+        QCOMPARE(f->cht1->PocetBodu(), 0);
+        QCOMPARE(f->cht1->Titulek1(), QStringLiteral("Krevní obraz - Trombocyty"));
+        QCOMPARE(f->cht1->Titulek2(), QStringLiteral("150 - 400"));
+        QVERIFY(f->cht1->Paticka().isEmpty());
+        QCOMPARE(PovolenychAkci(), 4);
+        // With no value shown the commands have nothing to work on: no question, nothing deleted.
+        m_hlavni->actVymaz_Hodnoty->trigger();
+        m_hlavni->actVymaz_Mereni->trigger();
+        QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
+        QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM hodnota")).at(0).at(0).toInt(), 14);
+
+        // A person chosen but not applied does not leak into the grid or the chart.
+        f->hcOsoba->setCurrentIndex(1);
+        NaRadek(f->dbgrdPrehled, 3);
+        QCOMPARE(Hodnoty(f), (QList<double>{5.5, 6}));
+        QCOMPARE(BodyGrafu(f->cht1), (QList<double>{6, 5.5}));
+        QCOMPARE(f->cht1->Titulek1(), QStringLiteral("Moč - pH"));
+        QCOMPARE(f->cht1->Paticka(), QStringLiteral("Adam Novák"));
+    }
+
+    void vymaz_data() {
+        QTest::addColumn<QString>("akce");
+        QTest::addColumn<int>("radek");
+        QTest::addColumn<QString>("otazka");
+        QTest::addColumn<QString>("chyba");
+        QTest::addColumn<QList<double>>("zbyva");
+        QTest::addColumn<int>("smazano");
+        QTest::newRow("hodnota") << "actVymaz_Hodnoty" << 1 << "Opravdu chcete vymazat tuto hodnotu?"
+                                 << "Nepodařilo se vymazat hodnotu z měření."
+                                 << QList<double>{145.5, 150, 135} << 1;
+        QTest::newRow("měření") << "actVymaz_Mereni" << 1
+                                << "Opravdu chcete vymazat všechny hodnoty tohoto měření?"
+                                << "Nepodařilo se vymazat všechny hodnoty z měření."
+                                << QList<double>{145.5, 135} << 4;
+    }
+    void vymaz() {
+        QFETCH(QString, akce);
+        QFETCH(int, radek);
+        QFETCH(QString, otazka);
+        QFETCH(QList<double>, zbyva);
+        QFETCH(int, smazano);
+        TFormMereniPrehled* f = Otevri();
+        NaRadek(f->dbgrdHodnoty, radek);
+        QAction* a = m_hlavni->Akce(akce);
+
+        // "Ne": nothing happens.
+        m_sandbox->Zpravy().ZaradOdpoved(7);
+        a->trigger();
+        QCOMPARE(m_sandbox->Zpravy().Zpravy().size(), 1);
+        const TZprava z = m_sandbox->Zpravy().Zpravy().at(0);
+        QCOMPARE(z.druh, QStringLiteral("Q"));
+        QCOMPARE(z.titulek, QStringLiteral("Informace"));
+        QCOMPARE(z.text, otazka);
+        QCOMPARE(z.tlacitko1, QStringLiteral("&Ano"));
+        QCOMPARE(z.tlacitko2, QStringLiteral("&Ne"));
+        QCOMPARE(z.vlastnik, f->objectName());
+        QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM hodnota")).at(0).at(0).toInt(), 14);
+        QCOMPARE(f->dbgrdHodnoty->currentIndex().row(), radek);
+
+        m_sandbox->Zpravy().ZaradOdpoved(6);
+        a->trigger();
+        QCOMPARE(m_sandbox->Zpravy().Zpravy().size(), 2);
+        QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM hodnota")).at(0).at(0).toInt(), 14 - smazano);
+        QCOMPARE(Hodnoty(f), zbyva);
+        QCOMPARE(BodyGrafu(f->cht1).size(), zbyva.size());
+        // The measurement's own row stays, with its note.
+        QCOMPARE(Dotaz(QStringLiteral("SELECT poznamka FROM mereni WHERE id_mereni = 103")),
+                 (QList<QVariantList>{{QStringLiteral("léto")}}));
+        if (smazano > 1) {
+            // ... and its values are gone under every item.
+            NaRadek(f->dbgrdPrehled, 1);
+            QCOMPARE(Hodnoty(f), QList<double>{6.5});
+        }
+        QCOMPARE(PovolenychAkci(), 4);
+    }
+
+    void vymazSelhani_data() { vymaz_data(); }
+    void vymazSelhani() {
+        QFETCH(QString, akce);
+        QFETCH(int, radek);
+        QFETCH(QString, chyba);
+        Proved(QStringLiteral("CREATE EXCEPTION E_ZAKAZ 'mazání zakázáno'"));
+        Proved(
+            QStringLiteral("CREATE TRIGGER hodnota_bd FOR hodnota ACTIVE BEFORE DELETE POSITION 0 AS BEGIN "
+                           "EXCEPTION E_ZAKAZ; END"));
+        TFormMereniPrehled* f = Otevri();
+        NaRadek(f->dbgrdHodnoty, radek);
+        m_sandbox->Zpravy().ZaradOdpoved(6);
+        m_hlavni->Akce(akce)->trigger();
+
+        const QList<TZprava> z = m_sandbox->Zpravy().Zpravy();
+        QCOMPARE(z.size(), 3);
+        QCOMPARE(z.at(1).druh, QStringLiteral("W"));
+        QCOMPARE(z.at(1).titulek, QStringLiteral("Upozornění"));
+        QCOMPARE(z.at(1).text, chyba);
+        QCOMPARE(z.at(1).tlacitko2, QStringLiteral("&Budiž"));
+        QCOMPARE(z.at(2).titulek, QStringLiteral("Upozornění"));
+        QVERIFY2(z.at(2).text.contains(QStringLiteral("mazání zakázáno")), qPrintable(z.at(2).text));
+        // Rolled back, the grid as it was, and the connection usable for the next change.
+        QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM hodnota")).at(0).at(0).toInt(), 14);
+        QCOMPARE(Hodnoty(f), (QList<double>{145.5, 130, 150, 135}));
+        QCOMPARE(f->dbgrdHodnoty->currentIndex().row(), radek);
+        QVERIFY(!QApplication::overrideCursor());
+        Proved(QStringLiteral("DROP TRIGGER hodnota_bd"));
+        m_sandbox->Zpravy().ZaradOdpoved(6);
+        m_hlavni->Akce(akce)->trigger();
+        QVERIFY(Dotaz(QStringLiteral("SELECT count(*) FROM hodnota")).at(0).at(0).toInt() < 14);
+    }
+
+    void vymazPosledniHodnoty() {
+        TFormMereniPrehled* f = Otevri();
+        f->hcOsoba->setCurrentIndex(1);
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+        QCOMPARE(Hodnoty(f), QList<double>{140});
+        QCOMPARE(PovolenychAkci(), 4);
+
+        m_sandbox->Zpravy().ZaradOdpoved(6);
+        m_hlavni->actVymaz_Hodnoty->trigger();
+        QCOMPARE(Hodnoty(f), QList<double>{});
+        QCOMPARE(f->cht1->PocetBodu(), 0);
+        QCOMPARE(PovolenychAkci(), 0);
+        // Moving through the items leaves them disabled; a double click opens no chart.
+        NaRadek(f->dbgrdPrehled, 1);
+        QCOMPARE(PovolenychAkci(), 0);
+        emit f->dbgrdPrehled->doubleClicked(f->dbgrdPrehled->currentIndex());
+        QVERIFY(GrafoveOkna().isEmpty());
+    }
+
+    void poznamka_data() {
+        QTest::addColumn<QString>("zadano");
+        QTest::addColumn<QString>("ulozeno");
+        QTest::newRow("mezery kolem") << "  po jídle  "
+                                      << "po jídle";
+        QTest::newRow("přes 120 znaků") << QString(130, u'ř') << QString(120, u'ř');
+        QTest::newRow("mezery za 120. znakem")
+            << QString(115, u'x') + QString(10, u' ') + "konec" << QString(115, u'x');
+        QTest::newRow("jen mezery") << "     "
+                                    << "";
+        QTest::newRow("prázdná") << ""
+                                 << "";
+    }
+    void poznamka() {
+        QFETCH(QString, zadano);
+        QFETCH(QString, ulozeno);
+        TFormMereniPrehled* f = Otevri();
+        NaRadek(f->dbgrdHodnoty, 2); // measurement 103, value 150
+        const int idHodnota = f->PoleHodnot(QStringLiteral("id_hodnota")).toInt();
+        QCOMPARE(idHodnota, 7);
+
+        QString titulek, vyzva, puvodni;
+        TestPomoc::NaModalnimOkne(
+            [&](QWidget* w) {
+                auto* d = qobject_cast<QInputDialog*>(w);
+                QVERIFY(d);
+                titulek = d->windowTitle();
+                vyzva = d->labelText();
+                puvodni = d->textValue();
+                d->findChild<QLineEdit*>()->setText(zadano);
+                d->accept();
+            },
+            "QInputDialog");
+        m_hlavni->actMereni_Poznamka->trigger();
+        QCOMPARE(titulek, QStringLiteral("Poznámka k měření"));
+        QCOMPARE(vyzva, QStringLiteral("Poznámka:"));
+        QCOMPARE(puvodni, QStringLiteral("léto"));
+
+        const QList<QVariantList> r = Dotaz(QStringLiteral("SELECT poznamka, CASE WHEN poznamka IS NULL THEN "
+                                                           "1 ELSE 0 END FROM mereni WHERE id_mereni = 103"));
+        QCOMPARE(r.at(0).at(0).toString(), ulozeno);
+        QCOMPARE(r.at(0).at(1).toInt(), 0); // empty text, never null
+        // The same value row is current again and shows the note; so does the other value of the
+        // measurement.
+        QCOMPARE(f->dbgrdHodnoty->currentIndex().row(), 2);
+        QCOMPARE(f->PoleHodnot(QStringLiteral("id_hodnota")).toInt(), idHodnota);
+        QCOMPARE(f->PoleHodnot(QStringLiteral("poznamka")).toString(), ulozeno);
+        QCOMPARE(f->dsHodnoty->record(1).value(QStringLiteral("poznamka")).toString(), ulozeno);
+        QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
+    }
+
+    void poznamkaZrusena() {
+        TFormMereniPrehled* f = Otevri();
+        NaRadek(f->dbgrdHodnoty, 3);
+        TestPomoc::NaModalnimOkne(
+            [](QWidget* w) {
+                qobject_cast<QInputDialog*>(w)->findChild<QLineEdit*>()->setText(QStringLiteral("jiná"));
+                qobject_cast<QDialog*>(w)->reject();
+            },
+            "QInputDialog");
+        m_hlavni->actMereni_Poznamka->trigger();
+        QCOMPARE(
+            Dotaz(QStringLiteral("SELECT poznamka FROM mereni WHERE id_mereni = 102")).at(0).at(0).toString(),
+            QStringLiteral("začátek"));
+        QCOMPARE(f->dbgrdHodnoty->currentIndex().row(), 3);
+    }
+
+    void poznamkaSelhani() {
+        TFormMereniPrehled* f = Otevri();
+        NaRadek(f->dbgrdHodnoty, 1);
+        // A character the database's code page lacks is refused by the engine.
+        TestPomoc::NaModalnimOkne(
+            [](QWidget* w) {
+                auto* d = qobject_cast<QInputDialog*>(w);
+                d->findChild<QLineEdit*>()->setText(QStringLiteral("中"));
+                d->accept();
+            },
+            "QInputDialog");
+        m_hlavni->actMereni_Poznamka->trigger();
+        const QList<TZprava> z = m_sandbox->Zpravy().Zpravy();
+        QCOMPARE(z.size(), 2);
+        QCOMPARE(z.at(0).druh, QStringLiteral("W"));
+        QCOMPARE(z.at(0).text, QStringLiteral("Nepodařilo se upravit poznámku k měření."));
+        QCOMPARE(z.at(0).tlacitko2, QStringLiteral("&Budiž"));
+        QCOMPARE(z.at(1).titulek, QStringLiteral("Upozornění"));
+        QCOMPARE(
+            Dotaz(QStringLiteral("SELECT poznamka FROM mereni WHERE id_mereni = 103")).at(0).at(0).toString(),
+            QStringLiteral("léto"));
+        QCOMPARE(f->dbgrdHodnoty->currentIndex().row(), 1);
+        // The next change goes through.
+        TestPomoc::NaModalnimOkne(
+            [](QWidget* w) {
+                auto* d = qobject_cast<QInputDialog*>(w);
+                d->findChild<QLineEdit*>()->setText(QStringLiteral("podzim"));
+                d->accept();
+            },
+            "QInputDialog");
+        m_hlavni->actMereni_Poznamka->trigger();
+        QCOMPARE(
+            Dotaz(QStringLiteral("SELECT poznamka FROM mereni WHERE id_mereni = 103")).at(0).at(0).toString(),
+            QStringLiteral("podzim"));
+    }
+
+    void zapujceniAkci_data() {
+        QTest::addColumn<int>("zpusob");
+        QTest::newRow("tlačítko Zavřít") << 0;
+        QTest::newRow("zavření okna MDI") << 1;
+        QTest::newRow("ZavriVsechnaOkna") << 2;
+    }
+    void zapujceniAkci() {
+        QFETCH(int, zpusob);
+        for (int kolo = 0; kolo < 2; ++kolo) {
+            TFormMereniPrehled* f = Otevri();
+            QVERIFY(f);
+            QCOMPARE(PovolenychAkci(), 4);
+            m_hlavni->actGraf_V_Okne->trigger();
+            QCOMPARE(GrafoveOkna().size(), 1);
+            GrafoveOkna().first()->parentWidget()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(GrafoveOkna().isEmpty());
+
+            QPointer<TFormMereniPrehled> hlidac(f);
+            if (zpusob == 0)
+                QTest::mouseClick(f->btnBtnZavrit, Qt::LeftButton);
+            else if (zpusob == 1)
+                m_hlavni->MdiOkno(0)->close();
+            else
+                m_hlavni->ZavriVsechnaOkna();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(hlidac.isNull());
+            QVERIFY(!m_hlavni->NajdiOkno<TFormMereniPrehled>());
+            QCOMPARE(PovolenychAkci(), 0);
+
+            // Unbound: even enabled by force, they do nothing.
+            for (QAction* a : Zapujcene()) {
+                a->setEnabled(true);
+                a->trigger();
+                a->setEnabled(false);
+            }
+            QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
+            QVERIFY(GrafoveOkna().isEmpty());
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+    }
+
+    void zavreniHlavnihoOkna() {
+        Otevri();
+        m_hlavni->actGraf_V_Okne->trigger();
+        QCOMPARE(m_hlavni->MdiArea()->subWindowList().size(), 2);
+        QAction* akce = m_hlavni->actVymaz_Hodnoty;
+        QSignalSpy zmena(akce, &QAction::enabledChanged);
+        m_sandbox->Zavri();
+        m_hlavni = nullptr;
+        // The overview gave its commands back before the main window went away.
+        QCOMPARE(zmena.size(), 1);
+        QCOMPARE(zmena.at(0).at(0).toBool(), false);
+    }
+
+    void grafVOkne() {
+        TFormMereniPrehled* f = Otevri();
+        m_hlavni->actGraf_V_Okne->trigger();
+        QCOMPARE(GrafoveOkna().size(), 1);
+        TFormGraf* g = GrafoveOkna().first();
+        QCOMPARE(g->windowTitle(), QStringLiteral("Krevní obraz - Hemoglobin: 120,5 - 160"));
+        QCOMPARE(g->cht1()->Titulek1(), QStringLiteral("Krevní obraz - Hemoglobin"));
+        QCOMPARE(g->cht1()->Titulek2(), QStringLiteral("120,5 - 160"));
+        QCOMPARE(g->cht1()->Paticka(), QStringLiteral("Adam Novák"));
+        QCOMPARE(g->cht1()->BodySerie(0), f->cht1->BodySerie(0));
+        QCOMPARE(g->cht1()->BodySerie(1), f->cht1->BodySerie(1));
+        QCOMPARE(g->cht1()->BodySerie(2), f->cht1->BodySerie(2));
+        QCOMPARE(g->cht1()->Popisky(), f->cht1->Popisky());
+        QCOMPARE(m_hlavni->MdiArea()->activeSubWindow()->widget(), g);
+        const QList<QPointF> body = g->cht1()->BodySerie(0);
+
+        // The overview moves on and values go: the window keeps its copy.
+        NaRadek(f->dbgrdPrehled, 1);
+        m_sandbox->Zpravy().ZaradOdpoved(6);
+        NaRadek(f->dbgrdPrehled, 0);
+        f->dbgrdHodnoty->setCurrentIndex(f->dsHodnoty->index(0, 1));
+        m_hlavni->actVymaz_Mereni->trigger();
+        NaRadek(f->dbgrdPrehled, 1);
+        QCOMPARE(f->cht1->Titulek1(), QStringLiteral("Krevní obraz - Leukocyty"));
+        QCOMPARE(g->cht1()->BodySerie(0), body);
+        QCOMPARE(g->cht1()->Titulek1(), QStringLiteral("Krevní obraz - Hemoglobin"));
+
+        // Every command opens a window of its own, also the double click on the items grid.
+        emit f->dbgrdPrehled->doubleClicked(f->dbgrdPrehled->currentIndex());
+        QCOMPARE(GrafoveOkna().size(), 2);
+        QCOMPARE(GrafoveOkna().at(1)->cht1()->Titulek1(), QStringLiteral("Krevní obraz - Leukocyty"));
+        QCOMPARE(BodyGrafu(GrafoveOkna().at(1)->cht1()), (QList<double>{6.5, 7}));
+        QCOMPARE(GrafoveOkna().at(0)->cht1()->BodySerie(0), body);
+    }
+
+    void bezOsoby_data() {
+        QTest::addColumn<bool>("poImportu");
+        QTest::newRow("žádná aktivní osoba") << false;
+        QTest::newRow("osoba zmizela po importu") << true;
+    }
+    void bezOsoby() {
+        QFETCH(bool, poImportu);
+        if (!poImportu)
+            Proved(QStringLiteral("UPDATE osoba SET aktivni = 'N'"));
+        TFormMereniPrehled* f = Otevri();
+        QVERIFY(f);
+        if (poImportu) {
+            QCOMPARE(PovolenychAkci(), 4);
+            Proved(QStringLiteral("UPDATE osoba SET aktivni = 'N' WHERE id_osoba = 1"));
+            f->Refresh_po_importu();
+            QCOMPARE(Polozky(f->hcOsoba), QStringList{"Božena Malá"});
+        }
+        QCOMPARE(f->hcOsoba->currentIndex(), -1);
+        QCOMPARE(Polozky(f).size(), 4);
+        QCOMPARE(Hodnoty(f), QList<double>{});
+        QCOMPARE(f->cht1->PocetBodu(), 0);
+        QVERIFY(f->cht1->Paticka().isEmpty());
+        QCOMPARE(f->cht1->Titulek1(), QStringLiteral("Krevní obraz - Hemoglobin"));
+        QCOMPARE(PovolenychAkci(), 0);
+        NaRadek(f->dbgrdPrehled, 1);
+        QCOMPARE(Hodnoty(f), QList<double>{});
+        QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
+    }
+
+    void refreshPoImportu() {
+        TFormMereniPrehled* f = Otevri();
+        f->hcOsoba->setCurrentIndex(1);
+        f->hcKarta->setCurrentIndex(2);
+        f->datum_od->SetDate(QDate(Y, 5, 1));
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+        QCOMPARE(Polozky(f), QStringList{"Moč/pH"});
+
+        // What an import adds: a person sorting before the chosen one, a card, a value.
+        Proved(QStringLiteral("INSERT INTO osoba (id_osoba, jmeno, aktivni) VALUES (4, 'Aleš Nový', 'A')"));
+        Proved(QStringLiteral("INSERT INTO karta (id_karta, nazev, aktivni) VALUES (5, 'Biochemie', 'A')"));
+        Proved(QStringLiteral(
+            "INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES (15, 201, 21, 6.25)"));
+        f->Refresh_po_importu();
+
+        QCOMPARE(Polozky(f->hcOsoba), (QStringList{"Adam Novák", "Aleš Nový", "Božena Malá"}));
+        QCOMPARE(f->hcOsoba->currentText(), QStringLiteral("Božena Malá"));
+        QCOMPARE(Polozky(f->hcKarta),
+                 (QStringList{"všechny karty", "Biochemie", "Krevní obraz", "Moč", "Prázdná"}));
+        QCOMPARE(f->hcKarta->currentText(), QStringLiteral("Moč"));
+        QCOMPARE(f->datum_od->Date(), QDate(Y, 5, 1));
+        QCOMPARE(Polozky(f), QStringList{"Moč/pH"});
+        QCOMPARE(Hodnoty(f), QList<double>{6.25});
+        QCOMPARE(f->cht1->Paticka(), QStringLiteral("Božena Malá"));
+        QCOMPARE(PovolenychAkci(), 4);
+    }
+
+    void druhePrehledMereni() {
+        TFormMereniPrehled* f = Otevri();
+        Proved(QStringLiteral(
+            "INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES (15, 102, 11, 121)"));
+        QMdiSubWindow* okno = m_hlavni->MdiOkno(0);
+
+        // Open: shown again as it is, not reloaded.
+        QCOMPARE(Otevri(), f);
+        QCOMPARE(m_hlavni->MdiArea()->subWindowList().size(), 1);
+        QCOMPARE(Hodnoty(f).size(), 4);
+
+        // Minimised: only restored to normal size.
+        okno->showMinimized();
+        QVERIFY(okno->isMinimized());
+        QCOMPARE(Otevri(), f);
+        QVERIFY(!okno->isMinimized());
+        QVERIFY(!okno->isMaximized());
+        QCOMPARE(m_hlavni->MdiArea()->subWindowList().size(), 1);
+        QCOMPARE(Hodnoty(f).size(), 4);
+
+        // Behind a chart window: brought to the front.
+        m_hlavni->actGraf_V_Okne->trigger();
+        QCOMPARE(m_hlavni->MdiArea()->activeSubWindow()->widget()->metaObject(),
+                 &TFormGraf::staticMetaObject);
+        QCOMPARE(Otevri(), f);
+        QCOMPARE(m_hlavni->MdiArea()->activeSubWindow(), okno);
+    }
+
+    void enterVOsobe() {
+        TFormMereniPrehled* f = Otevri();
+        m_hlavni->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_hlavni));
+        f->hcOsoba->setFocus();
+        QTRY_VERIFY(f->hcOsoba->hasFocus());
+        const int osoba = f->hcOsoba->currentIndex();
+        QTest::keyClick(f->hcOsoba, Qt::Key_Return);
+        QTRY_VERIFY(f->hcKarta->hasFocus());
+        QCOMPARE(f->hcOsoba->currentIndex(), osoba);
+        QCOMPARE(Hodnoty(f).size(), 4);
+    }
+};
+
+QTEST_MAIN(TstMereniPrehled)
+#include "tst_mereniprehled.moc"
