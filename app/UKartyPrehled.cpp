@@ -43,7 +43,8 @@ const QList<Prehled::TSloupec>& SloupcePolozek() {
         {QStringLiteral("nazev"), QStringLiteral("Název"), 250},
         {QStringLiteral("dolni_mez"), QStringLiteral("Dolní mez"), 65, Qt::AlignRight | Qt::AlignVCenter},
         {QStringLiteral("horni_mez"), QStringLiteral("Horní mez"), 65, Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40},
+        {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40, Qt::AlignLeft | Qt::AlignVCenter,
+         &Prehled::BezKoncovychMezer},
     };
     return sloupce;
 }
@@ -187,7 +188,8 @@ void TFormKartyPrehled::SQL_Refresh(int PKtereID) {
             throw Databaze::ChybaZ(dsPrehled->lastError());
         Prehled::NastavSloupce(dbgrdPrehled, dsPrehled, m_delegatPrehled,
                                {{QStringLiteral("nazev"), QStringLiteral("Název"), 300},
-                                {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40}});
+                                {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40,
+                                 Qt::AlignLeft | Qt::AlignVCenter, &Prehled::BezKoncovychMezer}});
         Prehled::NastavRadek(dbgrdPrehled, 0);
         SQL_Polozky_Refresh(-1);
     }

@@ -58,9 +58,18 @@ void NastavSloupce(QTableView* grid, QSqlQueryModel* model, TMrizkaDelegat* dele
         model->setHeaderData(c, Qt::Horizontal, s.titulek);
         model->setHeaderData(c, Qt::Horizontal, static_cast<int>(s.zarovnani.toInt()), Qt::TextAlignmentRole);
         delegat->NastavZarovnani(c, s.zarovnani);
+        if (s.format)
+            delegat->NastavFormat(c, s.format);
         hlavicka->moveSection(hlavicka->visualIndex(c), poradi++);
         grid->setColumnWidth(c, s.sirka);
     }
+}
+
+QString BezKoncovychMezer(const QVariant& hodnota) {
+    QString text = hodnota.toString();
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
 }
 
 void NactiVse(QSqlQueryModel* model) {
@@ -258,7 +267,8 @@ void TFormOsobyPrehled::SQL_Refresh(int PKtereID) {
     }
     Prehled::NastavSloupce(dbgrdPrehled, dsPrehled, m_delegat,
                            {{QStringLiteral("jmeno"), QStringLiteral("Jméno"), 200},
-                            {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40}});
+                            {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40,
+                             Qt::AlignLeft | Qt::AlignVCenter, &Prehled::BezKoncovychMezer}});
     Prehled::NastavRadek(dbgrdPrehled,
                          PKtereID > 0 ? Prehled::NajdiRadek(dsPrehled, QStringLiteral("id_osoba"), PKtereID)
                                       : 0);

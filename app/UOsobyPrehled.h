@@ -29,13 +29,18 @@ void NaplnFiltrAktivni(THtmlCombo* hcAktivni);
 // The statement line of the filter, chosen by the position of the selected entry; empty for all.
 QString RadekFiltru(const THtmlCombo* hcAktivni);
 
-// One shown column of a grid: the field, its title, width and alignment of cell and title.
+// One shown column of a grid: the field, its title, width, alignment of cell and title, and the
+// routine of its display text (none: the value as it is).
 struct TSloupec {
     QString pole;
     QString titulek;
     int sirka;
     Qt::Alignment zarovnani = Qt::AlignLeft | Qt::AlignVCenter;
+    QString (*format)(const QVariant&) = nullptr;
 };
+// Display text of a fixed-length text field: the driver pads CHAR values to the byte length of
+// the connection's character set ("A   "); the grid shows the stored letter.
+QString BezKoncovychMezer(const QVariant& hodnota);
 // Shows exactly the listed fields in the listed order; every other column of the query is hidden.
 // Runs after each new query, as a reset of the model forgets the header's layout.
 void NastavSloupce(QTableView* grid, QSqlQueryModel* model, TMrizkaDelegat* delegat,

@@ -1,0 +1,834 @@
+// The persons overview and the cards overview with their items, and the main window's commands
+// that open them, run against the real embedded database.
+#include "Chyba.h"
+#include "Databaze.h"
+#include "HtmlCombo.h"
+#include "ModalniDialog.h"
+#include "MrizkaDelegat.h"
+#include "Sandbox.h"
+#include "UHlavni.h"
+#include "UKartyPrehled.h"
+#include "UOsobyPrehled.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The display text the grid's delegate gives a cell (initStyleOption is protected; a member
+// pointer taken through a derived class reaches it legally).
+struct TPristup : TMrizkaDelegat {
+    using TMrizkaDelegat::initStyleOption;
+};
+
+QStyleOptionViewItem VolbyBunky(QTableView* grid, int radek, const QString& pole) {
+    auto* model = qobject_cast<QSqlQueryModel*>(grid->model());
+    const QModelIndex index = model->index(radek, model->record().indexOf(pole));
+    QStyleOptionViewItem volby;
+    auto* delegat = qobject_cast<TMrizkaDelegat*>(grid->itemDelegate());
+    void (TMrizkaDelegat::*init)(QStyleOptionViewItem*, const QModelIndex&) const =
+        &TPristup::initStyleOption;
+    (delegat->*init)(&volby, index);
+    return volby;
+}
+
+QString TextBunky(QTableView* grid, int radek, const QString& pole) {
+    return VolbyBunky(grid, radek, pole).text;
+}
+
+// The values of one field, row by row (the whole result).
+QStringList Hodnoty(QTableView* grid, const QString& pole) {
+    auto* model = qobject_cast<QSqlQueryModel*>(grid->model());
+    Prehled::NactiVse(model);
+    QStringList hodnoty;
+    for (int r = 0; r < model->rowCount(); ++r)
+        hodnoty << model->record(r).value(pole).toString().trimmed();
+    return hodnoty;
+}
+
+// The field of the grid's current row.
+QString Aktualni(QTableView* grid, const QString& pole) {
+    return Prehled::PoleRadku(grid, pole).toString().trimmed();
+}
+
+// The shown columns in display order: title and width.
+QStringList Sloupce(QTableView* grid) {
+    QStringList sloupce;
+    QHeaderView* h = grid->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (!grid->isColumnHidden(c))
+            sloupce << QStringLiteral("%1/%2")
+                           .arg(grid->model()->headerData(c, Qt::Horizontal).toString())
+                           .arg(grid->columnWidth(c));
+    }
+    return sloupce;
+}
+
+int Id(const QString& sql) {
+    return Dotaz(sql).value(0).value(0).toInt();
+}
+
+void PridejOsobu(const QString& jmeno, const QString& aktivni) {
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('%1', '%2')").arg(jmeno, aktivni));
+}
+void PridejKartu(const QString& nazev, const QString& aktivni) {
+    Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('%1', '%2')").arg(nazev, aktivni));
+}
+void PridejPolozku(int karta, const QString& nazev, const QString& dolni, const QString& horni,
+                   const QString& aktivni) {
+    Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) "
+                          "VALUES (%1, '%2', %3, %4, '%5')")
+               .arg(karta)
+               .arg(nazev, dolni, horni, aktivni));
+}
+int IdOsoby(const QString& jmeno) {
+    return Id(QStringLiteral("SELECT id_osoba FROM osoba WHERE jmeno = '%1'").arg(jmeno));
+}
+int IdKarty(const QString& nazev) {
+    return Id(QStringLiteral("SELECT id_karta FROM karta WHERE nazev = '%1'").arg(nazev));
+}
+
+// Five persons, two of them inactive, and one row 0 that no overview shows.
+void OsobyProTest() {
+    Proved(QStringLiteral("INSERT INTO osoba (id_osoba, jmeno, aktivni) VALUES (0, 'Nikdo', 'A')"));
+    PridejOsobu(QStringLiteral("Dvořák"), QStringLiteral("A"));
+    PridejOsobu(QStringLiteral("Čermák"), QStringLiteral("N"));
+    PridejOsobu(QStringLiteral("Adámek"), QStringLiteral("A"));
+    PridejOsobu(QStringLiteral("Cibulka"), QStringLiteral("N"));
+    PridejOsobu(QStringLiteral("Bílá"), QStringLiteral("A"));
+}
+
+// Cards "Krevní obraz" and "Moč" (active), "Archiv" (inactive), each with items of both kinds.
+void KartyProTest() {
+    PridejKartu(QStringLiteral("Moč"), QStringLiteral("A"));
+    PridejKartu(QStringLiteral("Krevní obraz"), QStringLiteral("A"));
+    PridejKartu(QStringLiteral("Archiv"), QStringLiteral("N"));
+    const int ko = IdKarty(QStringLiteral("Krevní obraz"));
+    PridejPolozku(ko, QStringLiteral("Leukocyty"), QStringLiteral("0.1234"), QStringLiteral("3.0"),
+                  QStringLiteral("A"));
+    PridejPolozku(ko, QStringLiteral("Hemoglobin"), QStringLiteral("2.5"), QStringLiteral("1000"),
+                  QStringLiteral("A"));
+    PridejPolozku(ko, QStringLiteral("Erytrocyty"), QStringLiteral("4"), QStringLiteral("5"),
+                  QStringLiteral("N"));
+    const int moc = IdKarty(QStringLiteral("Moč"));
+    PridejPolozku(moc, QStringLiteral("pH"), QStringLiteral("5"), QStringLiteral("7.5"), QStringLiteral("A"));
+    const int archiv = IdKarty(QStringLiteral("Archiv"));
+    PridejPolozku(archiv, QStringLiteral("Stará"), QStringLiteral("1"), QStringLiteral("2"),
+                  QStringLiteral("N"));
+    PridejPolozku(archiv, QStringLiteral("Živá"), QStringLiteral("1"), QStringLiteral("2"),
+                  QStringLiteral("A"));
+}
+
+// The next control that Tab reaches.
+QWidget* DalsiVPoradi(QWidget* w) {
+    QWidget* dalsi = w->nextInFocusChain();
+    while (dalsi != w && !(dalsi->focusPolicy() & Qt::TabFocus))
+        dalsi = dalsi->nextInFocusChain();
+    return dalsi;
+}
+
+QList<QMdiSubWindow*> Okna(TFormHlavni* h) {
+    return h->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+}
+
+// Lets closed windows free themselves.
+void Uklid() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Fills the person or card dialog and saves it, or leaves it with "Zpět".
+void VyplnDialog(const char* pole, const QString& text, bool ulozit) {
+    TestPomoc::NaModalnimOkne([=](QWidget* w) {
+        if (auto* e = w->findChild<QLineEdit*>(QLatin1String(pole)))
+            e->setText(text);
+        if (auto* b = w->findChild<QAbstractButton*>(ulozit ? QStringLiteral("btnUlozit")
+                                                            : QStringLiteral("btnZpet")))
+            b->click();
+    });
+}
+
+} // namespace
+
+class TestPrehledy : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { TestPomoc::ZavriModalniOkna(); }
+
+    // --- persons overview ------------------------------------------------------------------------
+
+    void osobyFiltr_data() {
+        QTest::addColumn<int>("filtr");
+        QTest::addColumn<QStringList>("jmena");
+        QTest::addColumn<QStringList>("aktivni");
+        QTest::newRow("Aktivní") << 0 << QStringList{"Adámek", "Bílá", "Dvořák"}
+                                 << QStringList{"A", "A", "A"};
+        QTest::newRow("Neaktivní") << 1 << QStringList{"Cibulka", "Čermák"} << QStringList{"N", "N"};
+        QTest::newRow("Všechny") << 2 << QStringList{"Adámek", "Bílá", "Cibulka", "Čermák", "Dvořák"}
+                                 << QStringList{"A", "A", "N", "N", "A"};
+    }
+    void osobyFiltr() {
+        QFETCH(int, filtr);
+        QFETCH(QStringList, jmena);
+        QFETCH(QStringList, aktivni);
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        OsobyProTest();
+        h->actOsoby_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Přehled evidovaných osob"));
+        QVERIFY(Okna(h).at(0)->isMaximized());
+        QCOMPARE(f->hcAktivni->count(), 3);
+        QCOMPARE(f->hcAktivni->Values(), (QStringList{"A", "N", "V"}));
+        QCOMPARE(f->hcAktivni->itemText(0), QStringLiteral("Aktivní"));
+        QCOMPARE(f->hcAktivni->itemText(1), QStringLiteral("Neaktivní"));
+        QCOMPARE(f->hcAktivni->itemText(2), QStringLiteral("Všechny"));
+        QCOMPARE(f->hcAktivni->currentIndex(), 0);
+
+        f->hcAktivni->setCurrentIndex(filtr);
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+        // ordered by name under the Czech collation: "Č" between "C" and "D"
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), jmena);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("aktivni")), aktivni);
+        QCOMPARE(Sloupce(f->dbgrdPrehled), (QStringList{"Jméno/200", "Aktivní/40"}));
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("jmeno")), jmena.first());
+        QCOMPARE(TextBunky(f->dbgrdPrehled, 0, QStringLiteral("aktivni")), aktivni.first());
+        QVERIFY(h->actOsoba_Editovat->isEnabled());
+    }
+
+    void osobyOvladani() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        h->actOsoby_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
+        QVERIFY(f);
+        for (const char* jmeno : {"pnl1", "lbl3", "hcAktivni", "btnFiltrovat", "btnZrusFiltr", "btnBtnZavrit",
+                                  "lbl1", "dbgrdPrehled"})
+            QVERIFY2(f->findChild<QWidget*>(QLatin1String(jmeno)), jmeno);
+        QCOMPARE(f->btnFiltrovat->text(), QStringLiteral("Filtrov&at"));
+        QCOMPARE(f->btnZrusFiltr->text(), QStringLiteral("Zruš filtr"));
+        QCOMPARE(f->btnBtnZavrit->text(), QStringLiteral("&Zavřít"));
+        auto* lbl3 = f->findChild<QLabel*>(QStringLiteral("lbl3"));
+        QCOMPARE(lbl3->text(), QStringLiteral("&Filtr Aktivni:"));
+        QCOMPARE(lbl3->buddy(), f->hcAktivni);
+        auto* lbl1 = f->findChild<QLabel*>(QStringLiteral("lbl1"));
+        QCOMPARE(lbl1->text(), QStringLiteral("&Tabulka:"));
+        QCOMPARE(lbl1->buddy(), f->dbgrdPrehled);
+        QCOMPARE(DalsiVPoradi(f->hcAktivni), f->btnFiltrovat);
+        QCOMPARE(DalsiVPoradi(f->btnFiltrovat), f->btnZrusFiltr);
+        QCOMPARE(DalsiVPoradi(f->btnZrusFiltr), f->btnBtnZavrit);
+        QCOMPARE(DalsiVPoradi(f->btnBtnZavrit), f->dbgrdPrehled);
+        QCOMPARE(f->dbgrdPrehled->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+        // "Zavřít" closes the window inside the main window
+        QPointer<TFormOsobyPrehled> hlidac(f);
+        QTest::mouseClick(f->btnBtnZavrit, Qt::LeftButton);
+        Uklid();
+        QVERIFY(!hlidac);
+        QVERIFY(Okna(h).isEmpty());
+    }
+
+    void osobyNaId() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        OsobyProTest();
+        TFormOsobyPrehled f;
+        QAbstractItemModelTester tester(f.dsPrehled, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        f.SQL_Refresh(IdOsoby(QStringLiteral("Dvořák")));
+        QCOMPARE(Aktualni(f.dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Dvořák"));
+        QVERIFY(f.dbgrdPrehled->selectionModel()->isRowSelected(2, QModelIndex()));
+        // an inactive person under "Aktivní", an identifier that does not exist: the first row
+        f.SQL_Refresh(IdOsoby(QStringLiteral("Čermák")));
+        QCOMPARE(Aktualni(f.dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Adámek"));
+        f.SQL_Refresh(987654);
+        QCOMPARE(Aktualni(f.dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Adámek"));
+        f.SQL_Refresh(IdOsoby(QStringLiteral("Bílá")));
+        f.SQL_Refresh(-1);
+        QCOMPARE(Aktualni(f.dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Adámek"));
+        QVERIFY(h->actOsoba_Editovat->isEnabled());
+    }
+
+    // Beyond the driver's first fetch the row is still found.
+    void osobyNaIdVDlouhemSeznamu() {
+        TSandbox s;
+        s.PripravDatabazi();
+        s.Spust();
+        for (int i = 0; i < 600; ++i)
+            PridejOsobu(QStringLiteral("Osoba %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("A"));
+        TFormOsobyPrehled f;
+        f.SQL_Refresh(IdOsoby(QStringLiteral("Osoba 599")));
+        QCOMPARE(Aktualni(f.dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Osoba 599"));
+        QCOMPARE(f.dsPrehled->rowCount(), 600);
+    }
+
+    void editovatPovoleni() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        QAction* akce = h->Akce(QStringLiteral("actOsoba_Editovat"));
+        QVERIFY(!akce->isEnabled());
+
+        // an empty list
+        h->actOsoby_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
+        QVERIFY(f);
+        QCOMPARE(f->dsPrehled->rowCount(), 0);
+        QVERIFY(!akce->isEnabled());
+
+        // rows, none chosen by the user
+        PridejOsobu(QStringLiteral("Nováková"), QStringLiteral("A"));
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+        QVERIFY(akce->isEnabled());
+
+        // a filter that leaves nothing
+        f->hcAktivni->setCurrentIndex(1);
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+        QVERIFY(!akce->isEnabled());
+        QTest::mouseClick(f->btnZrusFiltr, Qt::LeftButton);
+        QVERIFY(akce->isEnabled());
+
+        // closing disables it although the list had rows
+        QTest::mouseClick(f->btnBtnZavrit, Qt::LeftButton);
+        Uklid();
+        QVERIFY(!akce->isEnabled());
+
+        // opened again: bound, but disabled until the first refresh
+        auto* g = new TFormOsobyPrehled;
+        h->PridejOkno(g)->show();
+        QVERIFY(!akce->isEnabled());
+        g->SQL_Refresh(-1);
+        QVERIFY(akce->isEnabled());
+        bool dialog = false;
+        TestPomoc::NaModalnimOkne([&](QWidget* w) {
+            dialog = true;
+            auto* e = w->findChild<QLineEdit*>(QStringLiteral("meJmeno"));
+            QVERIFY(e);
+            QCOMPARE(e->text(), QStringLiteral("Nováková"));
+            w->findChild<QAbstractButton*>(QStringLiteral("btnZpet"))->click();
+        });
+        akce->trigger();
+        QVERIFY(dialog);
+
+        // the main window's close of all windows unbinds it as well
+        h->ZavriVsechnaOkna();
+        QVERIFY(!akce->isEnabled());
+        QVERIFY(Okna(h).isEmpty());
+    }
+
+    // Only one overview serves the command: after close nothing is bound any more.
+    void editovatPoZavreniNicNevola() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        PridejOsobu(QStringLiteral("Nováková"), QStringLiteral("A"));
+        h->actOsoby_Prehled->trigger();
+        h->NajdiOkno<TFormOsobyPrehled>()->btnBtnZavrit->click();
+        Uklid();
+        h->actOsoba_Editovat->setEnabled(true);
+        // a dialog would keep trigger() from returning until this watcher closes it
+        bool dialog = false;
+        QTimer hlidac;
+        hlidac.setInterval(10);
+        connect(&hlidac, &QTimer::timeout, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                dialog = true;
+                w->close();
+            }
+        });
+        hlidac.start();
+        h->actOsoba_Editovat->trigger();
+        hlidac.stop();
+        QVERIFY(!dialog);
+    }
+
+    void editovatUlozeni() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        OsobyProTest();
+        h->actOsoby_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
+        f->SQL_Refresh(IdOsoby(QStringLiteral("Bílá")));
+
+        // renamed: the list follows and stays on the person
+        QString nacteno;
+        TestPomoc::NaModalnimOkne([&](QWidget* w) {
+            auto* e = w->findChild<QLineEdit*>(QStringLiteral("meJmeno"));
+            nacteno = e->text(); // the dialog edits the person of the current row
+            e->setText(QStringLiteral("Zelená"));
+            w->findChild<QAbstractButton*>(QStringLiteral("cbAktivni"))->setChecked(true);
+            w->findChild<QAbstractButton*>(QStringLiteral("btnUlozit"))->click();
+        });
+        h->actOsoba_Editovat->trigger();
+        QCOMPARE(nacteno, QStringLiteral("Bílá"));
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")),
+                 (QStringList{"Adámek", "Dvořák", "Zelená"}));
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Zelená"));
+
+        // made inactive under "Aktivní": gone from the list, the grid on its first row
+        TestPomoc::NaModalnimOkne([](QWidget* w) {
+            w->findChild<QAbstractButton*>(QStringLiteral("cbAktivni"))->setChecked(false);
+            w->findChild<QAbstractButton*>(QStringLiteral("btnUlozit"))->click();
+        });
+        h->actOsoba_Editovat->trigger();
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), (QStringList{"Adámek", "Dvořák"}));
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Adámek"));
+    }
+
+    void filtrBezFiltrovat() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        OsobyProTest();
+        h->show();
+        QVERIFY(QTest::qWaitForWindowActive(h));
+        h->actOsoby_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
+        const QStringList aktivni{"Adámek", "Bílá", "Dvořák"};
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), aktivni);
+
+        f->hcAktivni->setFocus();
+        QTest::keyClick(f->hcAktivni, Qt::Key_Down); // "Neaktivní"
+        QCOMPARE(f->hcAktivni->currentIndex(), 1);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), aktivni);
+        QTest::keyClick(f->hcAktivni, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f->btnFiltrovat);
+        QCOMPARE(f->hcAktivni->currentIndex(), 1);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), aktivni);
+        f->hcAktivni->setFocus();
+        QTest::keyClick(f->hcAktivni, Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), f->btnFiltrovat);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), aktivni);
+
+        QTest::keyClick(f->btnFiltrovat, Qt::Key_Space);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), (QStringList{"Cibulka", "Čermák"}));
+
+        f->hcAktivni->setCurrentIndex(2);
+        QTest::mouseClick(f->btnZrusFiltr, Qt::LeftButton);
+        QCOMPARE(f->hcAktivni->currentIndex(), 0);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), aktivni);
+    }
+
+    void druhyPrehledOsob() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        OsobyProTest();
+        h->actOsoby_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
+        QCOMPARE(f->dsPrehled->rowCount(), 3);
+        f->SQL_Refresh(IdOsoby(QStringLiteral("Dvořák")));
+        // another window in front, a new person in the database
+        auto* jine = new QWidget;
+        h->PridejOkno(jine)->show();
+        h->MdiArea()->setActiveSubWindow(Okna(h).at(1));
+        PridejOsobu(QStringLiteral("Ambrož"), QStringLiteral("A"));
+
+        h->actOsoby_Prehled->trigger();
+        QCOMPARE(Okna(h).size(), 2);
+        QCOMPARE(h->NajdiOkno<TFormOsobyPrehled>(), f);
+        QCOMPARE(h->MdiArea()->activeSubWindow(), Okna(h).at(0));
+        QCOMPARE(f->dsPrehled->rowCount(), 3); // not reloaded
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Dvořák"));
+    }
+
+    void novaOsobaZrusena() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        VyplnDialog("meJmeno", QStringLiteral("Nováková"), false);
+        h->actOsoba_Nova->trigger();
+        QVERIFY(Okna(h).isEmpty());
+        QVERIFY(Dotaz(QStringLiteral("SELECT * FROM osoba")).isEmpty());
+    }
+
+    void novaOsobaZrusenaPriOtevrenem() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        OsobyProTest();
+        h->actOsoby_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
+        f->SQL_Refresh(IdOsoby(QStringLiteral("Dvořák")));
+        PridejOsobu(QStringLiteral("Ambrož"), QStringLiteral("A"));
+        VyplnDialog("meJmeno", QStringLiteral("Nováková"), false);
+        h->actOsoba_Nova->trigger();
+        QCOMPARE(Okna(h).size(), 1);
+        QCOMPARE(f->dsPrehled->rowCount(), 3); // not refreshed
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Dvořák"));
+    }
+
+    void novaOsobaUlozena_data() {
+        QTest::addColumn<bool>("otevreno");
+        QTest::newRow("přehled zavřený") << false;
+        QTest::newRow("přehled otevřený") << true;
+    }
+    void novaOsobaUlozena() {
+        QFETCH(bool, otevreno);
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        OsobyProTest();
+        if (otevreno)
+            h->actOsoby_Prehled->trigger();
+        VyplnDialog("meJmeno", QStringLiteral("Chalupová"), true);
+        h->actOsoba_Nova->trigger();
+        QCOMPARE(Okna(h).size(), 1);
+        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
+        QVERIFY(f);
+        QVERIFY(Okna(h).at(0)->isVisibleTo(h));
+        QCOMPARE(h->MdiArea()->activeSubWindow(), Okna(h).at(0));
+        QCOMPARE(f->dsPrehled->rowCount(), 4);
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("id_osoba")).toInt(),
+                 IdOsoby(QStringLiteral("Chalupová")));
+        QVERIFY(h->actOsoba_Editovat->isEnabled());
+    }
+
+    void novaOsobaPodFiltremNeaktivni() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        OsobyProTest();
+        h->actOsoby_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
+        f->hcAktivni->setCurrentIndex(1);
+        f->btnFiltrovat->click();
+        f->SQL_Refresh(IdOsoby(QStringLiteral("Čermák")));
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Čermák"));
+        VyplnDialog("meJmeno", QStringLiteral("Adamcová"), true);
+        h->actOsoba_Nova->trigger();
+        QVERIFY(IdOsoby(QStringLiteral("Adamcová")) > 0);
+        QCOMPARE(Okna(h).size(), 1);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), (QStringList{"Cibulka", "Čermák"}));
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Cibulka"));
+    }
+
+    // A failing statement is not caught: it reaches the program's error handling, the grid is
+    // empty and the command keeps its state.
+    void osobyChybaDotazu() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        OsobyProTest();
+        h->actOsoby_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
+        QVERIFY(h->actOsoba_Editovat->isEnabled());
+        // the database is gone from under the connection
+        Databaze::Odpoj();
+        QVERIFY(QFile::rename(s.CestaDB(), s.CestaDB() + QStringLiteral(".pryc")));
+        QVERIFY_THROWS_EXCEPTION(EChyba, f->SQL_Refresh(-1));
+        QCOMPARE(f->dsPrehled->rowCount(), 0);
+        QVERIFY(h->actOsoba_Editovat->isEnabled());
+        QVERIFY(!f->testAttribute(Qt::WA_SetCursor)); // the wait cursor is gone again
+        QVERIFY(QFile::rename(s.CestaDB() + QStringLiteral(".pryc"), s.CestaDB()));
+    }
+
+    // --- cards overview --------------------------------------------------------------------------
+
+    void kartyAPolozky() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        KartyProTest();
+        h->actKarty_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormKartyPrehled>();
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Přehled karet a položek"));
+        QVERIFY(Okna(h).at(0)->isMaximized());
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("nazev")), (QStringList{"Krevní obraz", "Moč"}));
+        QCOMPARE(Sloupce(f->dbgrdPrehled), (QStringList{"Název/300", "Aktivní/40"}));
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("nazev")), QStringLiteral("Krevní obraz"));
+
+        // the active items of the current card with their limits
+        QCOMPARE(Hodnoty(f->dbgrdPolozky, QStringLiteral("nazev")), (QStringList{"Hemoglobin", "Leukocyty"}));
+        QCOMPARE(Sloupce(f->dbgrdPolozky),
+                 (QStringList{"Název/250", "Dolní mez/65", "Horní mez/65", "Aktivní/40"}));
+        const QString tisic =
+            QStringLiteral("1") + QLocale::system().groupSeparator() + QStringLiteral("000");
+        QCOMPARE(TextBunky(f->dbgrdPolozky, 0, QStringLiteral("dolni_mez")), QStringLiteral("2,5"));
+        QCOMPARE(TextBunky(f->dbgrdPolozky, 0, QStringLiteral("horni_mez")), tisic);
+        QCOMPARE(TextBunky(f->dbgrdPolozky, 1, QStringLiteral("dolni_mez")), QStringLiteral("0,1234"));
+        QCOMPARE(TextBunky(f->dbgrdPolozky, 1, QStringLiteral("horni_mez")), QStringLiteral("3"));
+        QCOMPARE(TextBunky(f->dbgrdPolozky, 0, QStringLiteral("nazev")), QStringLiteral("Hemoglobin"));
+        QCOMPARE(TextBunky(f->dbgrdPolozky, 0, QStringLiteral("aktivni")), QStringLiteral("A"));
+        QCOMPARE(TextBunky(f->dbgrdPrehled, 1, QStringLiteral("aktivni")), QStringLiteral("A"));
+
+        // limits right-aligned, cell and title
+        auto* model = f->dsPolozky;
+        const int dolni = model->record().indexOf(QStringLiteral("dolni_mez"));
+        const int horni = model->record().indexOf(QStringLiteral("horni_mez"));
+        for (int c : {dolni, horni})
+            QCOMPARE(Qt::Alignment(model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
+                         Qt::AlignHorizontal_Mask,
+                     Qt::AlignRight);
+        for (const QString& pole : {QStringLiteral("dolni_mez"), QStringLiteral("horni_mez")})
+            QCOMPARE(VolbyBunky(f->dbgrdPolozky, 0, pole).displayAlignment & Qt::AlignHorizontal_Mask,
+                     Qt::AlignRight);
+        QCOMPARE(VolbyBunky(f->dbgrdPolozky, 0, QStringLiteral("nazev")).displayAlignment &
+                     Qt::AlignHorizontal_Mask,
+                 Qt::AlignLeft);
+
+        // both grids banded: odd records (the first row is record 1) on the button face
+        const QColor pruh = QApplication::palette().color(QPalette::Active, QPalette::Button);
+        for (QTableView* grid : {f->dbgrdPrehled, f->dbgrdPolozky}) {
+            QCOMPARE(VolbyBunky(grid, 0, QStringLiteral("nazev")).backgroundBrush.color(), pruh);
+            QCOMPARE(VolbyBunky(grid, 1, QStringLiteral("nazev")).backgroundBrush.style(), Qt::NoBrush);
+        }
+    }
+
+    void kartyOvladani() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        KartyProTest();
+        h->show();
+        QVERIFY(QTest::qWaitForWindowActive(h));
+        h->actKarty_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormKartyPrehled>();
+        for (const char* jmeno : {"pnl1", "lbl3", "hcAktivni", "lb1", "hcKarta", "btnFiltrovat",
+                                  "btnZrusFiltr", "btnBtnZavrit", "lbl1", "dbgrdPrehled", "dbgrdPolozky"})
+            QVERIFY2(f->findChild<QWidget*>(QLatin1String(jmeno)), jmeno);
+        QCOMPARE(f->findChild<QLabel*>(QStringLiteral("lb1"))->text(), QStringLiteral("Karta:"));
+        QCOMPARE(f->findChild<QLabel*>(QStringLiteral("lbl3"))->buddy(), f->hcAktivni);
+        QCOMPARE(f->findChild<QLabel*>(QStringLiteral("lbl1"))->buddy(), f->dbgrdPrehled);
+        QCOMPARE(DalsiVPoradi(f->hcAktivni), f->hcKarta);
+        QCOMPARE(DalsiVPoradi(f->hcKarta), f->btnFiltrovat);
+        QCOMPARE(DalsiVPoradi(f->btnFiltrovat), f->btnZrusFiltr);
+        QCOMPARE(DalsiVPoradi(f->btnZrusFiltr), f->btnBtnZavrit);
+        QCOMPARE(DalsiVPoradi(f->btnBtnZavrit), f->dbgrdPrehled);
+        QCOMPARE(DalsiVPoradi(f->dbgrdPrehled), f->dbgrdPolozky);
+
+        // Enter in the filter moves on and changes nothing
+        f->hcAktivni->setFocus();
+        f->hcAktivni->setCurrentIndex(2);
+        QTest::keyClick(f->hcAktivni, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f->hcKarta);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("nazev")), (QStringList{"Krevní obraz", "Moč"}));
+
+        QPointer<TFormKartyPrehled> hlidac(f);
+        QTest::mouseClick(f->btnBtnZavrit, Qt::LeftButton);
+        Uklid();
+        QVERIFY(!hlidac);
+        QVERIFY(Okna(h).isEmpty());
+    }
+
+    void masterDetail() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        KartyProTest();
+        h->actKarty_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormKartyPrehled>();
+        QAbstractItemModelTester tester(f->dsPolozky, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        // the user moves to the second card
+        f->dbgrdPrehled->setFocus();
+        QTest::keyClick(f->dbgrdPrehled, Qt::Key_Down);
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("nazev")), QStringLiteral("Moč"));
+        QCOMPARE(Hodnoty(f->dbgrdPolozky, QStringLiteral("nazev")), QStringList{"pH"});
+        QCOMPARE(TextBunky(f->dbgrdPolozky, 0, QStringLiteral("horni_mez")), QStringLiteral("7,5"));
+        QCOMPARE(Sloupce(f->dbgrdPolozky),
+                 (QStringList{"Název/250", "Dolní mez/65", "Horní mez/65", "Aktivní/40"}));
+        QTest::keyClick(f->dbgrdPrehled, Qt::Key_Up);
+        QCOMPARE(Hodnoty(f->dbgrdPolozky, QStringLiteral("nazev")), (QStringList{"Hemoglobin", "Leukocyty"}));
+
+        // positioned on a card: its items
+        f->SQL_Refresh(IdKarty(QStringLiteral("Moč")));
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("nazev")), QStringLiteral("Moč"));
+        QCOMPARE(Hodnoty(f->dbgrdPolozky, QStringLiteral("nazev")), QStringList{"pH"});
+        // a card that does not pass the filter: the first card and its items
+        f->SQL_Refresh(IdKarty(QStringLiteral("Archiv")));
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("nazev")), QStringLiteral("Krevní obraz"));
+        QCOMPARE(Hodnoty(f->dbgrdPolozky, QStringLiteral("nazev")), (QStringList{"Hemoglobin", "Leukocyty"}));
+        // positioning on an item
+        f->SQL_Polozky_Refresh(
+            Id(QStringLiteral("SELECT id_polozka FROM polozka WHERE nazev = 'Leukocyty'")));
+        QCOMPARE(Aktualni(f->dbgrdPolozky, QStringLiteral("nazev")), QStringLiteral("Leukocyty"));
+        QCOMPARE(TextBunky(f->dbgrdPolozky, 1, QStringLiteral("dolni_mez")), QStringLiteral("0,1234"));
+    }
+
+    void kartyFiltr_data() {
+        QTest::addColumn<int>("filtr");
+        QTest::addColumn<QStringList>("karty");
+        QTest::addColumn<QStringList>("polozkyPrvni");
+        QTest::newRow("Aktivní") << 0 << QStringList{"Krevní obraz", "Moč"}
+                                 << QStringList{"Hemoglobin", "Leukocyty"};
+        QTest::newRow("Neaktivní") << 1 << QStringList{"Archiv"} << QStringList{"Stará"};
+        QTest::newRow("Všechny") << 2 << QStringList{"Archiv", "Krevní obraz", "Moč"}
+                                 << QStringList{"Stará", "Živá"};
+    }
+    void kartyFiltr() {
+        QFETCH(int, filtr);
+        QFETCH(QStringList, karty);
+        QFETCH(QStringList, polozkyPrvni);
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        KartyProTest();
+        h->actKarty_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormKartyPrehled>();
+        f->hcAktivni->setCurrentIndex(filtr);
+        // the card combo restricts nothing
+        f->hcKarta->setCurrentIndex(2);
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("nazev")), karty);
+        QCOMPARE(Hodnoty(f->dbgrdPolozky, QStringLiteral("nazev")), polozkyPrvni);
+        QVERIFY(!h->actOsoba_Editovat->isEnabled()); // the cards overview lends nothing
+    }
+
+    void kartaBezPolozek() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        KartyProTest();
+        PridejKartu(QStringLiteral("Prázdná"), QStringLiteral("A"));
+        h->actKarty_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormKartyPrehled>();
+        f->SQL_Refresh(IdKarty(QStringLiteral("Prázdná")));
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("nazev")), QStringLiteral("Prázdná"));
+        QCOMPARE(f->dsPolozky->rowCount(), 0);
+        QCOMPARE(Sloupce(f->dbgrdPolozky),
+                 (QStringList{"Název/250", "Dolní mez/65", "Horní mez/65", "Aktivní/40"}));
+    }
+
+    void zadneKarty() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        h->actKarty_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormKartyPrehled>();
+        QCOMPARE(f->dsPrehled->rowCount(), 0);
+        QCOMPARE(f->dsPolozky->rowCount(), 0);
+        QVERIFY(!f->dbgrdPrehled->currentIndex().isValid());
+        QCOMPARE(f->hcKarta->count(), 1);
+    }
+
+    void kartaCombo() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        KartyProTest();
+        h->actKarty_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormKartyPrehled>();
+        QCOMPARE(f->hcKarta->count(), 3);
+        QCOMPARE(f->hcKarta->itemText(0), QStringLiteral("všechny karty"));
+        QCOMPARE(f->hcKarta->itemText(1), QStringLiteral("Krevní obraz"));
+        QCOMPARE(f->hcKarta->itemText(2), QStringLiteral("Moč"));
+        QCOMPARE(f->hcKarta->Values(),
+                 (QStringList{"-1", QString::number(IdKarty(QStringLiteral("Krevní obraz"))),
+                              QString::number(IdKarty(QStringLiteral("Moč")))}));
+        QCOMPARE(f->hcKarta->currentIndex(), 0);
+        QVERIFY(!FormHlavni->QPom1.JeOtevren());
+    }
+
+    void zrusFiltrKaret() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        KartyProTest();
+        h->actKarty_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormKartyPrehled>();
+        f->hcAktivni->setCurrentIndex(2);
+        f->btnFiltrovat->click();
+        f->SQL_Refresh(IdKarty(QStringLiteral("Moč")));
+        f->hcKarta->setCurrentIndex(2);
+        QTest::mouseClick(f->btnZrusFiltr, Qt::LeftButton);
+        QCOMPARE(f->hcAktivni->currentIndex(), 0);
+        QCOMPARE(f->hcKarta->currentIndex(), 0);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("nazev")), (QStringList{"Krevní obraz", "Moč"}));
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("nazev")), QStringLiteral("Krevní obraz"));
+        QCOMPARE(Hodnoty(f->dbgrdPolozky, QStringLiteral("nazev")), (QStringList{"Hemoglobin", "Leukocyty"}));
+    }
+
+    void naplnKartySelhani() {
+        TSandbox s;
+        s.PripravDatabazi();
+        s.Spust();
+        Proved(QStringLiteral("DROP TABLE karta"));
+        s.Zpravy().Vymaz();
+        TFormKartyPrehled f;
+        const QList<TZprava> z = s.Zpravy().Zpravy();
+        QCOMPARE(z.size(), 2);
+        QCOMPARE(z[0].druh, QStringLiteral("W"));
+        QCOMPARE(z[0].titulek, QStringLiteral("Upozornění"));
+        QCOMPARE(z[0].text, QStringLiteral("Nepořadilo se připravit seznam karet."));
+        QCOMPARE(z[0].vlastnik, QStringLiteral("FormKartyPrehled"));
+        QCOMPARE(z[1].titulek, QStringLiteral("Upozornění"));
+        QVERIFY(z[1].text.contains(QStringLiteral("KARTA")));
+        QVERIFY(!FormHlavni->QPom1.JeOtevren());
+        QCOMPARE(f.hcKarta->count(), 1);
+        QCOMPARE(f.hcKarta->currentIndex(), -1);
+        QVERIFY_THROWS_EXCEPTION(EChyba, f.SQL_Refresh(-1));
+    }
+
+    void druhyPrehledKaret() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        KartyProTest();
+        h->actKarty_Prehled->trigger();
+        auto* f = h->NajdiOkno<TFormKartyPrehled>();
+        PridejKartu(QStringLiteral("Alergie"), QStringLiteral("A"));
+        h->actKarty_Prehled->trigger();
+        QCOMPARE(Okna(h).size(), 1);
+        QCOMPARE(h->NajdiOkno<TFormKartyPrehled>(), f);
+        QCOMPARE(f->dsPrehled->rowCount(), 2);
+    }
+
+    void novaKarta_data() {
+        QTest::addColumn<bool>("otevreno");
+        QTest::addColumn<bool>("ulozit");
+        QTest::newRow("zavřený, uložena") << false << true;
+        QTest::newRow("otevřený, uložena") << true << true;
+        QTest::newRow("zavřený, zrušena") << false << false;
+        QTest::newRow("otevřený, zrušena") << true << false;
+    }
+    void novaKarta() {
+        QFETCH(bool, otevreno);
+        QFETCH(bool, ulozit);
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        KartyProTest();
+        if (otevreno)
+            h->actKarty_Prehled->trigger();
+        VyplnDialog("meNazev", QStringLiteral("Lipidy"), ulozit);
+        h->actKarta_Nova->trigger();
+        auto* f = h->NajdiOkno<TFormKartyPrehled>();
+        if (!ulozit) {
+            QCOMPARE(f != nullptr, otevreno);
+            QCOMPARE(Okna(h).size(), otevreno ? 1 : 0);
+            if (f)
+                QCOMPARE(f->dsPrehled->rowCount(), 2);
+            return;
+        }
+        QVERIFY(f);
+        QCOMPARE(Okna(h).size(), 1);
+        QCOMPARE(h->MdiArea()->activeSubWindow(), Okna(h).at(0));
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("nazev")),
+                 (QStringList{"Krevní obraz", "Lipidy", "Moč"}));
+        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("nazev")), QStringLiteral("Lipidy"));
+        QCOMPARE(f->dsPolozky->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestPrehledy)
+#include "tst_prehledy.moc"
