@@ -336,8 +336,9 @@ private slots:
         QCOMPARE(text.exitCode(), 0);
         QString prirucka = QString::fromUtf8(text.readAllStandardOutput());
         QCOMPARE(int(prirucka.count(QLatin1Char('\f'))), stran);
-        prirucka.replace(QRegularExpression(QStringLiteral("\\s+")),
-                         QStringLiteral(" ")); // lines wrap anywhere
+        // lines wrap anywhere; the reader gives ligatures ("fi") as single characters
+        prirucka = prirucka.normalized(QString::NormalizationForm_KC);
+        prirucka.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
         for (const QString& nutne :
              {QStringLiteral("Kalmedo – Zpracování naměřených hodnot"),
               QStringLiteral("Uživatelská příručka"), QStringLiteral("Verze programu ") + Verze4(),
@@ -346,7 +347,7 @@ private slots:
               QStringLiteral("Obnova databáze"), QStringLiteral("Vytvoření databáze"),
               QStringLiteral("Kontrola nové verze"), QStringLiteral("Na webu je nová verze programu."),
               QStringLiteral("Ctrl+Page Down"), QStringLiteral("Jana Nováková"),
-              QStringLiteral("strana 2 z %1").arg(stran)})
+              QStringLiteral("Všechny soubory (*.*)"), QStringLiteral("strana 2 z %1").arg(stran)})
             QVERIFY2(prirucka.contains(nutne), qPrintable(nutne));
 
         // one page drawn as a picture: dark text on white
