@@ -24,20 +24,6 @@
 
 namespace {
 
-QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QSqlQueryModel* model,
-                         TMrizkaDelegat*& delegat) {
-    auto* grid = new QTableView(rodic);
-    grid->setObjectName(jmeno);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->setModel(model);
-    delegat = new TMrizkaDelegat(grid);
-    grid->setItemDelegate(delegat);
-    return grid;
-}
-
 const QList<Prehled::TSloupec>& SloupcePolozek() {
     static const QList<Prehled::TSloupec> sloupce = {
         {QStringLiteral("nazev"), QStringLiteral("Název"), 250},
@@ -98,8 +84,8 @@ TFormKartyPrehled::TFormKartyPrehled(QWidget* parent) : QWidget(parent) {
     auto* mrizky = new QSplitter(Qt::Horizontal, this);
     mrizky->setObjectName(QStringLiteral("spltMrizky"));
     mrizky->setChildrenCollapsible(false);
-    dbgrdPrehled = VytvorMrizku(mrizky, QStringLiteral("dbgrdPrehled"), dsPrehled, m_delegatPrehled);
-    dbgrdPolozky = VytvorMrizku(mrizky, QStringLiteral("dbgrdPolozky"), dsPolozky, m_delegatPolozky);
+    dbgrdPrehled = Prehled::VytvorMrizku(mrizky, QStringLiteral("dbgrdPrehled"), dsPrehled, m_delegatPrehled);
+    dbgrdPolozky = Prehled::VytvorMrizku(mrizky, QStringLiteral("dbgrdPolozky"), dsPolozky, m_delegatPolozky);
     mrizky->addWidget(dbgrdPrehled);
     mrizky->addWidget(dbgrdPolozky);
     mrizky->setStretchFactor(0, 0);

@@ -43,6 +43,22 @@ QString RadekFiltru(const THtmlCombo* hcAktivni) {
     }
 }
 
+QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QSqlQueryModel* model,
+                         TMrizkaDelegat*& delegat) {
+    auto* grid = new QTableView(rodic);
+    grid->setObjectName(jmeno);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    // rows as compact as a line of text
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->setModel(model);
+    delegat = new TMrizkaDelegat(grid);
+    grid->setItemDelegate(delegat);
+    return grid;
+}
+
 void NastavSloupce(QTableView* grid, QSqlQueryModel* model, TMrizkaDelegat* delegat,
                    const QList<TSloupec>& sloupce) {
     QHeaderView* hlavicka = grid->horizontalHeader();
@@ -188,15 +204,7 @@ TFormOsobyPrehled::TFormOsobyPrehled(QWidget* parent) : QWidget(parent) {
     lbl1->setObjectName(QStringLiteral("lbl1"));
     dsPrehled = new QSqlQueryModel(this);
     dsPrehled->setObjectName(QStringLiteral("dsPrehled"));
-    dbgrdPrehled = new QTableView(this);
-    dbgrdPrehled->setObjectName(QStringLiteral("dbgrdPrehled"));
-    dbgrdPrehled->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgrdPrehled->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgrdPrehled->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgrdPrehled->verticalHeader()->hide();
-    dbgrdPrehled->setModel(dsPrehled);
-    m_delegat = new TMrizkaDelegat(dbgrdPrehled);
-    dbgrdPrehled->setItemDelegate(m_delegat);
+    dbgrdPrehled = Prehled::VytvorMrizku(this, QStringLiteral("dbgrdPrehled"), dsPrehled, m_delegat);
     lbl1->setBuddy(dbgrdPrehled);
 
     auto* svisle = new QVBoxLayout(this);

@@ -29,6 +29,10 @@ void NaplnFiltrAktivni(THtmlCombo* hcAktivni);
 // The statement line of the filter, chosen by the position of the selected entry; empty for all.
 QString RadekFiltru(const THtmlCombo* hcAktivni);
 
+// A read-only grid on `model` with one row selected at a time and its own delegate.
+QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QSqlQueryModel* model,
+                         TMrizkaDelegat*& delegat);
+
 // One shown column of a grid: the field, its title, width, alignment of cell and title, and the
 // routine of its display text (none: the value as it is).
 struct TSloupec {
