@@ -4,6 +4,7 @@
 #include "FormatMez.h"
 #include "Formaty.h"
 #include "HtmlCombo.h"
+#include "Ikony.h"
 #include "MrizkaDelegat.h"
 #include "TrendGraf.h"
 #include "UGraf.h"
@@ -14,11 +15,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -28,6 +30,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,7 +49,15 @@ struct TSloupec {
     const char* titulek;
     int sirka;
     bool vpravo;
+    const char* vzor = nullptr; // widest display text of the column: the width never cuts it
 };
+
+// The column's design width, widened when the font of this system needs more for `vzor`.
+int SirkaSloupce(const QWidget* mrizka, int sirka, const char* vzor) {
+    if (!vzor)
+        return sirka;
+    return std::max(sirka, mrizka->fontMetrics().horizontalAdvance(QLatin1String(vzor)) + 12);
+}
 
 const QVariant NullInt{QMetaType::fromType<int>()};
 
@@ -74,7 +86,7 @@ void NastavSloupce(QTableView* mrizka, QSqlQueryModel* model, std::initializer_l
         if (s.vpravo)
             model->setHeaderData(i, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter),
                                  Qt::TextAlignmentRole);
-        mrizka->setColumnWidth(i, s.sirka);
+        mrizka->setColumnWidth(i, SirkaSloupce(mrizka, s.sirka, s.vzor));
     }
 }
 
@@ -110,6 +122,7 @@ QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno) {
 TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FormMereniPrehled"));
     setWindowTitle(QStringLiteral("Přehled měření"));
+    setWindowIcon(IkonaAkce(QStringLiteral("actMereni_Prehled")));
 
     // --- filter panel ------------------------------------------------------------------------
     auto* pnl1 = new QFrame(this);
@@ -118,7 +131,7 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     lblOsoba->setObjectName(QStringLiteral("lblOsoba"));
     hcOsoba = new THtmlCombo(pnl1);
     hcOsoba->setObjectName(QStringLiteral("hcOsoba"));
-    hcOsoba->setMinimumContentsLength(22);
+    hcOsoba->setMinimumContentsLength(20);
     hcOsoba->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     hcOsoba->installEventFilter(this);
     lblOsoba->setBuddy(hcOsoba);
@@ -127,7 +140,7 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     lblKarta->setObjectName(QStringLiteral("lblKarta"));
     hcKarta = new THtmlCombo(pnl1);
     hcKarta->setObjectName(QStringLiteral("hcKarta"));
-    hcKarta->setMinimumContentsLength(22);
+    hcKarta->setMinimumContentsLength(20);
     hcKarta->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lblKarta->setBuddy(hcKarta);
 
@@ -151,23 +164,28 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Zavřít"), pnl1);
     btnBtnZavrit->setObjectName(QStringLiteral("btnBtnZavrit"));
 
-    auto* filtr = new QHBoxLayout(pnl1);
-    filtr->setContentsMargins(6, 6, 6, 6);
-    filtr->addWidget(lblOsoba);
-    filtr->addWidget(hcOsoba);
-    filtr->addSpacing(8);
-    filtr->addWidget(lblKarta);
-    filtr->addWidget(hcKarta);
-    filtr->addSpacing(8);
-    filtr->addWidget(lblDatumOd);
-    filtr->addWidget(datum_od);
-    filtr->addSpacing(8);
-    filtr->addWidget(lblDatumDo);
-    filtr->addWidget(datum_do);
-    filtr->addStretch(1);
-    filtr->addWidget(btnFiltrovat);
-    filtr->addWidget(btnZrusFiltr);
-    filtr->addWidget(btnBtnZavrit);
+    // Two rows, so the panel fits a main window of 1024 pixels: the choice of person and card with
+    // the buttons at the right, the date range below.
+    auto* filtr = new QGridLayout(pnl1);
+    filtr->setContentsMargins(6, 6, 6, 4);
+    filtr->setHorizontalSpacing(6);
+    filtr->setVerticalSpacing(4);
+    filtr->addWidget(lblOsoba, 0, 0);
+    filtr->addWidget(hcOsoba, 0, 1);
+    filtr->addWidget(lblKarta, 0, 2);
+    filtr->addWidget(hcKarta, 0, 3);
+    filtr->addWidget(lblDatumOd, 1, 0);
+    filtr->addWidget(datum_od, 1, 1, Qt::AlignLeft);
+    filtr->addWidget(lblDatumDo, 1, 2);
+    filtr->addWidget(datum_do, 1, 3, Qt::AlignLeft);
+    filtr->setColumnStretch(4, 1);
+    filtr->addWidget(btnFiltrovat, 0, 5);
+    filtr->addWidget(btnZrusFiltr, 0, 6);
+    filtr->addWidget(btnBtnZavrit, 0, 7);
+    // The date entries show the whole "dd.mm.yyyy".
+    for (TDateEdit* d : {datum_od, datum_do})
+        d->Editor()->setMinimumWidth(
+            d->Editor()->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12);
 
     // --- items, values, chart ----------------------------------------------------------------
     m_splitter = new QSplitter(Qt::Horizontal, this);
@@ -217,9 +235,7 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     m_delegatHodnoty = new TMrizkaDelegat(dbgrdHodnoty);
     dbgrdHodnoty->setItemDelegate(m_delegatHodnoty);
 
-    // Widths that show the grids' columns whole: frame, scroll bar and a little air.
-    const int okraj = 2 * dbgrdPrehled->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-    m_splitter->setSizes({6 + 240 + 152 + okraj, 54 + 37 + 55 + 100 + okraj, 600});
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_splitterPosunut = true; });
 
     connect(btnFiltrovat, &QPushButton::clicked, this, &TFormMereniPrehled::btnFiltrovatClick);
     connect(btnZrusFiltr, &QPushButton::clicked, this, &TFormMereniPrehled::btnZrusFiltrClick);
@@ -235,6 +251,20 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
 TFormMereniPrehled::~TFormMereniPrehled() {
     // Freed without a close (the main window going away): the lent commands still go back.
     FormClose();
+}
+
+void TFormMereniPrehled::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Until the user drags a splitter, both grids keep the width that shows their columns whole
+    // and the chart takes the rest of the window.
+    if (m_splitterPosunut)
+        return;
+    const int okraj = 2 * dbgrdPrehled->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    const int prehled = 6 + 240 + 152 + okraj;
+    const int hodnoty = SirkaSloupce(dbgrdHodnoty, 54, "00.00.00") + SirkaSloupce(dbgrdHodnoty, 37, "00:00") +
+                        55 + 100 + okraj;
+    const int zbytek = m_splitter->width() - prehled - hodnoty - 2 * m_splitter->handleWidth();
+    m_splitter->setSizes({prehled, hodnoty, std::max(zbytek, 0)});
 }
 
 // --- creation and closing ----------------------------------------------------------------------
@@ -377,8 +407,8 @@ void TFormMereniPrehled::NastavSloupcePrehledu() {
 
 void TFormMereniPrehled::NastavSloupceHodnot() {
     NastavSloupce(dbgrdHodnoty, dsHodnoty,
-                  {{"datum", "Datum", 54, true},
-                   {"cas", "Čas", 37, true},
+                  {{"datum", "Datum", 54, true, "00.00.00"},
+                   {"cas", "Čas", 37, true, "00:00"},
                    {"hodnota", "Hodnota", 55, true},
                    {"poznamka", "Poznámka", 100, false}});
     // Display texts of the reopened fields.

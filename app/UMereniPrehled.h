@@ -78,6 +78,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormCreate();
@@ -96,7 +97,8 @@ private:
     QSplitter* m_splitter = nullptr;
     QMetaObject::Connection m_spojeni[4];
     bool m_zavreno = false;
-    bool m_sledovatPrehled = true; // false while the items list is rebuilt as a whole
+    bool m_splitterPosunut = false; // the user has set the widths of the three parts
+    bool m_sledovatPrehled = true;  // false while the items list is rebuilt as a whole
 
     // The filter the values and trend were last rebuilt with; moving through the items keeps it,
     // so the grid and the chart always show the same selection.

@@ -237,7 +237,19 @@ private slots:
                                           "Krevní obraz/Trombocyty", "Moč/pH"}));
         QCOMPARE(f->dbgrdPrehled->currentIndex().row(), 0);
         QCOMPARE(Sloupce(f->dbgrdPrehled), (QStringList{"Položka|240", "Karta|152"}));
-        QCOMPARE(Sloupce(f->dbgrdHodnoty), (QStringList{"Datum|54", "Čas|37", "Hodnota|55", "Poznámka|100"}));
+        // Date and time columns never narrower than their design width, and wide enough for their text.
+        const QStringList hodnoty = Sloupce(f->dbgrdHodnoty);
+        QCOMPARE(hodnoty.size(), 4);
+        QCOMPARE(hodnoty.at(2), QStringLiteral("Hodnota|55"));
+        QCOMPARE(hodnoty.at(3), QStringLiteral("Poznámka|100"));
+        const QFontMetrics fm = f->dbgrdHodnoty->fontMetrics();
+        const QString datum = hodnoty.at(0).section(QLatin1Char('|'), 0, 0);
+        const int sirkaData = hodnoty.at(0).section(QLatin1Char('|'), 1).toInt();
+        const int sirkaCasu = hodnoty.at(1).section(QLatin1Char('|'), 1).toInt();
+        QCOMPARE(datum, QStringLiteral("Datum"));
+        QCOMPARE(hodnoty.at(1).section(QLatin1Char('|'), 0, 0), QStringLiteral("Čas"));
+        QVERIFY(sirkaData >= 54 && sirkaData > fm.horizontalAdvance(QStringLiteral("31.12.24")));
+        QVERIFY(sirkaCasu >= 37 && sirkaCasu > fm.horizontalAdvance(QStringLiteral("23:59")));
 
         // Values of the first item, newest first, ties by value; the chart oldest first.
         QCOMPARE(Hodnoty(f), (QList<double>{145.5, 130, 150, 135}));
