@@ -90,17 +90,12 @@ void NastavSloupce(QTableView* mrizka, QSqlQueryModel* model, std::initializer_l
     }
 }
 
-// The first row becomes current, as a freshly opened dataset stands on its first record.
+// The first row becomes current, as a freshly opened dataset stands on its first record; the
+// cell is the first one shown (NastavSloupce puts the shown columns first).
 void NaPrvniRadek(QTableView* mrizka) {
     QAbstractItemModel* model = mrizka->model();
-    if (model->rowCount() == 0)
-        return;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (!mrizka->isColumnHidden(c)) {
-            mrizka->setCurrentIndex(model->index(0, mrizka->horizontalHeader()->logicalIndex(0)));
-            return;
-        }
-    }
+    if (model->rowCount() > 0)
+        mrizka->setCurrentIndex(model->index(0, mrizka->horizontalHeader()->logicalIndex(0)));
 }
 
 QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno) {
