@@ -104,7 +104,9 @@ public:
 
     // --- shared helpers of dialogs and grids (UHlavniPomocne.cpp) ------------------------------
     int LastID(const QString& Generator);
-    int KontrolaJedinecnosti(const QString& PHodnota, const QString& PSql, int PId);
+    // `PDalsi`: further parameters of `PSql` beside :PHodnota and :PId (e.g. the item's card).
+    int KontrolaJedinecnosti(const QString& PHodnota, const QString& PSql, int PId,
+                             const QList<QPair<QString, QVariant>>& PDalsi = {});
     bool KontrolaMujEdit(TMujEdit* PMujEdit);
     bool KontrolaDatum(TDateEdit* PDatum);
     // Banding of odd rows (counted from 1) before the default drawing of a cell.

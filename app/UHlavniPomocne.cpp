@@ -31,7 +31,8 @@ int TFormHlavni::LastID(const QString& Generator) {
     return id;
 }
 
-int TFormHlavni::KontrolaJedinecnosti(const QString& PHodnota, const QString& PSql, int PId) {
+int TFormHlavni::KontrolaJedinecnosti(const QString& PHodnota, const QString& PSql, int PId,
+                                      const QList<QPair<QString, QVariant>>& PDalsi) {
     // QPom1 serves one operation at a time; an open one belongs to someone else.
     if (QPom1.JeOtevren()) {
         Zpravy::Upozorneni(this, QStringLiteral("Detekován aktivní dotaz."),
@@ -44,6 +45,8 @@ int TFormHlavni::KontrolaJedinecnosti(const QString& PHodnota, const QString& PS
         QPom1.SQL << PSql;
         QPom1.NastavParam(QStringLiteral("PId"), PId);
         QPom1.NastavParam(QStringLiteral("PHodnota"), PHodnota);
+        for (const auto& p : PDalsi)
+            QPom1.NastavParam(p.first, p.second);
         QPom1.Otevri();
         const int pocet = QPom1.Pole(QStringLiteral("pocet")).toInt();
         QPom1.Zavri();

@@ -1,12 +1,84 @@
-// (Placeholder bodies until the card dialog lands.)
 #include "UKarta.h"
 
-bool NovaKarta(int&) {
-    return false;
+#include "Databaze.h"
+#include "Mujedit.h"
+#include "UHlavni.h"
+#include "Zpravy.h"
+
+#include <QCheckBox>
+
+TFormKarta::TFormKarta(QWidget* parent)
+    : TDialogRegistru(parent, QStringLiteral("FormKarta"), QStringLiteral("Název karty")),
+      meNazev(new TMujEdit(this)) {
+    meNazev->setObjectName(QStringLiteral("meNazev"));
+    meNazev->setMaxLength(80);
+    meNazev->setMinimumWidth(300);
+    PridejRadek(QStringLiteral("Název:"), meNazev);
+    PridejAktivni();
+    Dokonci();
+    FormCreate();
 }
-bool ZalozKartu(int&, const QString&) {
-    return false;
+
+void TFormKarta::FormCreate() {
+    Operace = u'N';
+    ID = -1;
 }
-int ZjistiIdKarty(const QString&) {
-    return -1;
+
+bool TFormKarta::KontrolaUdaju() {
+    if (!FormHlavni->KontrolaMujEdit(meNazev))
+        return false;
+    const int pocet = FormHlavni->KontrolaJedinecnosti(
+        meNazev->text(),
+        QStringLiteral("SELECT count(*) as pocet FROM karta WHERE nazev = :PHodnota AND id_karta <> :PId"),
+        ID);
+    if (pocet >= 1) {
+        Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
+        return false;
+    }
+    return true;
+}
+
+void TFormKarta::UlozData() {
+    TDotaz& q = FormHlavni->QInsUpd1;
+    try {
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (:PNazev, :PAktivni)");
+        q.NastavParam(QStringLiteral("PNazev"), meNazev->text());
+        q.NastavParam(QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked()));
+        q.Proved();
+        Databaze::Commit();
+        ID = FormHlavni->LastID(QStringLiteral("karta"));
+    } catch (const EChyba& chyba) {
+        ChybaUlozeni(chyba);
+    }
+}
+
+namespace {
+bool ZobrazKartu(int& ID, const QString* nazev) {
+    TFormKarta f(FormHlavni);
+    f.ID = -1;
+    f.Operace = u'N';
+    if (nazev)
+        f.meNazev->setText(*nazev);
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    f.UlozData();
+    ID = f.ID;
+    return true;
+}
+} // namespace
+
+bool NovaKarta(int& ID) {
+    return ZobrazKartu(ID, nullptr);
+}
+
+bool ZalozKartu(int& ID, const QString& nazev) {
+    return ZobrazKartu(ID, &nazev);
+}
+
+int ZjistiIdKarty(const QString& nazev) {
+    return ZjistiIdPresPom1(QStringLiteral("SELECT id_karta FROM karta WHERE nazev = :PNazev"),
+                            {{QStringLiteral("PNazev"), nazev}}, QStringLiteral("id_karta"), false, -1,
+                            QStringLiteral("Nepodařilo se zjistit ID karty."));
 }

@@ -8,3 +8,22 @@ bool NovaKarta(int& ID);
 bool ZalozKartu(int& ID, const QString& nazev);
 // Identifier of the first card of that name, or -1.
 int ZjistiIdKarty(const QString& nazev);
+
+#include "DialogRegistru.h"
+
+class TMujEdit;
+
+// The modal dialog of a new card: name and active flag.
+class TFormKarta : public TDialogRegistru {
+    Q_OBJECT
+public:
+    explicit TFormKarta(QWidget* parent);
+
+    TMujEdit* meNazev;
+
+    bool KontrolaUdaju() override;
+    void UlozData();
+
+private:
+    void FormCreate();
+};

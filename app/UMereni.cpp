@@ -1,9 +1,132 @@
-// (Placeholder bodies until the measurement dialog lands.)
 #include "UMereni.h"
 
-bool ZalozMereni(int&, int, const QDate&, const QTime&) {
-    return false;
+#include "CasEdit.h"
+#include "Databaze.h"
+#include "DateEdit.h"
+#include "Formaty.h"
+#include "HtmlCombo.h"
+#include "Mujedit.h"
+#include "UHlavni.h"
+#include "Zpravy.h"
+
+namespace {
+// The entry shows hours and minutes; every stored time carries 00 seconds.
+bool CasZeZadani(const TCasEdit* zadani, QTime& cas) {
+    return Formaty::PrevedCas(zadani->Text() + QStringLiteral(":00"), cas);
 }
-int ZjistiIdMereni(int, const QDate&, const QTime&) {
-    return -2;
+} // namespace
+
+TFormMereni::TFormMereni(QWidget* parent)
+    : TDialogRegistru(parent, QStringLiteral("FormMereni"), QStringLiteral("Datum a čas měření")),
+      hcOsoba(new THtmlCombo(this)), datum_mereni(new TDateEdit(this)), medt_cas_mereni(new TCasEdit(this)),
+      mePoznamka(new TMujEdit(this)) {
+    hcOsoba->setObjectName(QStringLiteral("hcOsoba"));
+    hcOsoba->setMinimumWidth(300);
+    datum_mereni->setObjectName(QStringLiteral("datum_mereni"));
+    medt_cas_mereni->setObjectName(QStringLiteral("medt_cas_mereni"));
+    mePoznamka->setObjectName(QStringLiteral("mePoznamka"));
+    mePoznamka->setMaxLength(120);
+    PridejRadek(QStringLiteral("Osoba:"), hcOsoba);
+    PridejRadek(QStringLiteral("Datum měření:"), datum_mereni);
+    PridejRadek(QStringLiteral("Čas měření:"), medt_cas_mereni);
+    PridejRadek(QStringLiteral("Poznámka:"), mePoznamka);
+    Dokonci();
+    FormCreate();
+}
+
+void TFormMereni::FormCreate() {
+    Operace = u'N';
+    ID = -1;
+    NaplnOsoby();
+}
+
+void TFormMereni::NaplnOsoby() {
+    hcOsoba->Vymaz();
+    TDotaz& q = FormHlavni->QPom1;
+    try {
+        q.Zavri();
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << QStringLiteral("SELECT id_osoba, jmeno FROM osoba WHERE aktivni = 'A' ORDER BY jmeno");
+        setCursor(Qt::WaitCursor);
+        q.Otevri();
+        for (; !q.Eof(); q.Dalsi())
+            hcOsoba->NaplnData(q.Pole(QStringLiteral("jmeno")).toString(),
+                               QString::number(q.Pole(QStringLiteral("id_osoba")).toInt()));
+        q.Zavri();
+        unsetCursor();
+        if (hcOsoba->count() > 0)
+            hcOsoba->setCurrentIndex(0);
+    } catch (const EChyba& chyba) {
+        q.Zavri();
+        unsetCursor();
+        hcOsoba->setCurrentIndex(-1);
+        Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se připravit seznam osob ."));
+        Zpravy::ChybaDetail(this, chyba);
+    }
+}
+
+bool TFormMereni::KontrolaUdaju() {
+    if (hcOsoba->currentIndex() < 0) {
+        Zpravy::Informace(this, QStringLiteral("Vyberte osobu"));
+        hcOsoba->setFocus();
+        return false;
+    }
+    if (!FormHlavni->KontrolaDatum(datum_mereni))
+        return false;
+    QTime cas;
+    if (!CasZeZadani(medt_cas_mereni, cas)) {
+        Zpravy::Informace(this, QStringLiteral("Zadejte čas měření"));
+        medt_cas_mereni->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TFormMereni::UlozData() {
+    TDotaz& q = FormHlavni->QInsUpd1;
+    try {
+        QTime cas;
+        const QDate datum = datum_mereni->Date();
+        if (!CasZeZadani(medt_cas_mereni, cas) || !datum.isValid())
+            throw EChyba(QStringLiteral("Datum nebo čas měření není platný."));
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << QStringLiteral(
+            "INSERT INTO mereni (id_osoba, datum, cas, poznamka) VALUES (:POsoba, :PDatum , "
+            ":PCas, :PPoznamka)");
+        q.NastavParam(QStringLiteral("POsoba"), hcOsoba->Value().toInt());
+        q.NastavParam(QStringLiteral("PDatum"), datum);
+        q.NastavParam(QStringLiteral("PCas"), cas);
+        q.NastavParam(QStringLiteral("PPoznamka"), mePoznamka->text());
+        q.Proved();
+        Databaze::Commit();
+        ID = FormHlavni->LastID(QStringLiteral("mereni"));
+    } catch (const EChyba& chyba) {
+        ChybaUlozeni(chyba);
+    }
+}
+
+bool ZalozMereni(int& ID, int idOsoby, const QDate& datum, const QTime& cas) {
+    TFormMereni f(FormHlavni);
+    f.ID = -1;
+    f.Operace = u'N';
+    f.hcOsoba->NastavPrvekzHodnoty(QString::number(idOsoby));
+    f.datum_mereni->SetDate(datum);
+    f.medt_cas_mereni->SetText(Formaty::Cas(cas));
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    f.UlozData();
+    ID = f.ID;
+    return true;
+}
+
+int ZjistiIdMereni(int idOsoby, const QDate& datum, const QTime& cas) {
+    return ZjistiIdPresPom1(
+        QStringLiteral("SELECT id_mereni FROM mereni WHERE id_osoba = :POsoba AND datum = "
+                       ":Pdatum and cas = :PCas"),
+        {{QStringLiteral("POsoba"), idOsoby},
+         {QStringLiteral("PDatum"), datum},
+         {QStringLiteral("PCas"), cas}},
+        QStringLiteral("id_mereni"), false, -2, QStringLiteral("Nepodařilo se zjistit ID měření."));
 }

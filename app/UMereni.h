@@ -8,3 +8,29 @@
 bool ZalozMereni(int& ID, int idOsoby, const QDate& datum, const QTime& cas);
 // Identifier of the person's measurement at that date and time; -1 for none; -2 on failure.
 int ZjistiIdMereni(int idOsoby, const QDate& datum, const QTime& cas);
+
+#include "DialogRegistru.h"
+
+class TCasEdit;
+class TDateEdit;
+class THtmlCombo;
+class TMujEdit;
+
+// The modal dialog of a new measurement header: person, date, time and note.
+class TFormMereni : public TDialogRegistru {
+    Q_OBJECT
+public:
+    explicit TFormMereni(QWidget* parent);
+
+    THtmlCombo* hcOsoba;
+    TDateEdit* datum_mereni;
+    TCasEdit* medt_cas_mereni;
+    TMujEdit* mePoznamka;
+
+    void NaplnOsoby();
+    bool KontrolaUdaju() override;
+    void UlozData();
+
+private:
+    void FormCreate();
+};

@@ -1,16 +1,131 @@
-// (Placeholder bodies until the person dialog lands.)
 #include "UOsoba.h"
 
-bool NovaOsoba(int&) {
-    return false;
+#include "Databaze.h"
+#include "Mujedit.h"
+#include "UHlavni.h"
+#include "Zpravy.h"
+
+#include <QCheckBox>
+
+TFormOsoba::TFormOsoba(QWidget* parent)
+    : TDialogRegistru(parent, QStringLiteral("FormOsoba"), QStringLiteral("Osoba")),
+      meJmeno(new TMujEdit(this)) {
+    meJmeno->setObjectName(QStringLiteral("meJmeno"));
+    meJmeno->setMaxLength(60);
+    meJmeno->setMinimumWidth(300);
+    PridejRadek(QStringLiteral("Jméno osoby:"), meJmeno);
+    PridejAktivni();
+    Dokonci();
+    FormCreate();
 }
-bool ZalozOsobu(int& ID, const QString&) {
+
+void TFormOsoba::FormCreate() {
+    Operace = u'N';
     ID = -1;
+}
+
+void TFormOsoba::NactiData() {
+    TDotaz& q = FormHlavni->QPom1;
+    try {
+        q.Zavri();
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << QStringLiteral("SELECT * FROM osoba WHERE id_osoba = :PID");
+        q.NastavParam(QStringLiteral("PID"), ID);
+        q.Otevri();
+        if (!q.Eof()) {
+            meJmeno->setText(q.Pole(QStringLiteral("jmeno")).toString());
+            // A CHAR column comes back padded with blanks.
+            QString aktivni = q.Pole(QStringLiteral("aktivni")).toString();
+            while (aktivni.endsWith(u' '))
+                aktivni.chop(1);
+            cbAktivni->setChecked(aktivni == QLatin1String("A"));
+        } else {
+            meJmeno->clear();
+            cbAktivni->setChecked(false);
+        }
+        q.Zavri();
+    } catch (const EChyba& chyba) {
+        unsetCursor();
+        q.Zavri();
+        Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se načísta data pro editaci."));
+        Zpravy::ChybaDetail(this, chyba);
+    }
+}
+
+bool TFormOsoba::KontrolaUdaju() {
+    if (!FormHlavni->KontrolaMujEdit(meJmeno))
+        return false;
+    const int pocet = FormHlavni->KontrolaJedinecnosti(
+        meJmeno->text(),
+        QStringLiteral("SELECT count(*) as pocet FROM osoba WHERE jmeno = :PHodnota AND id_osoba <> :PId"),
+        ID);
+    if (pocet >= 1) {
+        Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
+        return false;
+    }
     return true;
 }
-bool EditujOsobu(int) {
-    return false;
+
+void TFormOsoba::UlozData() {
+    TDotaz& q = FormHlavni->QInsUpd1;
+    try {
+        q.SQL.clear();
+        q.VymazParametry();
+        if (Operace == u'E') {
+            q.SQL << QStringLiteral(
+                "UPDATE osoba SET jmeno = :PJmeno, aktivni = :PAktivni WHERE id_osoba = :PID");
+            q.NastavParam(QStringLiteral("PID"), ID);
+        } else {
+            q.SQL << QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES (:PJmeno, :PAktivni)");
+        }
+        q.NastavParam(QStringLiteral("PJmeno"), meJmeno->text());
+        q.NastavParam(QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked()));
+        q.Proved();
+        Databaze::Commit();
+        if (Operace == u'N')
+            ID = FormHlavni->LastID(QStringLiteral("osoba"));
+    } catch (const EChyba& chyba) {
+        ChybaUlozeni(chyba);
+    }
 }
-int ZjistiIdOsoby(const QString&) {
-    return -1;
+
+bool NovaOsoba(int& ID) {
+    TFormOsoba f(FormHlavni);
+    f.ID = -1;
+    f.Operace = u'N';
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    f.UlozData();
+    ID = f.ID;
+    return true;
+}
+
+bool ZalozOsobu(int& ID, const QString& jmeno) {
+    // Stored as given, without the dialog's checks.
+    TFormOsoba f(FormHlavni);
+    f.ID = -1;
+    f.Operace = u'N';
+    f.meJmeno->setMaxLength(32767);
+    f.meJmeno->setText(jmeno);
+    f.UlozData();
+    ID = f.ID;
+    return true;
+}
+
+bool EditujOsobu(int ID) {
+    TFormOsoba f(FormHlavni);
+    f.ID = ID;
+    f.Operace = u'E';
+    f.NactiData();
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    f.UlozData();
+    return true;
+}
+
+int ZjistiIdOsoby(const QString& jmeno) {
+    return ZjistiIdPresPom1(QStringLiteral("SELECT id_osoba FROM osoba WHERE jmeno = :PJmeno"),
+                            {{QStringLiteral("PJmeno"), jmeno}}, QStringLiteral("id_osoba"), false, -1,
+                            QStringLiteral("Nepodařilo se zjistit ID osoby."));
 }

@@ -12,3 +12,23 @@ bool ZalozOsobu(int& ID, const QString& jmeno);
 bool EditujOsobu(int ID);
 // Identifier of the first person of that name, or -1.
 int ZjistiIdOsoby(const QString& jmeno);
+
+#include "DialogRegistru.h"
+
+class TMujEdit;
+
+// The modal dialog of one person: name and active flag.
+class TFormOsoba : public TDialogRegistru {
+    Q_OBJECT
+public:
+    explicit TFormOsoba(QWidget* parent);
+
+    TMujEdit* meJmeno;
+
+    void NactiData();
+    bool KontrolaUdaju() override;
+    void UlozData();
+
+private:
+    void FormCreate();
+};

@@ -1,9 +1,178 @@
-// (Placeholder bodies until the item dialog lands.)
 #include "UPolozka.h"
 
-bool ZalozPolozku(int&, int, const QString&, const QString&, const QString&) {
-    return false;
+#include "Databaze.h"
+#include "Formaty.h"
+#include "HtmlCombo.h"
+#include "Mujedit.h"
+#include "UHlavni.h"
+#include "Zpravy.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <cmath>
+#include <limits>
+
+TFormPolozka::TFormPolozka(QWidget* parent)
+    : TDialogRegistru(parent, QStringLiteral("FormPolozka"), QStringLiteral("Položka testování")),
+      hcKarta(new THtmlCombo(this)), meNazev(new TMujEdit(this)), meDolni_Mez(new TMujEdit(this)),
+      meHorni_Mez(new TMujEdit(this)) {
+    hcKarta->setObjectName(QStringLiteral("hcKarta"));
+    hcKarta->setMinimumWidth(300);
+    meNazev->setObjectName(QStringLiteral("meNazev"));
+    meNazev->setMaxLength(80);
+    meDolni_Mez->setObjectName(QStringLiteral("meDolni_Mez"));
+    meHorni_Mez->setObjectName(QStringLiteral("meHorni_Mez"));
+    // Numbers-only entries: typed keys are filtered, text put in by the program is not.
+    meDolni_Mez->installEventFilter(this);
+    meHorni_Mez->installEventFilter(this);
+    PridejRadek(QStringLiteral("Karta:"), hcKarta);
+    PridejRadek(QStringLiteral("Název:"), meNazev);
+    PridejRadek(QStringLiteral("Dolní mez:"), meDolni_Mez);
+    PridejRadek(QStringLiteral("Horní mez:"), meHorni_Mez);
+    PridejAktivni();
+    Dokonci();
+    FormCreate();
 }
-int ZjistiIdPolozky(int, const QString&) {
-    return -2;
+
+void TFormPolozka::FormCreate() {
+    Operace = u'N';
+    ID = -1;
+    NaplnKarty();
+}
+
+bool TFormPolozka::eventFilter(QObject* objekt, QEvent* event) {
+    if ((objekt == meDolni_Mez || objekt == meHorni_Mez) && event->type() == QEvent::KeyPress) {
+        const QString znak = static_cast<QKeyEvent*>(event)->text();
+        // Printable characters other than digits are not typed; control keys (Enter, Backspace,
+        // Ctrl+V) keep working.
+        if (!znak.isEmpty() && znak.at(0).isPrint() && !znak.at(0).isDigit())
+            return true;
+    }
+    return TDialogRegistru::eventFilter(objekt, event);
+}
+
+void TFormPolozka::NaplnKarty() {
+    hcKarta->Vymaz();
+    TDotaz& q = FormHlavni->QPom1;
+    try {
+        q.Zavri();
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev");
+        setCursor(Qt::WaitCursor);
+        q.Otevri();
+        for (; !q.Eof(); q.Dalsi())
+            hcKarta->NaplnData(q.Pole(QStringLiteral("nazev")).toString(),
+                               QString::number(q.Pole(QStringLiteral("id_karta")).toInt()));
+        q.Zavri();
+        unsetCursor();
+        if (hcKarta->count() > 0)
+            hcKarta->setCurrentIndex(0);
+    } catch (const EChyba& chyba) {
+        q.Zavri();
+        unsetCursor();
+        hcKarta->setCurrentIndex(-1);
+        Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se připravit seznam karet."));
+        Zpravy::ChybaDetail(this, chyba);
+    }
+}
+
+bool TFormPolozka::KontrolaUdaju() {
+    if (hcKarta->currentIndex() < 0) {
+        Zpravy::Informace(this, QStringLiteral("Vyberte položku"));
+        hcKarta->setFocus();
+        return false;
+    }
+    if (!FormHlavni->KontrolaMujEdit(meNazev))
+        return false;
+    double mez = 0;
+    if (!FormHlavni->KontrolaMujEdit(meDolni_Mez))
+        return false;
+    if (!Formaty::PrevedCislo(meDolni_Mez->text(), mez)) {
+        Zpravy::Informace(this, QStringLiteral("V položce Dolní mez není číslo."));
+        meDolni_Mez->setFocus();
+        return false;
+    }
+    if (!FormHlavni->KontrolaMujEdit(meHorni_Mez))
+        return false;
+    if (!Formaty::PrevedCislo(meHorni_Mez->text(), mez)) {
+        Zpravy::Informace(this, QStringLiteral("V položce Horni mez není číslo."));
+        meHorni_Mez->setFocus();
+        return false;
+    }
+    // The card is bound as a number, never pasted into the statement.
+    const int pocet = FormHlavni->KontrolaJedinecnosti(
+        meNazev->text(),
+        QStringLiteral("SELECT count(*) as pocet FROM polozka WHERE nazev = :PHodnota and id_karta = :PKarta "
+                       "AND id_polozka <> :PId"),
+        ID, {{QStringLiteral("PKarta"), hcKarta->Value().toInt()}});
+    if (pocet >= 1) {
+        Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// NUMERIC(9,4) is kept as a 32-bit count of ten-thousandths; the driver would wrap a larger
+// limit silently instead of refusing it.
+void KontrolaRozsahu(double mez) {
+    const double desetitisiciny = std::round(mez * 10000.0);
+    if (desetitisiciny > std::numeric_limits<int32_t>::max() ||
+        desetitisiciny < std::numeric_limits<int32_t>::min())
+        throw EChyba(QStringLiteral("Mez %1 je mimo rozsah, který databáze uloží (nejvýše 214748,3647).")
+                         .arg(Formaty::Desetiny(mez)));
+}
+} // namespace
+
+void TFormPolozka::UlozData() {
+    TDotaz& q = FormHlavni->QInsUpd1;
+    try {
+        double dolni = 0;
+        double horni = 0;
+        if (!Formaty::PrevedCislo(meDolni_Mez->text(), dolni) ||
+            !Formaty::PrevedCislo(meHorni_Mez->text(), horni))
+            throw EChyba(QStringLiteral("Mez není číslo."));
+        KontrolaRozsahu(dolni);
+        KontrolaRozsahu(horni);
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << QStringLiteral(
+            "INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) VALUES "
+            "(:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)");
+        q.NastavParam(QStringLiteral("PKarta"), hcKarta->Value().toInt());
+        q.NastavParam(QStringLiteral("PNazev"), meNazev->text());
+        q.NastavParam(QStringLiteral("PDolni_mez"), dolni);
+        q.NastavParam(QStringLiteral("PHorni_mez"), horni);
+        q.NastavParam(QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked()));
+        q.Proved();
+        Databaze::Commit();
+        ID = FormHlavni->LastID(QStringLiteral("polozka"));
+    } catch (const EChyba& chyba) {
+        ChybaUlozeni(chyba);
+    }
+}
+
+bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dolniMez,
+                  const QString& horniMez) {
+    TFormPolozka f(FormHlavni);
+    f.ID = -1;
+    f.Operace = u'N';
+    f.hcKarta->NastavPrvekzHodnoty(QString::number(idKarty));
+    f.meNazev->setText(nazev);
+    // The report writes limits with a decimal point.
+    f.meDolni_Mez->setText(QString(dolniMez).replace(u'.', u','));
+    f.meHorni_Mez->setText(QString(horniMez).replace(u'.', u','));
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    f.UlozData();
+    ID = f.ID;
+    return true;
+}
+
+int ZjistiIdPolozky(int idKarty, const QString& nazev) {
+    return ZjistiIdPresPom1(
+        QStringLiteral("SELECT id_polozka FROM polozka WHERE id_karta = :PKarta AND nazev = :PNazev"),
+        {{QStringLiteral("PKarta"), idKarty}, {QStringLiteral("PNazev"), nazev}},
+        QStringLiteral("id_polozka"), true, -2, QStringLiteral("Nepodařilo se zjistit ID položky měření."));
 }

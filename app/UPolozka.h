@@ -5,6 +5,34 @@
 
 // Shows the dialog pre-filled with the card, the name and both limits (as written in the report);
 // true when the user saved.
-bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dolniMez, const QString& horniMez);
+bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dolniMez,
+                  const QString& horniMez);
 // Identifier of the only item of that name in the card; -1 for none or several; -2 on failure.
 int ZjistiIdPolozky(int idKarty, const QString& nazev);
+
+#include "DialogRegistru.h"
+
+class THtmlCombo;
+class TMujEdit;
+
+// The modal dialog of a new test item: card, name, both limits and the active flag.
+class TFormPolozka : public TDialogRegistru {
+    Q_OBJECT
+public:
+    explicit TFormPolozka(QWidget* parent);
+
+    THtmlCombo* hcKarta;
+    TMujEdit* meNazev;
+    TMujEdit* meDolni_Mez;
+    TMujEdit* meHorni_Mez;
+
+    void NaplnKarty();
+    bool KontrolaUdaju() override;
+    void UlozData();
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+
+private:
+    void FormCreate();
+};

@@ -1,0 +1,149 @@
+#include "DialogRegistru.h"
+
+#include "Databaze.h"
+#include "UHlavni.h"
+#include "Zpravy.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TDialogRegistru::TDialogRegistru(QWidget* parent, const QString& jmeno, const QString& titulek)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_radky(new QFormLayout) {
+    setObjectName(jmeno);
+    setWindowTitle(titulek);
+    setModal(true);
+    auto* svisle = new QVBoxLayout(this);
+    // A dialog border: the size follows the contents and cannot be changed.
+    svisle->setSizeConstraint(QLayout::SetFixedSize);
+    m_radky->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    svisle->addLayout(m_radky);
+}
+
+void TDialogRegistru::PridejRadek(const QString& popis, QWidget* prvek) {
+    auto* lbl = new QLabel(popis, this);
+    lbl->setObjectName(QStringLiteral("lbl") + prvek->objectName());
+    lbl->setBuddy(prvek);
+    m_radky->addRow(lbl, prvek);
+    m_poradi << prvek;
+}
+
+void TDialogRegistru::PridejAktivni() {
+    cbAktivni = new QCheckBox(QStringLiteral("Aktivní"), this);
+    cbAktivni->setObjectName(QStringLiteral("cbAktivni"));
+    cbAktivni->setChecked(true);
+    cbAktivni->installEventFilter(this);
+    m_radky->addRow(QString(), cbAktivni);
+    m_poradi << cbAktivni;
+}
+
+void TDialogRegistru::Dokonci() {
+    btnUlozit =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Uložit"), this);
+    btnUlozit->setObjectName(QStringLiteral("btnUlozit"));
+    btnZpet =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Zpě&t"), this);
+    btnZpet->setObjectName(QStringLiteral("btnZpet"));
+    // Neither button is the default one: Enter in an entry never closes the dialog.
+    for (QPushButton* b : {btnUlozit, btnZpet}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    auto* tlacitka = new QHBoxLayout;
+    tlacitka->addStretch();
+    tlacitka->addWidget(btnUlozit);
+    tlacitka->addWidget(btnZpet);
+    static_cast<QVBoxLayout*>(layout())->addLayout(tlacitka);
+    m_poradi << btnUlozit << btnZpet;
+    for (int i = 1; i < m_poradi.size(); ++i)
+        setTabOrder(m_poradi[i - 1], m_poradi[i]);
+    if (!m_poradi.isEmpty())
+        m_poradi.first()->setFocus();
+
+    connect(btnUlozit, &QPushButton::clicked, this, &TDialogRegistru::btnUlozitClick);
+    connect(btnZpet, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDialogRegistru::btnUlozitClick() {
+    if (KontrolaUdaju())
+        accept();
+}
+
+bool TDialogRegistru::cbAktivniKeyPress(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    focusNextChild();
+    return true;
+}
+
+void TDialogRegistru::ChybaUlozeni(const EChyba& chyba) {
+    Zpravy::ObnovKurzor();
+    Databaze::Rollback();
+    Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se uložit data"));
+    Zpravy::ChybaDetail(this, chyba);
+}
+
+bool TDialogRegistru::eventFilter(QObject* objekt, QEvent* event) {
+    if (objekt == cbAktivni && event->type() == QEvent::KeyPress)
+        return cbAktivniKeyPress(static_cast<QKeyEvent*>(event));
+    return QDialog::eventFilter(objekt, event);
+}
+
+void TDialogRegistru::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // Escape does not cancel; only "Zpě&t" and the close box do.
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter presses the button that has the focus and nothing else.
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && event->modifiers() == Qt::NoModifier)
+            b->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+QString HodnotaAktivni(bool zaskrtnuto) {
+    return zaskrtnuto ? QStringLiteral("A") : QStringLiteral("N");
+}
+
+int ZjistiIdPresPom1(const QString& sql, const QList<QPair<QString, QVariant>>& parametry,
+                     const QString& pole, bool jedinyRadek, int priChybe, const QString& textChyby) {
+    TDotaz& q = FormHlavni->QPom1;
+    if (q.JeOtevren()) {
+        Zpravy::Upozorneni(FormHlavni, QStringLiteral("Detekován aktivní dotaz."),
+                           QStringLiteral("Systémová chyba"));
+        return priChybe;
+    }
+    try {
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << sql;
+        for (const auto& p : parametry)
+            q.NastavParam(p.first, p.second);
+        q.Otevri();
+        int id = -1;
+        if (!q.Eof()) {
+            id = q.Pole(pole).toInt();
+            if (jedinyRadek && q.Dalsi())
+                id = -1;
+        }
+        q.Zavri();
+        return id;
+    } catch (const EChyba& chyba) {
+        q.Zavri();
+        Zpravy::Selhani(FormHlavni, textChyby, chyba);
+        return priChybe;
+    }
+}

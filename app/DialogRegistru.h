@@ -1,0 +1,63 @@
+// What the four register dialogs (person, card, item, measurement header) share: the public
+// fields Operace and ID, a form of labelled rows with the buttons "&Uložit" and "Zpě&t", keys
+// that never close the dialog by themselves, and the look-ups through the shared query QPom1.
+#pragma once
+
+#include "Chyba.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QVariant>
+
+class QCheckBox;
+class QFormLayout;
+class QPushButton;
+
+class TDialogRegistru : public QDialog {
+    Q_OBJECT
+public:
+    QChar Operace = u'N'; // "N" inserts a new row, "E" updates the row ID
+    int ID = -1;          // the row worked on; -1 until it exists
+
+    QPushButton* btnUlozit = nullptr;
+    QPushButton* btnZpet = nullptr;
+    QCheckBox* cbAktivni = nullptr;
+
+    // Runs the entry checks; true when the dialog may close with OK.
+    virtual bool KontrolaUdaju() = 0;
+
+protected:
+    TDialogRegistru(QWidget* parent, const QString& jmeno, const QString& titulek);
+
+    // Adds a row: the label (the buddy of `prvek`) and the control.
+    void PridejRadek(const QString& popis, QWidget* prvek);
+    // Adds the check box "Aktivní", checked.
+    void PridejAktivni();
+    // Adds the buttons and sets the tab order: the controls in the order added, then the buttons.
+    void Dokonci();
+
+    void btnUlozitClick();
+    // Enter on "Aktivní": swallowed (no toggle), the focus moves on.
+    bool cbAktivniKeyPress(QKeyEvent* event);
+
+    // The failure of a save: normal cursor, rollback, the warning and the error detail.
+    void ChybaUlozeni(const EChyba& chyba);
+
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QFormLayout* m_radky;
+    QList<QWidget*> m_poradi;
+};
+
+// "A" for a checked active flag, else "N".
+QString HodnotaAktivni(bool zaskrtnuto);
+
+// Look-up of one identifier through the main window's QPom1. Busy query: the warning "Detekován
+// aktivní dotaz." and `priChybe`. Otherwise the column `pole` of the first row (with `jedinyRadek`
+// only when it is the only row), -1 when there is none; a failure closes QPom1, shows `textChyby`
+// with the error detail and gives `priChybe`.
+int ZjistiIdPresPom1(const QString& sql, const QList<QPair<QString, QVariant>>& parametry,
+                     const QString& pole, bool jedinyRadek, int priChybe, const QString& textChyby);
