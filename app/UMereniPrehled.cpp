@@ -9,14 +9,13 @@
 #include "TrendGraf.h"
 #include "UGraf.h"
 #include "UHlavni.h"
+#include "UOsobyPrehled.h"
 #include "Zpravy.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,24 +32,9 @@
 
 #include <algorithm>
 
+using Prehled::TCekaciKurzor;
+
 namespace {
-
-// The wait cursor while a statement runs; restored also when the statement throws.
-class TCekaciKurzor {
-public:
-    TCekaciKurzor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCekaciKurzor() { QApplication::restoreOverrideCursor(); }
-    TCekaciKurzor(const TCekaciKurzor&) = delete;
-    TCekaciKurzor& operator=(const TCekaciKurzor&) = delete;
-};
-
-struct TSloupec {
-    const char* pole;
-    const char* titulek;
-    int sirka;
-    bool vpravo;
-    const char* vzor = nullptr; // widest display text of the column: the width never cuts it
-};
 
 // The column's design width, widened when the font of this system needs more for `vzor`.
 int SirkaSloupce(const QWidget* mrizka, int sirka, const char* vzor) {
@@ -60,57 +44,6 @@ int SirkaSloupce(const QWidget* mrizka, int sirka, const char* vzor) {
 }
 
 const QVariant NullInt{QMetaType::fromType<int>()};
-
-QVariant PoleRadku(const QTableView* mrizka, const QSqlQueryModel* model, const QString& pole) {
-    const QModelIndex aktualni = mrizka->currentIndex();
-    if (!aktualni.isValid())
-        return {};
-    return model->record(aktualni.row()).value(pole);
-}
-
-// Shows only the listed fields, in the listed order, with their titles, widths and alignment;
-// a reopened query resets the header, so this runs after every reopening.
-void NastavSloupce(QTableView* mrizka, QSqlQueryModel* model, std::initializer_list<TSloupec> sloupce) {
-    QHeaderView* hlavicka = mrizka->horizontalHeader();
-    const QSqlRecord zaznam = model->record();
-    for (int i = 0; i < zaznam.count(); ++i)
-        mrizka->setColumnHidden(i, true);
-    int poradi = 0;
-    for (const TSloupec& s : sloupce) {
-        const int i = zaznam.indexOf(QLatin1String(s.pole));
-        if (i < 0)
-            continue;
-        mrizka->setColumnHidden(i, false);
-        hlavicka->moveSection(hlavicka->visualIndex(i), poradi++);
-        model->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(s.titulek));
-        if (s.vpravo)
-            model->setHeaderData(i, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter),
-                                 Qt::TextAlignmentRole);
-        mrizka->setColumnWidth(i, SirkaSloupce(mrizka, s.sirka, s.vzor));
-    }
-}
-
-// The first row becomes current, as a freshly opened dataset stands on its first record; the
-// cell is the first one shown (NastavSloupce puts the shown columns first).
-void NaPrvniRadek(QTableView* mrizka) {
-    QAbstractItemModel* model = mrizka->model();
-    if (model->rowCount() > 0)
-        mrizka->setCurrentIndex(model->index(0, mrizka->horizontalHeader()->logicalIndex(0)));
-}
-
-QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno) {
-    auto* m = new QTableView(rodic);
-    m->setObjectName(jmeno);
-    m->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m->setSelectionMode(QAbstractItemView::SingleSelection);
-    m->setTabKeyNavigation(false);
-    m->setWordWrap(false);
-    m->verticalHeader()->hide();
-    m->verticalHeader()->setDefaultSectionSize(m->fontMetrics().height() + 6);
-    m->horizontalHeader()->setHighlightSections(false);
-    return m;
-}
 
 } // namespace
 
@@ -191,7 +124,10 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     pnlPrehled->setObjectName(QStringLiteral("pnlPrehled"));
     auto* lbl1 = new QLabel(QStringLiteral("&Tabulka:"), pnlPrehled);
     lbl1->setObjectName(QStringLiteral("lbl1"));
-    dbgrdPrehled = VytvorMrizku(pnlPrehled, QStringLiteral("dbgrdPrehled"));
+    dsPrehled = new QSqlQueryModel(this);
+    dsPrehled->setObjectName(QStringLiteral("dsPrehled"));
+    dbgrdPrehled =
+        Prehled::VytvorMrizku(pnlPrehled, QStringLiteral("dbgrdPrehled"), dsPrehled, m_delegatPrehled);
     lbl1->setBuddy(dbgrdPrehled);
     auto* svislePrehled = new QVBoxLayout(pnlPrehled);
     svislePrehled->setContentsMargins(6, 0, 0, 6);
@@ -199,7 +135,10 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     svislePrehled->addWidget(lbl1);
     svislePrehled->addWidget(dbgrdPrehled, 1);
 
-    dbgrdHodnoty = VytvorMrizku(m_splitter, QStringLiteral("dbgrdHodnoty"));
+    dsHodnoty = new QSqlQueryModel(this);
+    dsHodnoty->setObjectName(QStringLiteral("dsHodnoty"));
+    dbgrdHodnoty =
+        Prehled::VytvorMrizku(m_splitter, QStringLiteral("dbgrdHodnoty"), dsHodnoty, m_delegatHodnoty);
     cht1 = new TTrendGraf(m_splitter);
     cht1->setObjectName(QStringLiteral("cht1"));
     // Ctrl+PgDn / Ctrl+PgUp page the legend wherever the focus is inside this window.
@@ -217,18 +156,6 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     svisle->setSpacing(0);
     svisle->addWidget(pnl1);
     svisle->addWidget(m_splitter, 1);
-
-    dsPrehled = new QSqlQueryModel(this);
-    dsPrehled->setObjectName(QStringLiteral("dsPrehled"));
-    dbgrdPrehled->setModel(dsPrehled);
-    m_delegatPrehled = new TMrizkaDelegat(dbgrdPrehled);
-    dbgrdPrehled->setItemDelegate(m_delegatPrehled);
-
-    dsHodnoty = new QSqlQueryModel(this);
-    dsHodnoty->setObjectName(QStringLiteral("dsHodnoty"));
-    dbgrdHodnoty->setModel(dsHodnoty);
-    m_delegatHodnoty = new TMrizkaDelegat(dbgrdHodnoty);
-    dbgrdHodnoty->setItemDelegate(m_delegatHodnoty);
 
     connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_splitterPosunut = true; });
 
@@ -323,7 +250,7 @@ void TFormMereniPrehled::NaplnOsoby() {
         q.VymazParametry();
         q.SQL << QStringLiteral("SELECT id_osoba, jmeno FROM osoba WHERE aktivni = 'A' ORDER BY jmeno");
         {
-            const TCekaciKurzor kurzor;
+            const TCekaciKurzor kurzor(this);
             q.Otevri();
             for (; !q.Eof(); q.Dalsi())
                 hcOsoba->NaplnData(q.Pole(QStringLiteral("jmeno")).toString(),
@@ -348,7 +275,7 @@ void TFormMereniPrehled::NaplnKarty() {
         q.VymazParametry();
         q.SQL << QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev");
         {
-            const TCekaciKurzor kurzor;
+            const TCekaciKurzor kurzor(this);
             q.Otevri();
             for (; !q.Eof(); q.Dalsi())
                 hcKarta->NaplnData(q.Pole(QStringLiteral("nazev")).toString(),
@@ -365,7 +292,7 @@ void TFormMereniPrehled::NaplnKarty() {
 // --- rebuilding the queries ----------------------------------------------------------------------
 
 void TFormMereniPrehled::SQL_Refresh(int) {
-    const TCekaciKurzor kurzor;
+    const TCekaciKurzor kurzor(this);
     // The whole list is rebuilt here; the values follow once, below, not for every row change.
     m_sledovatPrehled = false;
     struct TObnova {
@@ -390,32 +317,28 @@ void TFormMereniPrehled::SQL_Refresh(int) {
     QPrehled.Otevri();
     dsPrehled->setQuery(QPrehled.Prevezmi());
     NastavSloupcePrehledu();
-    NaPrvniRadek(dbgrdPrehled);
+    Prehled::NastavRadek(dbgrdPrehled, 0);
 
     SQL_Hodnoty_Refresh(-1);
 }
 
 void TFormMereniPrehled::NastavSloupcePrehledu() {
-    NastavSloupce(dbgrdPrehled, dsPrehled,
-                  {{"polozkanazev", "Položka", 240, false}, {"kartanazev", "Karta", 152, false}});
+    Prehled::NastavSloupce(dbgrdPrehled, dsPrehled, m_delegatPrehled,
+                           {{QStringLiteral("polozkanazev"), QStringLiteral("Položka"), 240},
+                            {QStringLiteral("kartanazev"), QStringLiteral("Karta"), 152}});
 }
 
 void TFormMereniPrehled::NastavSloupceHodnot() {
-    NastavSloupce(dbgrdHodnoty, dsHodnoty,
-                  {{"datum", "Datum", 54, true, "00.00.00"},
-                   {"cas", "Čas", 37, true, "00:00"},
-                   {"hodnota", "Hodnota", 55, true},
-                   {"poznamka", "Poznámka", 100, false}});
-    // Display texts of the reopened fields.
-    const QSqlRecord zaznam = dsHodnoty->record();
-    const int hodnota = zaznam.indexOf(QStringLiteral("hodnota"));
-    const int datum = zaznam.indexOf(QStringLiteral("datum"));
-    const int cas = zaznam.indexOf(QStringLiteral("cas"));
-    m_delegatHodnoty->NastavFormat(hodnota, &TFormHlavni::FormatujDesetiny);
-    m_delegatHodnoty->NastavFormat(datum, &TFormHlavni::FormatujDatum);
-    m_delegatHodnoty->NastavFormat(cas, &TFormHlavni::FormatujCas);
-    for (int i : {hodnota, datum, cas})
-        m_delegatHodnoty->NastavZarovnani(i, Qt::AlignRight | Qt::AlignVCenter);
+    // The display texts of the reopened fields come with the columns.
+    const Qt::Alignment vpravo = Qt::AlignRight | Qt::AlignVCenter;
+    Prehled::NastavSloupce(
+        dbgrdHodnoty, dsHodnoty, m_delegatHodnoty,
+        {{QStringLiteral("datum"), QStringLiteral("Datum"), SirkaSloupce(dbgrdHodnoty, 54, "00.00.00"),
+          vpravo, &TFormHlavni::FormatujDatum},
+         {QStringLiteral("cas"), QStringLiteral("Čas"), SirkaSloupce(dbgrdHodnoty, 37, "00:00"), vpravo,
+          &TFormHlavni::FormatujCas},
+         {QStringLiteral("hodnota"), QStringLiteral("Hodnota"), 55, vpravo, &TFormHlavni::FormatujDesetiny},
+         {QStringLiteral("poznamka"), QStringLiteral("Poznámka"), 100}});
 }
 
 QDate TFormMereniPrehled::DatumFiltru(const TDateEdit* edit) {
@@ -434,12 +357,12 @@ void TFormMereniPrehled::OtevriHodnoty() {
     QHodnoty.Otevri();
     dsHodnoty->setQuery(QHodnoty.Prevezmi());
     NastavSloupceHodnot();
-    NaPrvniRadek(dbgrdHodnoty);
+    Prehled::NastavRadek(dbgrdHodnoty, 0);
 }
 
 void TFormMereniPrehled::SQL_Hodnoty_Refresh(int PKtereID) {
     {
-        const TCekaciKurzor kurzor;
+        const TCekaciKurzor kurzor(this);
         // 1. Without a chosen person there is nothing to filter on: the selection stays empty.
         const QString osoba = hcOsoba->Value();
         m_osoba = osoba.isEmpty() ? NullInt : QVariant(osoba.toInt());
@@ -467,16 +390,9 @@ void TFormMereniPrehled::SQL_Hodnoty_Refresh(int PKtereID) {
 
     // 4.
     if (PKtereID > 0) {
-        while (dsHodnoty->canFetchMore())
-            dsHodnoty->fetchMore();
-        for (int r = 0; r < dsHodnoty->rowCount(); ++r) {
-            if (dsHodnoty->record(r).value(QStringLiteral("id_hodnota")).toInt() == PKtereID) {
-                const QModelIndex aktualni = dbgrdHodnoty->currentIndex();
-                dbgrdHodnoty->setCurrentIndex(
-                    dsHodnoty->index(r, aktualni.isValid() ? aktualni.column() : 0));
-                break;
-            }
-        }
+        const int radek = Prehled::NajdiRadek(dsHodnoty, QStringLiteral("id_hodnota"), PKtereID);
+        if (radek >= 0)
+            Prehled::NastavRadek(dbgrdHodnoty, radek);
     }
 
     // 5.
@@ -485,7 +401,7 @@ void TFormMereniPrehled::SQL_Hodnoty_Refresh(int PKtereID) {
 }
 
 void TFormMereniPrehled::SQL_Vyvoj_Refresh(int) {
-    const TCekaciKurzor kurzor;
+    const TCekaciKurzor kurzor(this);
     QVyvoj.Zavri();
     QVyvoj.SQL.clear();
     QVyvoj.VymazParametry();
@@ -512,18 +428,18 @@ void TFormMereniPrehled::dsPrehledDataChange() {
         return;
     // The detail link: the values reopen for the new item with the filter they were built with.
     {
-        const TCekaciKurzor kurzor;
+        const TCekaciKurzor kurzor(this);
         OtevriHodnoty();
     }
     SQL_Vyvoj_Refresh(-1);
 }
 
 QVariant TFormMereniPrehled::PolePrehledu(const QString& pole) const {
-    return PoleRadku(dbgrdPrehled, dsPrehled, pole);
+    return Prehled::PoleRadku(dbgrdPrehled, pole);
 }
 
 QVariant TFormMereniPrehled::PoleHodnot(const QString& pole) const {
-    return PoleRadku(dbgrdHodnoty, dsHodnoty, pole);
+    return Prehled::PoleRadku(dbgrdHodnoty, pole);
 }
 
 // --- chart -------------------------------------------------------------------------------------------
@@ -696,11 +612,7 @@ void TFormMereniPrehled::btnZrusFiltrClick() {
 }
 
 void TFormMereniPrehled::btnBtnZavritClick() {
-    // Inside the main window the sub-window frame closes (and is freed) together with the form.
-    if (auto* ram = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        ram->close();
-    else
-        close();
+    Prehled::ZavriOkno(this);
 }
 
 void TFormMereniPrehled::dbgrdPrehledDblClick() {

@@ -491,6 +491,7 @@ private slots:
         QCOMPARE(Hodnoty(f), (QList<double>{145.5, 130, 150, 135}));
         QCOMPARE(f->dbgrdHodnoty->currentIndex().row(), radek);
         QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(f->cursor().shape() != Qt::WaitCursor);
         Proved(QStringLiteral("DROP TRIGGER hodnota_bd"));
         m_sandbox->Zpravy().ZaradOdpoved(6);
         m_hlavni->Akce(akce)->trigger();
