@@ -506,12 +506,30 @@ private slots:
                 QCOMPARE(Prvek<QLabel>(w, QStringLiteral("lblmeNazev"))->buddy(), me);
                 QCOMPARE(PoradiTab(w, QStringLiteral("meNazev")),
                          (QStringList{"meNazev", "cbAktivni", "btnUlozit", "btnZpet"}));
+                // The close box cancels.
+                w->close();
+                QVERIFY(!w->isVisible());
             },
             false);
         int id = 3;
         QVERIFY(!NovaKarta(id));
         QVERIFY(p->zobrazen);
         QCOMPARE(id, 3);
+    }
+
+    void kartaObsazenyDotaz() {
+        // The uniqueness check refuses to reuse a busy QPom1 and lets the name pass.
+        m_hlavni->QPom1.SQL = QStringList{QStringLiteral("SELECT * FROM karta")};
+        m_hlavni->QPom1.Otevri();
+        auto p = Obsluz([](QWidget* w) { Text(w, QStringLiteral("meNazev"), QStringLiteral("Krev")); });
+        int id = -1;
+        QVERIFY(NovaKarta(id));
+        QVERIFY(id > 0);
+        QCOMPARE(Texty(), QStringList{QStringLiteral("Detekován aktivní dotaz.")});
+        QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM karta WHERE nazev = 'Krev'")).at(0).at(0).toInt(),
+                 2);
+        QVERIFY(m_hlavni->QPom1.JeOtevren());
+        m_hlavni->QPom1.Zavri();
     }
 
     void kartaSelhani() {
