@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 
 namespace Databaze {
@@ -19,8 +20,11 @@ QSqlDatabase Registrovane() {
 } // namespace
 
 void Nastav(const TParametry& parametry) {
-    s_parametry = parametry;
     QSqlDatabase db = Registrovane();
+    if (parametry.Cesta == s_parametry.Cesta && parametry.Uzivatel == s_parametry.Uzivatel &&
+        parametry.Heslo == s_parametry.Heslo && db.databaseName() == parametry.Cesta)
+        return;
+    s_parametry = parametry;
     if (db.isOpen())
         Odpoj();
     db.setDatabaseName(parametry.Cesta);
@@ -39,7 +43,7 @@ bool JeNaServeru(const QString& cesta) {
 bool DatabazeExistuje() {
     if (s_parametry.Cesta.isEmpty())
         return false;
-    return JeNaServeru(s_parametry.Cesta) || QFileInfo::exists(s_parametry.Cesta);
+    return JeNaServeru(s_parametry.Cesta) || QFileInfo(s_parametry.Cesta).isFile();
 }
 
 QSqlDatabase Spojeni() {
@@ -140,11 +144,24 @@ QString PrevedNaPozicni(const QString& sql, QStringList& jmena) {
     return vysledek;
 }
 
+QVariant BezVyplne(const QSqlField& pole, const QVariant& hodnota) {
+    // The driver reads CHAR(n) over its UTF8 connection as n*4 characters padded with blanks.
+    constexpr int SqlText = 452;
+    if ((pole.typeID() & ~1) != SqlText || hodnota.isNull()) // the low bit marks a nullable column
+        return hodnota;
+    QString text = hodnota.toString();
+    qsizetype konec = text.size();
+    while (konec > 0 && text.at(konec - 1) == QLatin1Char(' '))
+        --konec;
+    text.truncate(konec);
+    return text;
+}
+
 bool TDotaz::JeOtevren() const { return m_q && m_q->isActive() && m_q->isSelect(); }
 
 void TDotaz::Zavri() {
-    if (m_q)
-        m_q->finish();
+    // Releasing the statement, not only its cursor, lets later DDL change the tables it used.
+    m_q.reset();
     m_eof = true;
 }
 
@@ -219,7 +236,7 @@ QVariant TDotaz::Pole(const QString& jmeno) const {
     const int i = r.indexOf(jmeno); // field names compare without regard to case
     if (i < 0)
         throw EChyba(QStringLiteral("Pole %1 nebylo nalezeno.").arg(jmeno));
-    return m_q->value(i);
+    return BezVyplne(r.field(i), m_q->value(i));
 }
 
 QSqlQuery TDotaz::Prevezmi() {

@@ -76,6 +76,9 @@ private:
     bool m_eof = true;
 };
 
+// A value of the field as stored: CHAR columns without the blanks the driver pads them with.
+QVariant BezVyplne(const class QSqlField& pole, const QVariant& hodnota);
+
 // Turns named placeholders ":PName" into positional ones and gives the names in their order;
 // placeholders inside string literals and quoted identifiers are left alone.
 QString PrevedNaPozicni(const QString& sql, QStringList& jmena);

@@ -17,27 +17,34 @@
 // --- msgkit double ---------------------------------------------------------------------------
 
 TMsgkitDvojnik::TMsgkitDvojnik(const QString& cesta) : m_lib(std::make_unique<QLibrary>(cesta)) {
+    // Kept mapped after the program unloads it, so the records stay readable.
+    m_lib->setLoadHints(QLibrary::PreventUnloadHint);
     if (!m_lib->load())
         qFatal("msgkit double not loadable: %s", qPrintable(m_lib->errorString()));
+    auto f = [this](auto& ukazatel, const char* jmeno) {
+        ukazatel = reinterpret_cast<std::remove_reference_t<decltype(ukazatel)>>(m_lib->resolve(jmeno));
+        if (!ukazatel)
+            qFatal("msgkit double lacks %s", jmeno);
+    };
+    f(m_zarad, "TestZaradOdpoved");
+    f(m_pocetOdpovedi, "TestPocetOdpovedi");
+    f(m_pocet, "TestPocetZprav");
+    f(m_zprava, "TestZprava");
+    f(m_vymaz, "TestVymaz");
+    f(m_priZprave, "TestPriZprave");
     Vymaz();
 }
 
 TMsgkitDvojnik::~TMsgkitDvojnik() = default;
 
-void TMsgkitDvojnik::ZaradOdpoved(int vysledek) {
-    reinterpret_cast<void (*)(int32_t)>(m_lib->resolve("TestZaradOdpoved"))(vysledek);
-}
+void TMsgkitDvojnik::ZaradOdpoved(int vysledek) { m_zarad(vysledek); }
 
-int TMsgkitDvojnik::PocetNevyuzitychOdpovedi() const {
-    return reinterpret_cast<int32_t (*)()>(m_lib->resolve("TestPocetOdpovedi"))();
-}
+int TMsgkitDvojnik::PocetNevyuzitychOdpovedi() const { return m_pocetOdpovedi(); }
 
 QList<TZprava> TMsgkitDvojnik::Zpravy() const {
-    auto pocet = reinterpret_cast<int32_t (*)()>(m_lib->resolve("TestPocetZprav"));
-    auto cast = reinterpret_cast<const char16_t* (*)(int32_t, int32_t)>(m_lib->resolve("TestZprava"));
     QList<TZprava> vysledek;
-    for (int i = 0; i < pocet(); ++i) {
-        auto t = [&](int c) { return QString::fromUtf16(cast(i, c)); };
+    for (int i = 0; i < m_pocet(); ++i) {
+        auto t = [&](int c) { return QString::fromUtf16(m_zprava(i, c)); };
         vysledek.append({t(0), t(1), t(2), t(3), t(4), t(5)});
     }
     return vysledek;
@@ -50,11 +57,9 @@ QStringList TMsgkitDvojnik::Texty() const {
     return t;
 }
 
-void TMsgkitDvojnik::Vymaz() { reinterpret_cast<void (*)()>(m_lib->resolve("TestVymaz"))(); }
+void TMsgkitDvojnik::Vymaz() { m_vymaz(); }
 
-void TMsgkitDvojnik::PriZprave(TPriZprave f) {
-    reinterpret_cast<void (*)(TPriZprave)>(m_lib->resolve("TestPriZprave"))(f);
-}
+void TMsgkitDvojnik::PriZprave(TPriZprave f) { m_priZprave(f); }
 
 // --- sandbox ---------------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@ struct TZprava {
 // The msgkit double loaded from the sandbox (the same instance the program binds).
 class TMsgkitDvojnik {
 public:
+    using TPriZprave = void (*)(int32_t poradi);
     explicit TMsgkitDvojnik(const QString& cesta);
     ~TMsgkitDvojnik();
     void ZaradOdpoved(int vysledek); // 6 yes, 7 no, 1 for a message
@@ -26,11 +27,17 @@ public:
     QList<TZprava> Zpravy() const;
     QStringList Texty() const; // only the texts, in order
     void Vymaz();
-    using TPriZprave = void (*)(int32_t poradi);
     void PriZprave(TPriZprave f);
 
 private:
     std::unique_ptr<QLibrary> m_lib;
+    // Resolved once: the program unloads msgkit at shutdown while the test still reads it.
+    void (*m_zarad)(int32_t) = nullptr;
+    int32_t (*m_pocetOdpovedi)() = nullptr;
+    int32_t (*m_pocet)() = nullptr;
+    const char16_t* (*m_zprava)(int32_t, int32_t) = nullptr;
+    void (*m_vymaz)() = nullptr;
+    void (*m_priZprave)(TPriZprave) = nullptr;
 };
 
 class TSandbox {

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing Kalmedo need.
+set -euo pipefail
+
+BALICKY=(
+  g++ cmake make pkg-config
+  qt6-base-dev qt6-charts-dev qt6-translations-l10n
+  libqt6sql6-ibase libfbclient2 firebird3.0-server-core firebird-dev
+  libzip-dev
+  xvfb xauth locales poppler-utils fonts-dejavu-core
+)
+
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+
+chybi=()
+for b in "${BALICKY[@]}"; do
+  dpkg-query -W -f='${Status}' "$b" 2>/dev/null | grep -q "install ok installed" || chybi+=("$b")
+done
+if [ ${#chybi[@]} -gt 0 ]; then
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${chybi[@]}"
+fi
+
+# Tests run under Czech number settings; give the system the Czech locale as well.
+if ! locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$'; then
+  $SUDO sed -i 's/^# *cs_CZ.UTF-8 UTF-8/cs_CZ.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^cs_CZ.UTF-8 UTF-8' /etc/locale.gen || echo 'cs_CZ.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
+fi

@@ -1,0 +1,282 @@
+// Database: the query object, creating the database with its full schema, reading the version.
+#include "Databaze.h"
+#include "ModalniDialog.h"
+#include "Sandbox.h"
+#include "UHlavni.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+QStringList Sloupec(const QList<QVariantList>& radky, int i = 0) {
+    QStringList s;
+    for (const auto& r : radky)
+        s << r.value(i).toString().simplified();
+    return s;
+}
+} // namespace
+
+class TestDatabaze : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { TestPomoc::ZavriModalniOkna(); }
+
+    void pozicniParametry_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("prevedeno");
+        QTest::addColumn<QStringList>("jmena");
+        QTest::newRow("two") << "SELECT * FROM osoba WHERE jmeno = :PJmeno AND id_osoba <> :PId"
+                             << "SELECT * FROM osoba WHERE jmeno = ? AND id_osoba <> ?" << QStringList{"PJmeno", "PId"};
+        QTest::newRow("literal and quoted name") << "SELECT ':PNe', \"a:b\" FROM t WHERE x=:PAno"
+                                                 << "SELECT ':PNe', \"a:b\" FROM t WHERE x=?" << QStringList{"PAno"};
+        QTest::newRow("same twice") << ":PA + :PA" << "? + ?" << QStringList{"PA", "PA"};
+        QTest::newRow("no name after colon") << "x :: y" << "x :: y" << QStringList{};
+    }
+
+    void pozicniParametry() {
+        QFETCH(QString, sql);
+        QFETCH(QString, prevedeno);
+        QFETCH(QStringList, jmena);
+        QStringList nalezena;
+        QCOMPARE(PrevedNaPozicni(sql, nalezena), prevedeno);
+        QCOMPARE(nalezena, jmena);
+    }
+
+    void dotaz() {
+        TSandbox s;
+        s.PripravDatabazi();
+        s.Spust();
+        TDotaz q;
+        q.SQL = {"INSERT INTO osoba (jmeno, aktivni)", "VALUES (:PJmeno, :PAktivni)"};
+        q.NastavParam(QStringLiteral("pjmeno"), QStringLiteral("Řehoř Žák")); // names match without regard to case
+        q.NastavParam(QStringLiteral("PAktivni"), QStringLiteral("A"));
+        q.Proved();
+        Databaze::Commit();
+        QVERIFY(!q.JeOtevren());
+
+        q.SQL = {"SELECT id_osoba, jmeno, aktivni FROM osoba WHERE jmeno = :PJmeno"};
+        q.Otevri();
+        QVERIFY(q.JeOtevren());
+        QVERIFY(!q.Eof());
+        QCOMPARE(q.Pole(QStringLiteral("aktivni")).toString(), QStringLiteral("A")); // CHAR(1) without padding
+        QCOMPARE(q.Pole(QStringLiteral("JMENO")).toString(), QStringLiteral("Řehoř Žák"));
+        QCOMPARE(q.Pole(QStringLiteral("id_osoba")).toInt(), 1);
+        QVERIFY(!q.Dalsi());
+        q.Zavri();
+        QVERIFY(!q.JeOtevren());
+
+        // a parameter that was not set, a failing statement, a rolled-back insert
+        q.VymazParametry();
+        QVERIFY_THROWS_EXCEPTION(EChyba, q.Otevri());
+        q.SQL = {"INSERT INTO neni (x) VALUES (1)"};
+        try {
+            q.Proved();
+            QFAIL("statement should fail");
+        } catch (const EChyba& e) {
+            QVERIFY(e.Zprava().contains(QStringLiteral("NENI")));
+            QCOMPARE(e.Detail(), e.Zprava() + QLatin1Char(' ') + QString::number(e.Cislo()));
+            Databaze::Rollback();
+        }
+        q.SQL = {"INSERT INTO osoba (jmeno, aktivni) VALUES ('Zrušená', 'A')"};
+        q.Proved();
+        Databaze::Rollback();
+        QCOMPARE(Dotaz("SELECT count(*) FROM osoba")[0][0].toInt(), 1);
+
+        // a closed connection opens again on the next access while the file exists
+        Databaze::Odpoj();
+        q.SQL = {"SELECT count(*) as pocet FROM osoba"};
+        q.Otevri();
+        QCOMPARE(q.Pole(QStringLiteral("pocet")).toInt(), 1);
+        q.Zavri();
+    }
+
+    void vytvoreni() {
+        TSandbox s;
+        TFormHlavni* h = s.Spust();
+        s.Zpravy().Vymaz();
+        h->actDatabaze_VytvoreniExecute();
+        const QList<TZprava> z = s.Zpravy().Zpravy();
+        QCOMPARE(z.size(), 1); // no question without a file
+        QCOMPARE(z[0].druh, QStringLiteral("I"));
+        QCOMPARE(z[0].titulek, QStringLiteral("Informace"));
+        QCOMPARE(z[0].text, QStringLiteral("Databáze úspěšně vytvořena."));
+        QVERIFY(QFile::exists(s.CestaDB()));
+        QVERIFY(Databaze::JePripojeno());
+        QCOMPARE(h->sb1Panel(1)->text(), QString()); // the command does not refresh the status bar
+        QVERIFY(!QApplication::overrideCursor());
+
+        const auto hlavicka = Dotaz("SELECT MON$PAGE_SIZE, MON$SQL_DIALECT FROM MON$DATABASE");
+        QCOMPARE(hlavicka[0][0].toInt(), 4096);
+        QCOMPARE(hlavicka[0][1].toInt(), 3);
+        QCOMPARE(Dotaz("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE")[0][0].toString().trimmed(),
+                 QStringLiteral("WIN1250"));
+
+        const QStringList tabulky = {"HODNOTA", "KARTA", "MERENI", "OSOBA", "POLOZKA", "VERZE"};
+        QCOMPARE(Sloupec(Dotaz("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
+                               "ORDER BY 1")),
+                 tabulky);
+        QCOMPARE(Sloupec(Dotaz("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1")),
+                 tabulky);
+        const auto spoustece = Dotaz("SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, "
+                                     "RDB$TRIGGER_SEQUENCE, RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS "
+                                     "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1");
+        QCOMPARE(Sloupec(spoustece, 0), tabulky);
+        QCOMPARE(Sloupec(spoustece, 1), tabulky);
+        for (const auto& t : spoustece) {
+            QCOMPARE(t[2].toInt(), 1); // before insert
+            QCOMPARE(t[3].toInt(), 0);
+            QCOMPARE(t[4].toInt(), 0);
+        }
+
+        // columns: table.column type(length,scale) null, in order of declaration
+        const auto sloupce =
+            Dotaz("SELECT TRIM(rf.RDB$RELATION_NAME) || '.' || TRIM(rf.RDB$FIELD_NAME) || ' ' || f.RDB$FIELD_TYPE "
+                  "|| '/' || COALESCE(f.RDB$CHARACTER_LENGTH, 0) || '/' || f.RDB$FIELD_SCALE || "
+                  "IIF(rf.RDB$NULL_FLAG = 1, ' not null', '') || ' ' || COALESCE(TRIM(c.RDB$COLLATION_NAME), '') "
+                  "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                  "LEFT JOIN RDB$COLLATIONS c ON c.RDB$COLLATION_ID = COALESCE(rf.RDB$COLLATION_ID, "
+                  "f.RDB$COLLATION_ID) AND c.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
+                  "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME AND r.RDB$SYSTEM_FLAG = 0 "
+                  "ORDER BY rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION");
+        const QStringList ocekavane = {
+            "HODNOTA.ID_HODNOTA 8/0/0 not null", "HODNOTA.ID_MERENI 8/0/0 not null",
+            "HODNOTA.ID_POLOZKA 8/0/0 not null", "HODNOTA.HODNOTA 8/0/-4 not null",
+            "KARTA.ID_KARTA 8/0/0 not null",     "KARTA.NAZEV 37/80/0 not null WIN_CZ",
+            "KARTA.AKTIVNI 14/1/0 WIN_CZ",       "MERENI.ID_MERENI 8/0/0 not null",
+            "MERENI.ID_OSOBA 8/0/0 not null",    "MERENI.DATUM 12/0/0 not null",
+            "MERENI.CAS 13/0/0 not null",        "MERENI.POZNAMKA 37/120/0 WIN_CZ",
+            "OSOBA.ID_OSOBA 8/0/0 not null",     "OSOBA.JMENO 37/80/0 not null WIN_CZ",
+            "OSOBA.AKTIVNI 14/1/0 WIN_CZ",       "POLOZKA.ID_POLOZKA 8/0/0 not null",
+            "POLOZKA.ID_KARTA 8/0/0 not null",   "POLOZKA.NAZEV 37/80/0 not null WIN_CZ",
+            "POLOZKA.DOLNI_MEZ 8/0/-4 not null", "POLOZKA.HORNI_MEZ 8/0/-4 not null",
+            "POLOZKA.AKTIVNI 14/1/0 WIN_CZ",     "VERZE.ID_VERZE 8/0/0 not null",
+            "VERZE.VERZE 8/0/0 not null",        "VERZE.DATUM 12/0/0",
+        };
+        QCOMPARE(Sloupec(sloupce), ocekavane);
+
+        const auto verze = Dotaz("SELECT id_verze, verze, datum FROM verze");
+        QCOMPARE(verze.size(), 1);
+        QCOMPARE(verze[0][0].toInt(), 1);
+        QCOMPARE(verze[0][1].toInt(), 2);
+        QCOMPARE(verze[0][2].toDate(), QDate::currentDate());
+        QCOMPARE(h->VerzeDB(), 2);
+
+        // identifiers from the generators; a supplied one is kept; Czech sorting ("ch" after "h")
+        Proved("INSERT INTO osoba (jmeno, aktivni) VALUES ('Hrubý', 'A')");
+        Proved("INSERT INTO osoba (jmeno, aktivni) VALUES ('Chaloupka', 'A')");
+        Proved("INSERT INTO osoba (id_osoba, jmeno, aktivni) VALUES (40, 'Adámek', 'A')");
+        Proved("INSERT INTO osoba (jmeno, aktivni) VALUES ('Čermák', 'A')");
+        const auto osoby = Dotaz("SELECT id_osoba, jmeno FROM osoba ORDER BY jmeno");
+        QCOMPARE(Sloupec(osoby, 1), (QStringList{"Adámek", "Čermák", "Hrubý", "Chaloupka"}));
+        QCOMPARE(Sloupec(osoby, 0), (QStringList{"40", "3", "1", "2"}));
+    }
+
+    void vytvoreniPresExistujici_data() {
+        QTest::addColumn<int>("odpoved");
+        QTest::newRow("no") << 7;
+        QTest::newRow("closed without a button") << 1;
+        QTest::newRow("yes") << 6;
+    }
+
+    void vytvoreniPresExistujici() {
+        QFETCH(int, odpoved);
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        Proved("INSERT INTO osoba (jmeno, aktivni) VALUES ('Jana', 'A')");
+        h->PridejOkno(new QWidget)->show();
+        s.Zpravy().Vymaz();
+        s.Zpravy().ZaradOdpoved(odpoved);
+        h->actDatabaze_VytvoreniExecute();
+        const QList<TZprava> z = s.Zpravy().Zpravy();
+        QCOMPARE(z[0].druh, QStringLiteral("Q"));
+        QCOMPARE(z[0].text, QStringLiteral("Opravdu chcete vymazat a vytvořit prázdnou databázi?"));
+        QCOMPARE(z[0].tlacitko1, QStringLiteral("&Ano"));
+        QCOMPARE(z[0].tlacitko2, QStringLiteral("&Ne"));
+        if (odpoved == 6) {
+            QCOMPARE(s.Zpravy().Texty().mid(1).join("|"), QStringLiteral("Databáze úspěšně vytvořena."));
+            QCOMPARE(z[1].text, QStringLiteral("Databáze úspěšně vytvořena."));
+            QVERIFY(h->MdiArea()->subWindowList().isEmpty());
+            QCOMPARE(Dotaz("SELECT count(*) FROM osoba")[0][0].toInt(), 0);
+        } else {
+            QCOMPARE(z.size(), 1);
+            QCOMPARE(h->MdiArea()->subWindowList().size(), 1);
+            QVERIFY(Databaze::JePripojeno());
+            QCOMPARE(Dotaz("SELECT count(*) FROM osoba")[0][0].toInt(), 1);
+        }
+    }
+
+    void vytvoreniSelze_data() {
+        QTest::addColumn<QString>("pripad");
+        QTest::addColumn<QStringList>("texty");
+        QTest::newRow("old file not deletable")
+            << "adresar" << QStringList{"Opravdu chcete vymazat a vytvořit prázdnou databázi?",
+                                        "Nepodařilo se vymazat původní databázi."};
+        QTest::newRow("no Data folder") << "bezData" << QStringList{"Nepořadilo se krok: 1"};
+    }
+
+    void vytvoreniSelze() {
+        QFETCH(QString, pripad);
+        QFETCH(QStringList, texty);
+        TSandbox s;
+        if (pripad == QLatin1String("adresar"))
+            QVERIFY(QDir().mkpath(s.CestaDB() + QStringLiteral("/obsah"))); // a folder cannot be deleted as a file
+        else
+            QVERIFY(QDir(s.Data()).removeRecursively());
+        TFormHlavni* h = s.Spust();
+        s.Zpravy().Vymaz();
+        s.Zpravy().ZaradOdpoved(6);
+        h->actDatabaze_VytvoreniExecute();
+        QStringList dostal = s.Zpravy().Texty();
+        QCOMPARE(dostal.size(), texty.size() + 1);
+        const QString detail = dostal.takeLast();
+        QCOMPARE(dostal, texty);
+        QVERIFY(!detail.isEmpty());
+        QCOMPARE(s.Zpravy().Zpravy().last().druh, QStringLiteral("W"));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The administrator's password comes from the settings and is never part of a message; a
+    // quote in it does not change the statement.
+    void hesloZNastaveni() {
+        TSandbox s;
+        const QString heslo = QStringLiteral("ta'jne");
+        {
+            QSettings nastaveni(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brenvik"),
+                                QStringLiteral("Kalmedo"));
+            nastaveni.setValue(QStringLiteral("db_heslo"), heslo);
+        }
+        TFormHlavni* h = s.Spust();
+        QCOMPARE(Databaze::Parametry().Heslo, heslo);
+        h->actDatabaze_VytvoreniExecute();
+        QVERIFY(s.Zpravy().Texty().contains(QStringLiteral("Databáze úspěšně vytvořena.")));
+        for (const QString& t : s.Zpravy().Texty())
+            QVERIFY(!t.contains(heslo));
+    }
+
+    void verzeDB() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        QCOMPARE(h->VerzeDB(), 2);
+        Proved("INSERT INTO verze (verze, datum) VALUES (3, '2030-01-01')");
+        QCOMPARE(h->VerzeDB(), 3);
+        Proved("DELETE FROM verze");
+        QCOMPARE(h->VerzeDB(), 0);
+        Proved("DROP TABLE verze");
+        s.Zpravy().Vymaz();
+        QCOMPARE(h->VerzeDB(), -1);
+        const QStringList texty = s.Zpravy().Texty();
+        QCOMPARE(texty.size(), 2);
+        QCOMPARE(texty[0], QStringLiteral("Nepořadilo se zjistit verzi databáze."));
+        QVERIFY(texty[1].contains(QStringLiteral("VERZE")));
+        QVERIFY(!h->QPom1.JeOtevren());
+    }
+};
+
+QTEST_MAIN(TestDatabaze)
+#include "tst_databaze.moc"

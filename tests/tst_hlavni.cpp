@@ -1,0 +1,339 @@
+// Main window: start-up with and without database and libraries, ribbon and actions, status bar,
+// window management and shutdown.
+#include "Databaze.h"
+#include "ModalniDialog.h"
+#include "Ribbon.h"
+#include "Sandbox.h"
+#include "UHlavni.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+class TOknoA : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    static inline QStringList poradiZavreni;
+    static inline QList<bool> pripojenoPriZavreni;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        poradiZavreni << objectName();
+        pripojenoPriZavreni << Databaze::JePripojeno();
+        QWidget::closeEvent(e);
+    }
+};
+
+class TOknoB : public TOknoA {
+    Q_OBJECT
+public:
+    using TOknoA::TOknoA;
+};
+
+class TOknoC : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+class TestHlavni : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { TestPomoc::ZavriModalniOkna(); }
+
+    void startBezDatabaze() {
+        TSandbox s;
+        TFormHlavni* h = s.Spust();
+        QVERIFY(h->ZobrazitOkno);
+        QCOMPARE(h->windowTitle(), QStringLiteral("Kalmedo - Zpracování naměřených hodnot"));
+        QCOMPARE(h->rbn1->Titulek(), h->windowTitle());
+        QCOMPARE(h->rbn1->tabText(h->rbn1->currentIndex()), QStringLiteral("Servis"));
+        const QList<TZprava> z = s.Zpravy().Zpravy();
+        QCOMPARE(z.size(), 1);
+        QCOMPARE(z[0].druh, QStringLiteral("W"));
+        QCOMPARE(z[0].titulek, QStringLiteral("Upozornění"));
+        QCOMPARE(z[0].text, QStringLiteral("Nebyla nalezena databáze. Proveďte vytvoření nové nebo obnovu DB ze "
+                                           "zálohy (Menu Servis)."));
+        QCOMPARE(z[0].tlacitko1, QString());
+        QCOMPARE(z[0].tlacitko2, QStringLiteral("&Budiž"));
+        QCOMPARE(z[0].vlastnik, QStringLiteral("FormHlavni"));
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(h->sb1Panel(i)->text(), QString());
+            QCOMPARE(h->sb1Panel(i)->width(), 200);
+        }
+        QVERIFY(!Databaze::JePripojeno());
+    }
+
+    void startSDatabazi() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        QCOMPARE(s.Zpravy().Texty(), QStringList());
+        QCOMPARE(h->sb1Panel(0)->text(), QStringLiteral("v. %1.%2.%3 build %4")
+                                              .arg(KALMEDO_VERZE_1)
+                                              .arg(KALMEDO_VERZE_2)
+                                              .arg(KALMEDO_VERZE_3)
+                                              .arg(KALMEDO_VERZE_4));
+        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
+        QCOMPARE(h->sb1Panel(2)->text(), QString());
+        QVERIFY(Databaze::JePripojeno());
+        s.Zavri();
+        QVERIFY(!Databaze::JePripojeno());
+    }
+
+    // The database is looked up in the current folder, the libraries beside the program.
+    void startZJineSlozky() {
+        TSandbox s;
+        s.PripravDatabazi();
+        QDir::setCurrent(s.Koren());
+        TFormHlavni* h = s.Spust();
+        QVERIFY(h->ZobrazDlgForm);
+        QVERIFY(h->RegistryCtiRetezec);
+        QCOMPARE(s.Zpravy().Texty().size(), 1);
+        QVERIFY(s.Zpravy().Texty()[0].startsWith(QStringLiteral("Nebyla nalezena databáze.")));
+        QVERIFY(!Databaze::JePripojeno());
+    }
+
+    void startSChybejiciKnihovnou_data() {
+        QTest::addColumn<QString>("pripad");
+        QTest::addColumn<QStringList>("boxy");
+        QTest::addColumn<bool>("zobrazit");
+        QTest::addColumn<int>("zprav");
+        const QString varovani = QStringLiteral("Nebyla nalezena databáze. Proveďte vytvoření nové nebo obnovu DB ze "
+                                                "zálohy (Menu Servis).");
+        QTest::newRow("msgkit missing") << "bezMsgkit"
+                                        << QStringList{"Nebyla nalezena knihovna msgkit.dll. Program bude ukončen."}
+                                        << false << 0;
+        QTest::newRow("cfgstore missing")
+            << "bezCfgstore" << QStringList{"Nepodařilo se načíst knihovnu cfgstore.dll, program bude ukončen."}
+            << false << 0;
+        // msgkit without its exports: both are named, start-up goes on and its warning falls
+        // back to the platform's box.
+        QTest::newRow("msgkit without exports")
+            << "msgkitBezExportu"
+            << QStringList{"Nepodařilo se načíst funkci ZobrazDLGForm!", "Nepodařilo se načíst funkci ZobrazAboutBox!",
+                           varovani}
+            << true << 0;
+        QStringList cfg;
+        for (const char* f : {"RegistryCtiDatum", "RegistryZapisDatum", "RegistryCtiRetezec", "RegistryZapisRetezec",
+                              "RegistryCtiInteger", "RegistryZapisInteger", "RegistryCtiBoolean",
+                              "RegistryZapisBoolean"})
+            cfg << QStringLiteral("Nepodařilo se načíst funkci %1!").arg(QLatin1String(f));
+        QTest::newRow("cfgstore without exports") << "cfgstoreBezExportu" << cfg << true << 1;
+    }
+
+    void startSChybejiciKnihovnou() {
+        QFETCH(QString, pripad);
+        QFETCH(QStringList, boxy);
+        QFETCH(bool, zobrazit);
+        QFETCH(int, zprav);
+        TSandbox s(pripad != QLatin1String("bezMsgkit") && pripad != QLatin1String("msgkitBezExportu"));
+        if (pripad == QLatin1String("bezCfgstore"))
+            s.OdeberKnihovnu(QStringLiteral("cfgstore"));
+        if (pripad == QLatin1String("msgkitBezExportu"))
+            QVERIFY(QFile::copy(QStringLiteral(KALMEDO_DLLS_DIR "/libnewcheck.so"), s.Dlls() + "libmsgkit.so"));
+        if (pripad == QLatin1String("cfgstoreBezExportu")) {
+            s.OdeberKnihovnu(QStringLiteral("cfgstore"));
+            QVERIFY(QFile::copy(QStringLiteral(KALMEDO_DLLS_DIR "/libnewcheck.so"), s.Dlls() + "libcfgstore.so"));
+        }
+        TestPomoc::TZachytavacBoxu zachytavac;
+        TFormHlavni* h = s.Spust();
+        QCOMPARE(zachytavac.Texty(), boxy);
+        QCOMPARE(h->ZobrazitOkno, zobrazit);
+        if (pripad != QLatin1String("bezMsgkit") && pripad != QLatin1String("msgkitBezExportu"))
+            QCOMPARE(s.Zpravy().Texty().size(), zprav);
+    }
+
+    void akce_data() {
+        QTest::addColumn<QString>("jmeno");
+        QTest::addColumn<QString>("popisek");
+        QTest::addColumn<QString>("kategorie");
+        QTest::addColumn<bool>("povolena");
+        QTest::addColumn<QString>("napoveda");
+        auto r = [](const char* j, const char* p, const char* k, bool e, const char* n = "") {
+            QTest::newRow(j) << QString::fromUtf8(j) << QString::fromUtf8(p) << QString::fromUtf8(k) << e
+                             << QString::fromUtf8(n);
+        };
+        r("actMereni_Prehled", "Přehled měření", "Mereni", true);
+        r("actGraf_V_Okne", "Graf v novém okně", "Mereni", false);
+        r("actMereni_Import", "Import měření", "Mereni", true);
+        r("actMereni_Poznamka", "Poznámka k měření", "Mereni", false);
+        r("actVymaz_Hodnoty", "Výmaz hodnoty z měření", "Mereni", false);
+        r("actVymaz_Mereni", "Výmaz měření", "Mereni", false);
+        r("actOsoby_Prehled", "Přehled osob", "Osoby", true);
+        r("actOsoba_Nova", "Nová osoba", "Osoby", true);
+        r("actOsoba_Editovat", "Editovat osobu", "Osoby", false);
+        r("actKarty_Prehled", "Přehled karet", "Karty", true);
+        r("actKarta_Nova", "Nová karta", "Karty", true);
+        r("actDatabaze_Vytvoreni", "Vytvoření databáze", "Sprava", true);
+        r("actDatabaze_Zaloha", "Záloha databáze", "Sprava", true);
+        r("actDatabaze_Obnova", "Obnova databáze", "Sprava", true);
+        r("actNastaveni_Kontroly", "Nastavení kontroly aktualizací", "Sprava", true);
+        r("actKontrola_Nove_Verze", "Kontrola nové verze", "Sprava", true);
+        r("actAktualizace", "Aktualizace", "Sprava", true);
+        r("actNapoveda_Help", "Nápověda", "Napoveda", true);
+        r("actNapoveda_About", "O programu", "Napoveda", true);
+        r("wndwcls1", "Zavřít", "Window", false, "Close");
+        r("wndwcscd1", "Kaskáda", "Window", false, "Cascade");
+        r("wndwtlhrzntl1", "Horizontálně", "Window", false, "Tile Horizontal");
+        r("wndwtlvrtcl1", "Vertikálně", "Window", false, "Tile Vertical");
+        r("wndwmnmzl1", "Minimalizovat vše", "Window", false, "Minimize All");
+        r("wndwrng1", "Uspořádat", "Window", false, "");
+    }
+
+    void akce() {
+        QFETCH(QString, jmeno);
+        QFETCH(QString, popisek);
+        QFETCH(QString, kategorie);
+        QFETCH(bool, povolena);
+        QFETCH(QString, napoveda);
+        TSandbox s;
+        TFormHlavni* h = s.Spust();
+        QAction* a = h->Akce(jmeno);
+        QVERIFY(a);
+        QCOMPARE(a->text(), popisek);
+        QCOMPARE(a->property("category").toString(), kategorie);
+        QCOMPARE(a->isEnabled(), povolena);
+        QCOMPARE(a->statusTip(), napoveda);
+        QCOMPARE(a->shortcut(), jmeno == QLatin1String("actMereni_Prehled") ? QKeySequence(Qt::CTRL | Qt::Key_M)
+                                                                            : QKeySequence());
+        // the ribbon button follows the action
+        auto* b = h->rbn1->findChild<QToolButton*>(QStringLiteral("btn_") + jmeno);
+        QVERIFY(b);
+        QCOMPARE(b->isEnabled(), povolena);
+        a->setEnabled(!povolena);
+        QCOMPARE(b->isEnabled(), !povolena);
+    }
+
+    void ribbon() {
+        TSandbox s;
+        TFormHlavni* h = s.Spust();
+        QStringList obsah;
+        for (int i = 0; i < h->rbn1->count(); ++i) {
+            obsah << h->rbn1->tabText(i);
+            for (auto* sk : h->rbn1->widget(i)->findChildren<TRibbonSkupina*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QStringList tl;
+                for (int j = 0; j < sk->Tlacitka()->count(); ++j)
+                    tl << static_cast<QToolButton*>(sk->Tlacitka()->itemAt(j)->widget())->text();
+                obsah << QStringLiteral("  ") + sk->Popisek() + QStringLiteral(": ") + tl.join(QStringLiteral(", "));
+            }
+        }
+        const QStringList ocekavano = {
+            "&Měření",
+            "  Přehled: &Přehled měření, &Graf v novém okně",
+            "  Měření: &Import měření, &Poznámka k měření",
+            "  Výmaz hodnot: Vý&maz hodnoty z měření, &Výmaz měření",
+            "  Okna: &Zavřít, &Kaskáda, &Vertikálně, &Minimalizovat vše, &Uspořádat, &Horizontálně",
+            "Nastavení",
+            "  Osoby: &Přehled osob, &Nová osoba, &Editovat osobu",
+            "  Karty a položky: &Přehled karet, &Nová karta",
+            "Servis",
+            "  Správa databáze: &Vytvoření databáze, &Záloha databáze, &Obnova databáze",
+            "  Aktualizace: &Nastavení kontroly aktualizací, &Kontrola nové verze, &Aktualizace",
+            "  Nápověda: &Nápověda, &O programu",
+        };
+        QCOMPARE(obsah, ocekavano);
+        QVERIFY(h->rbn1->TlacitkoNapovedy());
+        QVERIFY(!h->windowIcon().isNull() || !h->actMereni_Prehled->icon().isNull());
+        QVERIFY(h->actMereni_Prehled->icon().availableSizes().contains(QSize(32, 32)));
+        QVERIFY(h->actMereni_Prehled->icon().availableSizes().contains(QSize(16, 16)));
+    }
+
+    void zobrazHint_data() {
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("whole") << "Cascade" << "Cascade";
+        QTest::newRow("long part") << "Krátká|Dlouhá nápověda" << "Dlouhá nápověda";
+        QTest::newRow("first bar only") << "a|b|c" << "b|c";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void zobrazHint() {
+        QFETCH(QString, hint);
+        QFETCH(QString, panel);
+        TSandbox s;
+        TFormHlavni* h = s.Spust();
+        h->sb1Panel(3)->setText(QStringLiteral("x"));
+        QStatusTipEvent udalost(hint);
+        QApplication::sendEvent(h, &udalost);
+        QCOMPARE(h->sb1Panel(3)->text(), panel);
+        // the window commands carry their hints to the ribbon
+        QCOMPARE(h->rbn1->findChild<QToolButton*>(QStringLiteral("btn_wndwcscd1"))->statusTip(),
+                 QStringLiteral("Cascade"));
+    }
+
+    void najdiAZavriOkna() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        h->resize(900, 600);
+        h->show();
+        int index = -1;
+        QVERIFY(!h->NajdiOkno(TOknoA::staticMetaObject, index));
+        QCOMPARE(index, -1);
+        QVERIFY(!h->wndwcscd1->isEnabled());
+
+        auto pridej = [h](QWidget* w, const char* jmeno) {
+            w->setObjectName(QLatin1String(jmeno));
+            h->PridejOkno(w)->show();
+        };
+        pridej(new TOknoC, "c");
+        pridej(new TOknoB, "b");
+        pridej(new TOknoA, "a");
+        QVERIFY(h->NajdiOkno(TOknoA::staticMetaObject, index));
+        QCOMPARE(index, 1); // derived class counts, first in creation order
+        QVERIFY(h->NajdiOkno(TOknoC::staticMetaObject, index));
+        QCOMPARE(index, 0);
+        QCOMPARE(h->NajdiOkno<TOknoB>()->objectName(), QStringLiteral("b"));
+        for (QAction* a : {h->wndwcls1, h->wndwcscd1, h->wndwtlhrzntl1, h->wndwtlvrtcl1, h->wndwmnmzl1, h->wndwrng1})
+            QVERIFY(a->isEnabled());
+
+        h->wndwtlvrtcl1->trigger();
+        const auto okna = h->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(okna[0]->y(), okna[1]->y());
+        QVERIFY(okna[0]->x() < okna[1]->x());
+        h->wndwtlhrzntl1->trigger();
+        QCOMPARE(okna[0]->x(), okna[1]->x());
+        QVERIFY(okna[0]->y() < okna[1]->y());
+        h->wndwmnmzl1->trigger();
+        for (auto* o : okna)
+            QVERIFY(o->isMinimized());
+
+        TOknoA::poradiZavreni.clear();
+        TOknoA::pripojenoPriZavreni.clear();
+        h->ZavriVsechnaOkna();
+        QCOMPARE(TOknoA::poradiZavreni, (QStringList{"a", "b"})); // from the highest index down
+        QVERIFY(h->MdiArea()->subWindowList().isEmpty());
+        QTRY_VERIFY(!h->wndwcscd1->isEnabled());
+    }
+
+    // Shutdown closes every child while the connection is still open, then the connection.
+    void ukonceni() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        for (const char* j : {"x", "y"}) {
+            auto* w = new TOknoA;
+            w->setObjectName(QLatin1String(j));
+            h->PridejOkno(w)->show();
+        }
+        TOknoA::poradiZavreni.clear();
+        TOknoA::pripojenoPriZavreni.clear();
+        h->close();
+        QCOMPARE(TOknoA::poradiZavreni, (QStringList{"y", "x"}));
+        QCOMPARE(TOknoA::pripojenoPriZavreni, (QList<bool>{true, true}));
+        QVERIFY(!Databaze::JePripojeno());
+        QVERIFY(!h->ZobrazDlgForm);
+        QVERIFY(!h->RegistryCtiRetezec);
+    }
+};
+
+QTEST_MAIN(TestHlavni)
+#include "tst_hlavni.moc"
