@@ -1,8 +1,221 @@
 // Main window: upgrade of an older schema with its automatic backup, backup and restore.
-// (Filled in together with the backup library.)
+#include "DllRozhrani.h"
+#include "Knihovny.h"
 #include "UHlavni.h"
+#include "ZipZaloha.h"
+#include "Zpravy.h"
 
-void TFormHlavni::PovyseniNaVerzi2() {}
-void TFormHlavni::ZalohaPredPovysenim() {}
-void TFormHlavni::actDatabaze_ZalohaExecute() {}
-void TFormHlavni::actDatabaze_ObnovaExecute() {}
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+const char16_t* U(const QString& text) {
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+// The platform's plain message box, for what is not said through msgkit.
+void ProstaZprava(QWidget* vlastnik, const QString& text) {
+    QMessageBox::information(vlastnik, QStringLiteral("Kalmedo"), text);
+}
+
+// The database file is copied or replaced only while no query and no connection holds it.
+void OdpojDatabazi(TFormHlavni& hlavni) {
+    hlavni.QLastID.Zavri();
+    hlavni.QPom1.Zavri();
+    hlavni.QInsUpd1.Zavri();
+    hlavni.QDelete1.Zavri();
+    Databaze::Odpoj();
+}
+
+// Whether the column `sloupec` of the table `tabulka` exists (names as the engine keeps them).
+bool SloupecExistuje(TDotaz& dotaz, const QString& tabulka, const QString& sloupec) {
+    dotaz.Zavri();
+    dotaz.SQL = {QStringLiteral("SELECT count(*) AS pocet FROM RDB$RELATION_FIELDS"),
+                 QStringLiteral("WHERE RDB$RELATION_NAME = :PTabulka AND RDB$FIELD_NAME = :PSloupec")};
+    dotaz.VymazParametry();
+    dotaz.NastavParam(QStringLiteral("PTabulka"), tabulka);
+    dotaz.NastavParam(QStringLiteral("PSloupec"), sloupec);
+    dotaz.Otevri();
+    const bool existuje = dotaz.Pole(QStringLiteral("pocet")).toInt() > 0;
+    dotaz.Zavri();
+    return existuje;
+}
+
+const QString JmenoDB = QStringLiteral("kalmedo");
+
+} // namespace
+
+void TFormHlavni::PovyseniNaVerzi2() {
+    // 1.-3. The backup copies the database file while no connection holds it. It has no handler
+    // of its own: an archive that cannot be written ends the upgrade before any statement.
+    if (Databaze::JePripojeno())
+        OdpojDatabazi(*this);
+    ZalohaPredPovysenim();
+    Databaze::Pripoj();
+
+    // 4.
+    QInsUpd1.Zavri();
+    QInsUpd1.SQL.clear();
+
+    // 5. Each step is committed before the next one begins. Step 1 counts as done when the column
+    // is there already, so an upgrade whose step 2 failed completes at the next start.
+    for (int krok = 1; krok <= 2; ++krok) {
+        try {
+            QInsUpd1.SQL.clear();
+            QInsUpd1.VymazParametry();
+            if (krok == 1) {
+                if (SloupecExistuje(QPom1, QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")))
+                    continue;
+                QInsUpd1.SQL = {QStringLiteral("ALTER TABLE mereni ADD poznamka varchar(120)")};
+            } else {
+                QInsUpd1.SQL = {QStringLiteral("INSERT INTO verze (verze, datum) VALUES (:PVer, :PDat)")};
+                QInsUpd1.NastavParam(QStringLiteral("PVer"), 2);
+                QInsUpd1.NastavParam(QStringLiteral("PDat"), QDate::currentDate());
+            }
+            QInsUpd1.Proved();
+            Databaze::Commit();
+        } catch (const EChyba& chyba) {
+            QPom1.Zavri();
+            Databaze::Rollback();
+            Zpravy::Selhani(this, QStringLiteral("Nepořadilo se krok: %1").arg(krok), chyba);
+            return;
+        }
+    }
+
+    // 6.
+    Zpravy::Informace(this, QStringLiteral("Databáze byla úspěšně povýšena na verzi: %1").arg(2));
+}
+
+void TFormHlavni::ZalohaPredPovysenim() {
+    // Relative to the current folder, as the connection's database file.
+    const QString archiv = QStringLiteral("Zalohy/") +
+                           QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".zip");
+    ZipZaloha::PridejSoubory(archiv, QStringLiteral("Data"), QStringLiteral("*.fdb"));
+}
+
+void TFormHlavni::actDatabaze_ZalohaExecute() {
+    // 1.
+    const QString slozka = CtiNastaveni(QStringLiteral("adresar_zalohy"));
+
+    // 2.
+    ZavriVsechnaOkna();
+    OdpojDatabazi(*this);
+
+    // 3. The connection stays closed; the next database access opens it again.
+    const QString cesta = CestaKnihovny(AppDir, QStringLiteral("safebox"));
+    if (!QFileInfo::exists(cesta)) {
+        ProstaZprava(this,
+                     QStringLiteral("Nebyla nalezena knihovna safebox.dll. Záloha DB nemůže být provedena."));
+        return;
+    }
+
+    {
+        TDocasnaKnihovna safebox(cesta);
+        // 4. A library that does not load goes straight to reconnecting, without a message.
+        if (safebox.Nacti()) {
+            // 5.
+            const auto zalohujDB = safebox.Funkce<TZalohujDB>("ZalohujDB");
+            if (!zalohujDB) {
+                Zpravy::Informace(this, QStringLiteral("Nepodařilo se načíst funkci ZalohaDB."));
+                return;
+            }
+
+            // 6. The folder handed back belongs to the library: copied before it is unloaded.
+            const QString databaze = AppDir + QStringLiteral("Data/") + JmenoDB + QStringLiteral(".fdb");
+            const char16_t* vybrana = U(slozka);
+            uint8_t priznak = 0;
+            const bool zalohovano = zalohujDB(U(databaze), &vybrana, &priznak) == 1;
+            const QString novaSlozka = vybrana ? QString::fromUtf16(vybrana) : QString();
+
+            // 7. The settings change only after a backup that was made.
+            if (zalohovano) {
+                Zpravy::Informace(this, QStringLiteral("Záloha úspěšně provedena"));
+                if (RegistryZapisRetezec)
+                    RegistryZapisRetezec(U(KlicNastaveni), u"adresar_zalohy", U(novaSlozka));
+                if (RegistryZapisDatum)
+                    RegistryZapisDatum(U(KlicNastaveni), u"datum_zalohy",
+                                       double(QDate::currentDate().toJulianDay() - KALMEDO_DATUM_NULA_JD));
+            } else {
+                Zpravy::Informace(this, QStringLiteral("Záloha nebyla provedena."));
+            }
+
+            // 8.
+            safebox.Uvolni();
+        }
+    }
+
+    // 9.
+    Databaze::Pripoj();
+}
+
+void TFormHlavni::actDatabaze_ObnovaExecute() {
+    // 1.
+    const QString slozka = CtiNastaveni(QStringLiteral("adresar_zalohy"));
+
+    // 2.
+    ZavriVsechnaOkna();
+    OdpojDatabazi(*this);
+
+    // 3.
+    const QString cesta = CestaKnihovny(AppDir, QStringLiteral("safebox"));
+    if (!QFileInfo::exists(cesta)) {
+        ProstaZprava(this,
+                     QStringLiteral("Nebyla nalezena knihovna safebox.dll. Obnova DB nemůže být provedena."));
+        return;
+    }
+
+    {
+        TDocasnaKnihovna safebox(cesta);
+        // 4. A library that does not load goes straight to the restart question.
+        if (safebox.Nacti()) {
+            // 5.
+            const auto obnovDB = safebox.Funkce<TObnovDB>("ObnovDB");
+            if (!obnovDB) {
+                Zpravy::Informace(this, QStringLiteral("Nepodařilo se načíst funkci ObnovDB."));
+                return;
+            }
+
+            const QString data = AppDir + QStringLiteral("Data/");
+            const QString databaze = data + JmenoDB + QStringLiteral(".fdb");
+            const QString docasna = data + JmenoDB + QStringLiteral(".tmp");
+            try {
+                // 6. The previous database is kept aside while the restore runs. When it cannot be
+                // moved (a ".tmp" of an earlier run in the way), nothing is extracted over it.
+                // Without a database file the restore goes on and creates it.
+                if (QFileInfo::exists(databaze)) {
+                    QFile soubor(databaze);
+                    if (!soubor.rename(docasna))
+                        throw EChyba(soubor.errorString(), int(soubor.error()));
+                }
+
+                // 7.
+                if (obnovDB(U(JmenoDB), U(slozka), U(data)) == 1) {
+                    QFile::remove(docasna); // the previous database is not kept
+                    Zpravy::Informace(this, QStringLiteral("Databáze byla úspěšně obnovena."));
+                } else {
+                    // safebox leaves nothing of a failed extraction: the previous file goes back
+                    if (QFileInfo::exists(docasna)) {
+                        QFile soubor(docasna);
+                        if (!soubor.rename(databaze))
+                            throw EChyba(soubor.errorString(), int(soubor.error()));
+                    }
+                    Zpravy::Informace(this, QStringLiteral("Obnova nebyla provedena."));
+                    return;
+                }
+            } catch (const EChyba& chyba) {
+                Zpravy::Upozorneni(this, QStringLiteral("Nepodařilo se přejmenovat DB na dočasnou."));
+                Zpravy::ChybaDetail(this, chyba);
+            }
+            safebox.Uvolni();
+        }
+    }
+
+    // 8. The restore does not reconnect: the next database access opens the restored file.
+    if (Zpravy::Otazka(
+            this, QStringLiteral("Po obnově DB je doporučen restart programu. Přejete si ukončít program")))
+        close();
+}

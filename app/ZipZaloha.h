@@ -1,0 +1,19 @@
+// The automatic backup archive before a schema upgrade: files of a folder added to a zip archive.
+// No widgets here; the main window calls it and lets its errors pass.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ZipZaloha {
+
+// Adds to the archive `archiv` every file directly in `slozka` (no subfolders, hidden and system
+// files too) whose name matches `maska`, each under its bare file name. An existing archive is
+// opened and keeps its entries; a name it already holds is not added again. New entries are
+// deflated at the normal level, or stored when deflate does not make them smaller. libzip writes
+// the archive under a temporary name and renames it into place, so a failure leaves an existing
+// archive as it was. Gives the names added; throws EChyba when the archive cannot be opened or
+// written (for example when the archive's folder does not exist).
+QStringList PridejSoubory(const QString& archiv, const QString& slozka, const QString& maska);
+
+} // namespace ZipZaloha

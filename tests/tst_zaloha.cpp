@@ -1,0 +1,869 @@
+// Care of the database file: the upgrade of an older schema at start-up with its automatic backup,
+// and the commands "Záloha databáze" and "Obnova databáze" with the real safebox and cfgstore,
+// the real embedded database and real zip archives; the file dialogs are answered by the test.
+#include "Databaze.h"
+#include "DllRozhrani.h"
+#include "Knihovny.h"
+#include "ModalniDialog.h"
+#include "Sandbox.h"
+#include "UHlavni.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+struct ZipZaznam {
+    QByteArray jmeno;
+    QByteArray data;
+    int metoda = ZIP_CM_DEFLATE;
+};
+
+// What the test saw of a file dialog before it answered it.
+struct VidenyDialog {
+    bool zobrazen = false;
+    QString jmenoObjektu;
+    QString slozka;
+};
+
+const QString OtazkaRestart =
+    QStringLiteral("Po obnově DB je doporučen restart programu. Přejete si ukončít program");
+const QString Povyseno = QStringLiteral("Databáze byla úspěšně povýšena na verzi: 2");
+
+const char16_t* U(const QString& text) {
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+QByteArray Precti(const QString& cesta) {
+    QFile f(cesta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Zapis(const QString& cesta, const QByteArray& data) {
+    QFile f(cesta);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QStringList Obsah(const QString& slozka) {
+    return QDir(slozka).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray NahodnaData(qsizetype delka) {
+    QRandomGenerator generator(1899);
+    QByteArray data(delka, Qt::Uninitialized);
+    for (char& c : data)
+        c = char(generator.bounded(256));
+    return data;
+}
+
+// A copy of its own: texts of the library's dialogs may point into the library, which the command
+// unloads.
+QString Kopie(const QString& text) {
+    return QString::fromUtf8(text.toUtf8());
+}
+
+QString Dnes() {
+    return QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+}
+
+bool VytvorZip(const QString& cesta, const QList<ZipZaznam>& zaznamy) {
+    int kod = 0;
+    zip_t* za = zip_open(QFile::encodeName(cesta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
+    if (!za)
+        return false;
+    for (const ZipZaznam& z : zaznamy) {
+        zip_source_t* zdroj = zip_source_buffer(za, z.data.constData(), zip_uint64_t(z.data.size()), 0);
+        const zip_int64_t i = zdroj ? zip_file_add(za, z.jmeno.constData(), zdroj, ZIP_FL_ENC_UTF_8) : -1;
+        if (i < 0 || zip_set_file_compression(za, zip_uint64_t(i), z.metoda, 0) < 0) {
+            zip_source_free(zdroj);
+            zip_discard(za);
+            return false;
+        }
+    }
+    if (zip_close(za) < 0) {
+        zip_discard(za);
+        return false;
+    }
+    return true;
+}
+
+// Every entry of the archive by name, read in full (CRC checked); empty when it cannot be read.
+QMap<QByteArray, ZipZaznam> PrectiZip(const QString& cesta) {
+    int kod = 0;
+    zip_t* za = zip_open(QFile::encodeName(cesta).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &kod);
+    if (!za)
+        return {};
+    QMap<QByteArray, ZipZaznam> zaznamy;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, zip_uint64_t(i), 0, &st);
+        ZipZaznam z{QByteArray(st.name), QByteArray(qsizetype(st.size), Qt::Uninitialized), st.comp_method};
+        zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
+        char navic = 0;
+        const bool cele = zf && zip_fread(zf, z.data.data(), st.size) == zip_int64_t(st.size) &&
+                          zip_fread(zf, &navic, 1) == 0;
+        if (zf)
+            zip_fclose(zf);
+        if (!cele) {
+            zip_discard(za);
+            return {};
+        }
+        zaznamy.insert(z.jmeno, z);
+    }
+    zip_discard(za);
+    return zaznamy;
+}
+
+// Chooses `cesta` in the file dialog and accepts it, as a user does: a folder by opening it, a file
+// by opening its folder and typing its name. (Selecting by path depends on the dialog having read
+// the folder already; until then the dialog takes its folder for the choice.)
+void Vyber(QFileDialog* dlg, const QString& cesta) {
+    // a failed check leaves no dialog open for the command to wait on
+    auto zavri = qScopeGuard([dlg] {
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+    if (dlg->fileMode() == QFileDialog::Directory) {
+        dlg->setDirectory(cesta);
+    } else {
+        const QFileInfo soubor(cesta);
+        dlg->setDirectory(soubor.absolutePath());
+        auto* jmeno = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(jmeno);
+        jmeno->setText(soubor.fileName());
+    }
+    QCOMPARE(dlg->selectedFiles(), QStringList{cesta});
+    static_cast<QDialog*>(dlg)->accept(); // QFileDialog::accept() is protected
+}
+
+// Answers the next file dialog: chooses `cesta` (under the name filter `filtr` when given), or
+// cancels when it is empty.
+std::shared_ptr<VidenyDialog> Odpovez(const QString& cesta, int filtr = -1) {
+    auto videny = std::make_shared<VidenyDialog>();
+    TestPomoc::NaModalnimOkne(
+        [videny, cesta, filtr](QWidget* okno) {
+            auto* dlg = qobject_cast<QFileDialog*>(okno);
+            videny->zobrazen = true;
+            if (filtr >= 0)
+                dlg->selectNameFilter(dlg->nameFilters().value(filtr));
+            videny->jmenoObjektu = Kopie(dlg->objectName());
+            videny->slozka = Kopie(dlg->directory().absolutePath());
+            if (cesta.isEmpty()) {
+                dlg->reject();
+            } else {
+                Vyber(dlg, cesta);
+            }
+        },
+        "QFileDialog");
+    return videny;
+}
+
+// Stops every dialog waiter still pending, so it cannot answer a dialog of the next test.
+void ZrusCekani() {
+    const auto casovace = qApp->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+    for (QTimer* c : casovace)
+        delete c;
+}
+
+QString CtiRetezec(TFormHlavni* h, const QString& jmeno) {
+    const char16_t* hodnota = nullptr;
+    if (!h->RegistryCtiRetezec(U(TFormHlavni::KlicNastaveni), U(jmeno), &hodnota))
+        return QStringLiteral("<chybí>");
+    return QString::fromUtf16(hodnota);
+}
+
+double CtiDatum(TFormHlavni* h, const QString& jmeno) {
+    double hodnota = -1;
+    if (!h->RegistryCtiDatum(U(TFormHlavni::KlicNastaveni), U(jmeno), &hodnota))
+        return -1;
+    return hodnota;
+}
+
+// How many user connections other than its own a connection of the test finds on the database file
+// (the engine's own system connections do not count).
+int CizichPripojeni(const QString& cesta) {
+    const QString jmeno = QStringLiteral("tst_zaloha_sonda");
+    int pocet = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), jmeno);
+        db.setDatabaseName(cesta);
+        db.setUserName(Databaze::Parametry().Uzivatel);
+        db.setPassword(Databaze::Parametry().Heslo);
+        if (db.open()) {
+            {
+                QSqlQuery q(db);
+                if (q.exec(
+                        QStringLiteral("SELECT count(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND "
+                                       "MON$ATTACHMENT_ID <> CURRENT_CONNECTION")) &&
+                    q.next())
+                    pocet = q.value(0).toInt();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(jmeno);
+    return pocet;
+}
+
+int PocetSloupcu(const QString& tabulka, const QString& sloupec) {
+    return Dotaz(QStringLiteral("SELECT count(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1' "
+                                "AND RDB$FIELD_NAME = '%2'")
+                     .arg(tabulka, sloupec))
+        .value(0)
+        .value(0)
+        .toInt();
+}
+
+// The rows of `verze` as "version date", ordered by version.
+QStringList Verze() {
+    QStringList radky;
+    for (const QVariantList& r : Dotaz(QStringLiteral("SELECT verze, datum FROM verze ORDER BY verze")))
+        radky
+            << QStringLiteral("%1 %2").arg(r.value(0).toInt()).arg(r.value(1).toDate().toString(Qt::ISODate));
+    return radky;
+}
+
+QStringList Osoby() {
+    QStringList jmena;
+    for (const QVariantList& r : Dotaz(QStringLiteral("SELECT jmeno FROM osoba ORDER BY id_osoba")))
+        jmena << r.value(0).toString();
+    return jmena;
+}
+
+} // namespace
+
+class TestZaloha : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void povyseniZeStarsiVerze_data();
+    void povyseniZeStarsiVerze();
+    void zalohaPredPovysenimBereVsechnyFdb();
+    void nepovedenyKrok2SeDokonciPriDalsimStartu();
+    void nepovedenyKrok1();
+    void zalohuPredPovysenimNelzeZapsat_data();
+    void zalohuPredPovysenimNelzeZapsat();
+
+    void zalohaAObnovaVratiDatabazi();
+    void neprovedenaZalohaNicNemeni_data();
+    void neprovedenaZalohaNicNemeni();
+    void neprovedenaObnovaVratiDatabazi_data();
+    void neprovedenaObnovaVratiDatabazi();
+    void obnovaNajdeZaznamDatabaze_data();
+    void obnovaNajdeZaznamDatabaze();
+    void docasnySouborVCesteNicNezmeni();
+    void obnovaBezDatabazeJiVytvori();
+    void otazkaNaRestart_data();
+    void otazkaNaRestart();
+    void knihovnaChybiNeboNejde_data();
+    void knihovnaChybiNeboNejde();
+
+private:
+    TFormHlavni* Spust();
+    // Closes the main window (its shutdown runs).
+    void Zavri();
+    // A database of schema version 1 in Data/ (the full schema without mereni.poznamka), made from
+    // the program's own empty database. `radekVerze` false leaves `verze` empty.
+    void PripravVerzi1(bool radekVerze = true, const QStringList& navic = {});
+    // The bytes of the database file while no connection holds it.
+    QByteArray DatabazeOdpojena();
+    // Closes the main window, puts `kopie` in place of the database and tells what it holds: the
+    // rows of `verze` and whether mereni.poznamka exists. (Opening a database writes to its file,
+    // so a copy made before an upgrade is known by its content.)
+    QString ObsahKopie(const QByteArray& kopie);
+    QString Archiv(const QString& slozka) const {
+        return slozka + QStringLiteral("/kalmedo") + Dnes() + QStringLiteral(".zip");
+    }
+    QString ArchivPredPovysenim() const { return m_s->Zalohy() + Dnes() + QStringLiteral(".zip"); }
+    QString Docasna() const { return m_s->Data() + QStringLiteral("kalmedo.tmp"); }
+
+    std::unique_ptr<TSandbox> m_s;
+    TFormHlavni* m_h = nullptr;
+    QString m_slozka; // the user's backup folder
+};
+
+void TestZaloha::init() {
+    m_s = std::make_unique<TSandbox>();
+    m_slozka = m_s->Koren() + QStringLiteral("zalohy uživatele");
+    QVERIFY(QDir().mkpath(m_slozka));
+}
+
+void TestZaloha::cleanup() {
+    TestPomoc::ZavriModalniOkna();
+    ZrusCekani();
+    m_h = nullptr;
+    m_s.reset();
+}
+
+TFormHlavni* TestZaloha::Spust() {
+    m_h = m_s->Spust();
+    return m_h;
+}
+
+void TestZaloha::Zavri() {
+    m_s->Zavri();
+    m_h = nullptr;
+}
+
+void TestZaloha::PripravVerzi1(bool radekVerze, const QStringList& navic) {
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("ALTER TABLE mereni DROP poznamka"));
+    Proved(QStringLiteral("DELETE FROM verze"));
+    if (radekVerze)
+        Proved(QStringLiteral("INSERT INTO verze (verze, datum) VALUES (1, DATE '2020-01-02')"));
+    for (const QString& sql : navic)
+        Proved(sql);
+    Zavri();
+    m_s->Zpravy().Vymaz();
+}
+
+QByteArray TestZaloha::DatabazeOdpojena() {
+    Databaze::Odpoj();
+    return Precti(m_s->CestaDB());
+}
+
+QString TestZaloha::ObsahKopie(const QByteArray& kopie) {
+    Zavri();
+    // a file of its own, as a restore writes it
+    const QString docasny = m_s->CestaDB() + QStringLiteral(".kopie");
+    if (!Zapis(docasny, kopie) || !QFile::remove(m_s->CestaDB()) || !QFile::rename(docasny, m_s->CestaDB()))
+        return QStringLiteral("<nelze zapsat>");
+    return Verze().join(u'|') + QStringLiteral(" poznamka:%1")
+                                    .arg(PocetSloupcu(QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")));
+}
+
+// --- upgrade at start-up ---------------------------------------------------------------------
+
+void TestZaloha::povyseniZeStarsiVerze_data() {
+    QTest::addColumn<bool>("radekVerze");
+    QTest::addColumn<QStringList>("verzePotom");
+    QTest::addColumn<QString>("vZaloze");
+    const QString dnes = QDate::currentDate().toString(Qt::ISODate);
+    QTest::newRow("verze 1") << true
+                             << QStringList{QStringLiteral("1 2020-01-02"), QStringLiteral("2 ") + dnes}
+                             << QStringLiteral("1 2020-01-02 poznamka:0");
+    QTest::newRow("prázdná tabulka verze čtená jako 0")
+        << false << QStringList{QStringLiteral("2 ") + dnes} << QStringLiteral(" poznamka:0");
+}
+
+void TestZaloha::povyseniZeStarsiVerze() {
+    QFETCH(bool, radekVerze);
+    QFETCH(QStringList, verzePotom);
+    QFETCH(QString, vZaloze);
+    PripravVerzi1(radekVerze);
+    QVERIFY(Obsah(m_s->Zalohy()).isEmpty());
+
+    Spust();
+
+    const QList<TZprava> zpravy = m_s->Zpravy().Zpravy();
+    QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
+    QCOMPARE(zpravy[0].druh, QStringLiteral("I"));
+    QCOMPARE(zpravy[0].titulek, QStringLiteral("Informace"));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
+    QCOMPARE(Obsah(m_s->Zalohy()), QStringList{Dnes() + QStringLiteral(".zip")});
+    const auto zaznamy = PrectiZip(ArchivPredPovysenim());
+    QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
+    QCOMPARE(zaznamy["kalmedo.fdb"].metoda, int(ZIP_CM_DEFLATE));
+    QCOMPARE(PocetSloupcu(QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")), 1);
+    QCOMPARE(Verze(), verzePotom);
+    // the new column takes a note
+    Proved(QStringLiteral("INSERT INTO mereni (id_osoba, datum, cas, poznamka) VALUES (1, DATE '2024-03-15', "
+                          "TIME '10:30:00', 'po povýšení')"));
+
+    // A second start finds version 2: no backup, no statement, no message.
+    Zavri();
+    m_s->Zpravy().Vymaz();
+    const QByteArray archiv = Precti(ArchivPredPovysenim());
+    Spust();
+    QCOMPARE(m_s->Zpravy().Texty(), QStringList());
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
+    QCOMPARE(Obsah(m_s->Zalohy()), QStringList{Dnes() + QStringLiteral(".zip")});
+    QVERIFY(Precti(ArchivPredPovysenim()) == archiv);
+    QCOMPARE(Verze(), verzePotom);
+
+    // the archive holds the database as it was before the upgrade
+    QCOMPARE(ObsahKopie(zaznamy["kalmedo.fdb"].data), vZaloze);
+}
+
+void TestZaloha::zalohaPredPovysenimBereVsechnyFdb() {
+    PripravVerzi1();
+    const QString data = m_s->Data();
+    const QByteArray jina = QByteArray("jiná databáze ").repeated(2000);
+    const QByteArray nahodna = NahodnaData(60000);
+    QVERIFY(Zapis(data + QStringLiteral("jina.fdb"), jina));
+    QVERIFY(Zapis(data + QStringLiteral("nahodna.fdb"), nahodna));
+    QVERIFY(Zapis(data + QStringLiteral("VELKA.FDB"), "velka pismena"));
+    QVERIFY(Zapis(data + QStringLiteral(".skryta.fdb"), "skryta"));
+    QVERIFY(Zapis(data + QStringLiteral("poznamka.txt"), "jiny druh"));
+    QVERIFY(Zapis(data + QStringLiteral("kalmedo.fdb.bak"), "jina pripona"));
+    QVERIFY(QDir().mkpath(data + QStringLiteral("podslozka")));
+    QVERIFY(Zapis(data + QStringLiteral("podslozka/vnorena.fdb"), "ve podslozce"));
+
+    Spust();
+
+    QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
+    const auto zaznamy = PrectiZip(ArchivPredPovysenim());
+    QCOMPARE(zaznamy.keys(),
+             (QList<QByteArray>{".skryta.fdb", "VELKA.FDB", "jina.fdb", "kalmedo.fdb", "nahodna.fdb"}));
+    QVERIFY(zaznamy["jina.fdb"].data == jina);
+    QVERIFY(zaznamy["nahodna.fdb"].data == nahodna);
+    QCOMPARE(zaznamy["VELKA.FDB"].data, QByteArray("velka pismena"));
+    QCOMPARE(zaznamy["jina.fdb"].metoda, int(ZIP_CM_DEFLATE));
+    // deflate would make it larger: stored as it is
+    QCOMPARE(zaznamy["nahodna.fdb"].metoda, int(ZIP_CM_STORE));
+    QCOMPARE(Obsah(m_s->Zalohy()), QStringList{Dnes() + QStringLiteral(".zip")}); // no temporary left
+    QCOMPARE(ObsahKopie(zaznamy["kalmedo.fdb"].data), QStringLiteral("1 2020-01-02 poznamka:0"));
+}
+
+void TestZaloha::nepovedenyKrok2SeDokonciPriDalsimStartu() {
+    // Without the trigger of `verze` the insert of step 2 fails (its identifier stays NULL).
+    PripravVerzi1(true, {QStringLiteral("DROP TRIGGER verze")});
+
+    Spust();
+
+    const QList<TZprava> zpravy = m_s->Zpravy().Zpravy();
+    QCOMPARE(zpravy.size(), 2);
+    QCOMPARE(zpravy[0].druh, QStringLiteral("W"));
+    QCOMPARE(zpravy[0].titulek, QStringLiteral("Upozornění"));
+    QCOMPARE(zpravy[0].text, QStringLiteral("Nepořadilo se krok: 2"));
+    QCOMPARE(zpravy[1].druh, QStringLiteral("W"));
+    QVERIFY2(zpravy[1].text.contains(QStringLiteral("ID_VERZE")), qPrintable(zpravy[1].text));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 1"));
+    QCOMPARE(PocetSloupcu(QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")), 1); // step 1 stays
+    QCOMPARE(Verze(), QStringList{QStringLiteral("1 2020-01-02")});
+    const QByteArray prvniKopie = PrectiZip(ArchivPredPovysenim()).value("kalmedo.fdb").data;
+    QVERIFY(!prvniKopie.isEmpty());
+
+    // The cause is mended; the next start (same day) completes the upgrade. That day's archive is
+    // opened and keeps the copy made before the first attempt.
+    Proved(TFormHlavni::VytvorTrigger(QStringLiteral("verze")));
+    Zavri();
+    m_s->Zpravy().Vymaz();
+    Spust();
+
+    QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
+    QCOMPARE(Verze(), (QStringList{QStringLiteral("1 2020-01-02"),
+                                   QStringLiteral("2 ") + QDate::currentDate().toString(Qt::ISODate)}));
+    const auto zaznamy = PrectiZip(ArchivPredPovysenim());
+    QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
+    QVERIFY(zaznamy["kalmedo.fdb"].data == prvniKopie);
+    QCOMPARE(ObsahKopie(prvniKopie), QStringLiteral("1 2020-01-02 poznamka:0"));
+}
+
+void TestZaloha::nepovedenyKrok1() {
+    PripravVerzi1(true, {QStringLiteral("DROP TABLE mereni")});
+
+    Spust();
+
+    const QStringList texty = m_s->Zpravy().Texty();
+    QCOMPARE(texty.size(), 2);
+    QCOMPARE(texty[0], QStringLiteral("Nepořadilo se krok: 1"));
+    QVERIFY2(texty[1].contains(QStringLiteral("MERENI")), qPrintable(texty[1]));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 1"));
+    QCOMPARE(Verze(), QStringList{QStringLiteral("1 2020-01-02")}); // no row of version 2
+    QCOMPARE(PrectiZip(ArchivPredPovysenim()).keys(), QList<QByteArray>{"kalmedo.fdb"});
+}
+
+void TestZaloha::zalohuPredPovysenimNelzeZapsat_data() {
+    QTest::addColumn<QString>("prekazka");
+    QTest::newRow("chybí složka Zalohy") << QStringLiteral("slozka");
+    QTest::newRow("archiv dne není zip") << QStringLiteral("archiv");
+}
+
+void TestZaloha::zalohuPredPovysenimNelzeZapsat() {
+    QFETCH(QString, prekazka);
+    PripravVerzi1();
+    const QByteArray neniZip = QByteArray("toto není zip ").repeated(40);
+    if (prekazka == QLatin1String("slozka"))
+        QVERIFY(QDir(m_s->Zalohy()).removeRecursively());
+    else
+        QVERIFY(Zapis(ArchivPredPovysenim(), neniZip));
+
+    QStringList boxy;
+    {
+        TestPomoc::TZachytavacBoxu zachytavac;
+        Spust();
+        boxy = zachytavac.Texty();
+    }
+
+    // No handler of the upgrade's own: the start-up's error box, and nothing of the upgrade ran.
+    QCOMPARE(boxy.size(), 1);
+    QVERIFY2(boxy[0].contains(Dnes() + QStringLiteral(".zip")), qPrintable(boxy[0]));
+    QCOMPARE(m_s->Zpravy().Texty(), QStringList());
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 1"));
+    QVERIFY(!Databaze::JePripojeno());
+    if (prekazka == QLatin1String("slozka"))
+        QVERIFY(!QFileInfo::exists(m_s->Zalohy()));
+    else
+        QVERIFY(Precti(ArchivPredPovysenim()) == neniZip);
+    // the next access opens the database again, still of version 1
+    QCOMPARE(PocetSloupcu(QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")), 0);
+    QCOMPARE(Verze(), QStringList{QStringLiteral("1 2020-01-02")});
+}
+
+// --- backup and restore commands -------------------------------------------------------------
+
+void TestZaloha::zalohaAObnovaVratiDatabazi() {
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Zálohovaná Osoba', 'A')"));
+    m_h->PridejOkno(new QWidget);
+    QCOMPARE(CtiRetezec(m_h, QStringLiteral("adresar_zalohy")), QStringLiteral("<chybí>"));
+
+    // The backup: the folder dialog starts without a selection the first time.
+    QByteArray zalohovana;
+    bool odpojenoBehemZalohy = true;
+    TestPomoc::NaModalnimOkne(
+        [&](QWidget* okno) {
+            odpojenoBehemZalohy = !Databaze::JePripojeno() && CizichPripojeni(m_s->CestaDB()) == 0;
+            zalohovana = Precti(m_s->CestaDB());
+            auto* dlg = qobject_cast<QFileDialog*>(okno);
+            QCOMPARE(dlg->objectName(), QStringLiteral("dlgSlozka"));
+            Vyber(dlg, m_slozka);
+        },
+        "QFileDialog");
+    m_h->actDatabaze_Zaloha->trigger();
+
+    QCOMPARE(m_s->Zpravy().Texty(), QStringList{QStringLiteral("Záloha úspěšně provedena")});
+    QVERIFY(odpojenoBehemZalohy);
+    QVERIFY(!zalohovana.isEmpty());
+    QVERIFY(m_h->MdiArea()->subWindowList().isEmpty());
+    QVERIFY(Databaze::JePripojeno()); // reconnected at the end
+    QCOMPARE(Obsah(m_slozka), QStringList{QFileInfo(Archiv(m_slozka)).fileName()});
+    const auto zaznamy = PrectiZip(Archiv(m_slozka));
+    QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
+    QVERIFY(zaznamy["kalmedo.fdb"].data == zalohovana);
+    QCOMPARE(CtiRetezec(m_h, QStringLiteral("adresar_zalohy")), m_slozka);
+    QCOMPARE(CtiDatum(m_h, QStringLiteral("datum_zalohy")),
+             double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+
+    // The database changes after the backup ...
+    Proved(QStringLiteral("DELETE FROM osoba"));
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Pozdější Osoba', 'N')"));
+    QCOMPARE(Osoby(), QStringList{QStringLiteral("Pozdější Osoba")});
+    m_s->Zpravy().Vymaz();
+
+    // ... and the restore brings back the file as it was backed up. The open dialog starts in the
+    // remembered folder.
+    const auto videny = Odpovez(Archiv(m_slozka));
+    m_h->actDatabaze_Obnova->trigger();
+
+    QCOMPARE(videny->jmenoObjektu, QStringLiteral("dlgOtevrit"));
+    QCOMPARE(videny->slozka, m_slozka);
+    const QList<TZprava> zpravy = m_s->Zpravy().Zpravy();
+    QCOMPARE(m_s->Zpravy().Texty(),
+             (QStringList{QStringLiteral("Databáze byla úspěšně obnovena."), OtazkaRestart}));
+    QCOMPARE(zpravy[1].druh, QStringLiteral("Q"));
+    QCOMPARE(zpravy[1].tlacitko1, QStringLiteral("&Ano"));
+    QCOMPARE(zpravy[1].tlacitko2, QStringLiteral("&Ne"));
+    QVERIFY(!Databaze::JePripojeno()); // the restore does not reconnect
+    QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
+    QVERIFY(Precti(m_s->CestaDB()) == zalohovana);
+    QVERIFY(m_h->ZobrazDlgForm); // "&Ne" by default: the program goes on
+    QCOMPARE(Osoby(), QStringList{QStringLiteral("Zálohovaná Osoba")});
+    // the restore writes no setting
+    QCOMPARE(CtiRetezec(m_h, QStringLiteral("adresar_zalohy")), m_slozka);
+}
+
+void TestZaloha::neprovedenaZalohaNicNemeni_data() {
+    QTest::addColumn<bool>("zrusit");
+    QTest::newRow("zrušená") << true;
+    QTest::newRow("archiv nelze zapsat") << false;
+}
+
+void TestZaloha::neprovedenaZalohaNicNemeni() {
+    QFETCH(bool, zrusit);
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Osoba', 'A')"));
+    QVERIFY(m_h->RegistryZapisRetezec(U(TFormHlavni::KlicNastaveni), u"adresar_zalohy", U(m_slozka)));
+    QVERIFY(m_h->RegistryZapisDatum(U(TFormHlavni::KlicNastaveni), u"datum_zalohy", 45000));
+    if (!zrusit) // a folder in the archive's place: the archive cannot be written
+        QVERIFY(QDir().mkpath(Archiv(m_slozka)));
+    const QStringList obsahPredtim = Obsah(m_slozka);
+    m_h->PridejOkno(new QWidget);
+
+    const auto videny = Odpovez(zrusit ? QString() : m_slozka);
+    m_h->actDatabaze_Zaloha->trigger();
+
+    QVERIFY(videny->zobrazen);
+    QCOMPARE(videny->slozka, m_slozka); // started in the remembered folder
+    QCOMPARE(m_s->Zpravy().Texty(), QStringList{QStringLiteral("Záloha nebyla provedena.")});
+    QCOMPARE(m_s->Zpravy().Zpravy()[0].druh, QStringLiteral("I"));
+    QCOMPARE(CtiRetezec(m_h, QStringLiteral("adresar_zalohy")), m_slozka);
+    QCOMPARE(CtiDatum(m_h, QStringLiteral("datum_zalohy")), 45000.0);
+    QCOMPARE(Obsah(m_slozka), obsahPredtim);
+    QVERIFY(m_h->MdiArea()->subWindowList().isEmpty());
+    QVERIFY(Databaze::JePripojeno());
+    QCOMPARE(Osoby(), QStringList{QStringLiteral("Osoba")});
+}
+
+void TestZaloha::neprovedenaObnovaVratiDatabazi_data() {
+    QTest::addColumn<QString>("archiv");
+    QTest::newRow("zrušená") << QString();
+    QTest::newRow("jen jiné soubory") << QStringLiteral("jine");
+    QTest::newRow("prázdný soubor") << QStringLiteral("prazdny");
+    QTest::newRow("není zip") << QStringLiteral("nezip");
+    QTest::newRow("useknutý archiv") << QStringLiteral("useknuty");
+}
+
+void TestZaloha::neprovedenaObnovaVratiDatabazi() {
+    QFETCH(QString, archiv);
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Stávající Osoba', 'A')"));
+    QVERIFY(m_h->RegistryZapisRetezec(U(TFormHlavni::KlicNastaveni), u"adresar_zalohy", U(m_slozka)));
+    QVERIFY(m_h->RegistryZapisDatum(U(TFormHlavni::KlicNastaveni), u"datum_zalohy", 45000));
+    const QByteArray predtim = DatabazeOdpojena();
+
+    const QString cesta = Archiv(m_slozka);
+    const QByteArray db = QByteArray("databaze v archivu ").repeated(300);
+    if (archiv == QLatin1String("jine")) {
+        QVERIFY(VytvorZip(cesta,
+                          {{"kalmedo.fdb.txt", db}, {"kalmedo/", {}, ZIP_CM_STORE}, {"xkalmedo.fdb", db}}));
+    } else if (archiv == QLatin1String("prazdny")) {
+        QVERIFY(Zapis(cesta, QByteArray()));
+    } else if (archiv == QLatin1String("nezip")) {
+        QVERIFY(Zapis(cesta, QByteArray("Toto není zip, jen text.").repeated(50)));
+    } else if (archiv == QLatin1String("useknuty")) {
+        QVERIFY(VytvorZip(cesta, {{"kalmedo.fdb", predtim}}));
+        const QByteArray cely = Precti(cesta);
+        QVERIFY(Zapis(cesta, cely.left(cely.size() / 2)));
+    }
+
+    bool odlozena = false;
+    auto videny = std::make_shared<VidenyDialog>();
+    TestPomoc::NaModalnimOkne(
+        [&, videny](QWidget* okno) {
+            // while the dialog is open the previous database waits aside
+            odlozena = !QFileInfo::exists(m_s->CestaDB()) && Precti(Docasna()) == predtim;
+            auto* dlg = qobject_cast<QFileDialog*>(okno);
+            videny->zobrazen = true;
+            videny->slozka = Kopie(dlg->directory().absolutePath());
+            if (archiv.isEmpty()) {
+                dlg->reject();
+            } else {
+                Vyber(dlg, cesta);
+            }
+        },
+        "QFileDialog");
+    m_h->actDatabaze_Obnova->trigger();
+
+    QVERIFY(videny->zobrazen);
+    QVERIFY(odlozena);
+    QCOMPARE(videny->slozka, m_slozka);
+    // no restart question follows
+    QCOMPARE(m_s->Zpravy().Texty(), QStringList{QStringLiteral("Obnova nebyla provedena.")});
+    QCOMPARE(m_s->Zpravy().Zpravy()[0].druh, QStringLiteral("I"));
+    QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
+    QVERIFY(Precti(m_s->CestaDB()) == predtim);
+    QCOMPARE(CtiRetezec(m_h, QStringLiteral("adresar_zalohy")), m_slozka);
+    QCOMPARE(CtiDatum(m_h, QStringLiteral("datum_zalohy")), 45000.0);
+    QVERIFY(!Databaze::JePripojeno());
+    QCOMPARE(Osoby(), QStringList{QStringLiteral("Stávající Osoba")});
+}
+
+void TestZaloha::obnovaNajdeZaznamDatabaze_data() {
+    QTest::addColumn<QByteArray>("jmeno");
+    QTest::addColumn<QString>("archiv");
+    QTest::addColumn<int>("filtr");
+    QTest::newRow("velká písmena") << QByteArray("KALMEDO.FDB") << QStringLiteral("kalmedo240315.zip") << -1;
+    QTest::newRow("ve složce archivu")
+        << QByteArray("dir/kalmedo.fdb") << QStringLiteral("kalmedo240315.zip") << -1;
+    // the archive of the automatic backup, chosen under the second filter (all files)
+    QTest::newRow("archiv před povýšením") << QByteArray("kalmedo.fdb") << QStringLiteral("240315.zip") << 1;
+}
+
+void TestZaloha::obnovaNajdeZaznamDatabaze() {
+    QFETCH(QByteArray, jmeno);
+    QFETCH(QString, archiv);
+    QFETCH(int, filtr);
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Ze zálohy', 'A')"));
+    const QByteArray zeZalohy = DatabazeOdpojena();
+    Proved(QStringLiteral("DELETE FROM osoba"));
+    const QString cesta = m_slozka + u'/' + archiv;
+    QVERIFY(VytvorZip(cesta, {{"navod.txt", "jiny soubor"}, {jmeno, zeZalohy}}));
+
+    Odpovez(cesta, filtr);
+    m_h->actDatabaze_Obnova->trigger();
+
+    QCOMPARE(m_s->Zpravy().Texty(),
+             (QStringList{QStringLiteral("Databáze byla úspěšně obnovena."), OtazkaRestart}));
+    QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
+    QVERIFY(Precti(m_s->CestaDB()) == zeZalohy);
+    QCOMPARE(Osoby(), QStringList{QStringLiteral("Ze zálohy")});
+}
+
+void TestZaloha::docasnySouborVCesteNicNezmeni() {
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Stávající Osoba', 'A')"));
+    const QByteArray databaze = DatabazeOdpojena();
+    const QByteArray stara = "docasny soubor z drivejska";
+    QVERIFY(Zapis(Docasna(), stara));
+    QVERIFY(VytvorZip(Archiv(m_slozka), {{"kalmedo.fdb", "ze zalohy"}}));
+
+    const auto videny = Odpovez(Archiv(m_slozka));
+    m_h->actDatabaze_Obnova->trigger();
+
+    // Nothing is extracted: no dialog, the warning with the detail, then the restart question.
+    QVERIFY(!videny->zobrazen);
+    const QList<TZprava> zpravy = m_s->Zpravy().Zpravy();
+    QCOMPARE(zpravy.size(), 3);
+    QCOMPARE(zpravy[0].druh, QStringLiteral("W"));
+    QCOMPARE(zpravy[0].text, QStringLiteral("Nepodařilo se přejmenovat DB na dočasnou."));
+    QCOMPARE(zpravy[1].druh, QStringLiteral("W"));
+    QCOMPARE(zpravy[1].titulek, QStringLiteral("Upozornění"));
+    QVERIFY(!zpravy[1].text.trimmed().isEmpty());
+    QCOMPARE(zpravy[2].text, OtazkaRestart);
+    QCOMPARE(Obsah(m_s->Data()), (QStringList{QStringLiteral("kalmedo.fdb"), QStringLiteral("kalmedo.tmp")}));
+    QVERIFY(Precti(m_s->CestaDB()) == databaze);
+    QCOMPARE(Precti(Docasna()), stara);
+    QCOMPARE(Osoby(), QStringList{QStringLiteral("Stávající Osoba")});
+}
+
+void TestZaloha::obnovaBezDatabazeJiVytvori() {
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Ze zálohy', 'A')"));
+    const QByteArray zeZalohy = DatabazeOdpojena();
+    QVERIFY(VytvorZip(Archiv(m_slozka), {{"kalmedo.fdb", zeZalohy}}));
+    Zavri();
+    QVERIFY(QFile::remove(m_s->CestaDB()));
+    m_s->Zpravy().Vymaz();
+    Spust();
+    QCOMPARE(m_s->Zpravy().Texty(),
+             QStringList{QStringLiteral("Nebyla nalezena databáze. Proveďte vytvoření "
+                                        "nové nebo obnovu DB ze zálohy (Menu Servis).")});
+    m_s->Zpravy().Vymaz();
+
+    Odpovez(Archiv(m_slozka));
+    m_h->actDatabaze_Obnova->trigger();
+
+    QCOMPARE(m_s->Zpravy().Texty(),
+             (QStringList{QStringLiteral("Databáze byla úspěšně obnovena."), OtazkaRestart}));
+    QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
+    QVERIFY(Precti(m_s->CestaDB()) == zeZalohy);
+    QCOMPARE(Osoby(), QStringList{QStringLiteral("Ze zálohy")});
+}
+
+void TestZaloha::otazkaNaRestart_data() {
+    QTest::addColumn<int>("odpoved");
+    QTest::newRow("&Ano ukončí program") << 6;
+    QTest::newRow("&Ne nechá program běžet") << 7;
+}
+
+void TestZaloha::otazkaNaRestart() {
+    QFETCH(int, odpoved);
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Ze zálohy', 'A')"));
+    QVERIFY(VytvorZip(Archiv(m_slozka), {{"kalmedo.fdb", DatabazeOdpojena()}}));
+    Proved(QStringLiteral("DELETE FROM osoba"));
+    m_s->Zpravy().ZaradOdpoved(1);
+    m_s->Zpravy().ZaradOdpoved(odpoved);
+
+    Odpovez(Archiv(m_slozka));
+    m_h->actDatabaze_Obnova->trigger();
+
+    QCOMPARE(m_s->Zpravy().Texty(),
+             (QStringList{QStringLiteral("Databáze byla úspěšně obnovena."), OtazkaRestart}));
+    if (odpoved == 6) {
+        // the shutdown ran: the libraries bound at start-up are released
+        QVERIFY(!m_h->ZobrazDlgForm);
+        QVERIFY(!m_h->RegistryCtiRetezec);
+        QVERIFY(!Databaze::JePripojeno());
+    } else {
+        QVERIFY(m_h->ZobrazDlgForm);
+        QVERIFY(m_h->RegistryCtiRetezec);
+        QCOMPARE(Osoby(), QStringList{QStringLiteral("Ze zálohy")});
+    }
+}
+
+void TestZaloha::knihovnaChybiNeboNejde_data() {
+    QTest::addColumn<bool>("obnova");
+    QTest::addColumn<QString>("knihovna");
+    QTest::addColumn<QStringList>("boxy");
+    QTest::addColumn<QStringList>("zpravy");
+    QTest::addColumn<bool>("pripojeno");
+    QTest::newRow("záloha: soubor chybí")
+        << false << QStringLiteral("chybi")
+        << QStringList{QStringLiteral(
+               "Nebyla nalezena knihovna safebox.dll. Záloha DB nemůže být provedena.")}
+        << QStringList() << false;
+    QTest::newRow("obnova: soubor chybí")
+        << true << QStringLiteral("chybi")
+        << QStringList{QStringLiteral(
+               "Nebyla nalezena knihovna safebox.dll. Obnova DB nemůže být provedena.")}
+        << QStringList() << false;
+    QTest::newRow("záloha: nelze načíst")
+        << false << QStringLiteral("nenacte") << QStringList() << QStringList() << true;
+    QTest::newRow("obnova: nelze načíst")
+        << true << QStringLiteral("nenacte") << QStringList() << QStringList{OtazkaRestart} << false;
+    QTest::newRow("záloha: chybí funkce")
+        << false << QStringLiteral("bez funkce") << QStringList()
+        << QStringList{QStringLiteral("Nepodařilo se načíst funkci ZalohaDB.")} << false;
+    QTest::newRow("obnova: chybí funkce")
+        << true << QStringLiteral("bez funkce") << QStringList()
+        << QStringList{QStringLiteral("Nepodařilo se načíst funkci ObnovDB.")} << false;
+}
+
+void TestZaloha::knihovnaChybiNeboNejde() {
+    QFETCH(bool, obnova);
+    QFETCH(QString, knihovna);
+    QFETCH(QStringList, boxy);
+    QFETCH(QStringList, zpravy);
+    QFETCH(bool, pripojeno);
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Osoba', 'A')"));
+    QVERIFY(m_h->RegistryZapisRetezec(U(TFormHlavni::KlicNastaveni), u"adresar_zalohy", U(m_slozka)));
+    const QString safebox = CestaKnihovny(m_s->AppDir(), QStringLiteral("safebox"));
+    m_s->OdeberKnihovnu(QStringLiteral("safebox"));
+    if (knihovna == QLatin1String("nenacte"))
+        QVERIFY(Zapis(safebox, "toto neni knihovna"));
+    else if (knihovna == QLatin1String("bez funkce")) // a real library without the export
+        QVERIFY(QFile::copy(CestaKnihovny(m_s->AppDir(), QStringLiteral("cfgstore")), safebox));
+    m_h->PridejOkno(new QWidget);
+    const auto videny = Odpovez(QString());
+
+    QStringList zachycene;
+    {
+        TestPomoc::TZachytavacBoxu zachytavac;
+        (obnova ? m_h->actDatabaze_Obnova : m_h->actDatabaze_Zaloha)->trigger();
+        zachycene = zachytavac.Texty();
+    }
+
+    QVERIFY(!videny->zobrazen);
+    QCOMPARE(zachycene, boxy);
+    QCOMPARE(m_s->Zpravy().Texty(), zpravy);
+    QVERIFY(m_h->MdiArea()->subWindowList().isEmpty());
+    QCOMPARE(Databaze::JePripojeno(), pripojeno);
+    QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
+    QVERIFY(Obsah(m_slozka).isEmpty());
+    QCOMPARE(CtiRetezec(m_h, QStringLiteral("adresar_zalohy")), m_slozka);
+    QCOMPARE(Osoby(), QStringList{QStringLiteral("Osoba")});
+}
+
+QTEST_MAIN(TestZaloha)
+#include "tst_zaloha.moc"
