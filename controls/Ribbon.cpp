@@ -7,6 +7,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+// Long captions go on two lines, as ribbons show them, broken at the blank nearest the middle.
+QString DvaRadky(const QString& popisek) {
+    if (popisek.size() < 12)
+        return popisek;
+    qsizetype nejlepsi = -1;
+    for (qsizetype i = 0; i < popisek.size(); ++i)
+        if (popisek.at(i) == QLatin1Char(' ') &&
+            (nejlepsi < 0 || qAbs(i - popisek.size() / 2) < qAbs(nejlepsi - popisek.size() / 2)))
+            nejlepsi = i;
+    if (nejlepsi < 0)
+        return popisek;
+    QString text = popisek;
+    text[nejlepsi] = QLatin1Char('\n');
+    return text;
+}
+} // namespace
+
 TRibbonSkupina::TRibbonSkupina(const QString& popisek, QWidget* parent) : QFrame(parent), m_popisek(popisek) {
     setFrameShape(QFrame::StyledPanel);
     auto* svisle = new QVBoxLayout(this);
@@ -71,7 +89,7 @@ QToolButton* TRibbon::PridejPolozku(TRibbonSkupina* skupina, QAction* akce, cons
     b->setAutoRaise(true);
     b->setIconSize(QSize(32, 32));
     b->setMinimumWidth(64);
-    b->setText(popisek);
+    b->setText(DvaRadky(popisek));
     b->setAccessibleName(akce->text());
     auto sync = [b, akce] {
         b->setEnabled(akce->isEnabled());
@@ -82,7 +100,7 @@ QToolButton* TRibbon::PridejPolozku(TRibbonSkupina* skupina, QAction* akce, cons
     sync();
     connect(akce, &QAction::changed, b, sync);
     connect(b, &QToolButton::clicked, akce, [akce] { akce->trigger(); });
-    skupina->Tlacitka()->addWidget(b);
+    skupina->Tlacitka()->addWidget(b, 0, Qt::AlignTop);
     return b;
 }
 

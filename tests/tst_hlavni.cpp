@@ -221,7 +221,7 @@ private slots:
             for (auto* sk : h->rbn1->widget(i)->findChildren<TRibbonSkupina*>(QString(), Qt::FindDirectChildrenOnly)) {
                 QStringList tl;
                 for (int j = 0; j < sk->Tlacitka()->count(); ++j)
-                    tl << static_cast<QToolButton*>(sk->Tlacitka()->itemAt(j)->widget())->text();
+                    tl << static_cast<QToolButton*>(sk->Tlacitka()->itemAt(j)->widget())->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
                 obsah << QStringLiteral("  ") + sk->Popisek() + QStringLiteral(": ") + tl.join(QStringLiteral(", "));
             }
         }
