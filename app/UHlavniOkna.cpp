@@ -1,5 +1,4 @@
 // Main window: commands that open the overview windows and register new rows.
-// (Filled in together with the overview windows.)
 #include "UHlavni.h"
 #include "UKarta.h"
 #include "UKartyPrehled.h"
@@ -23,10 +22,11 @@ void TFormHlavni::actMereni_PrehledExecute() {
         return;
     }
     auto* form = new TFormMereniPrehled;
-    QMdiSubWindow* okno = PridejOkno(form);
-    okno->showMaximized();
+    Prehled::Umisti(this, form);
     form->SQL_Refresh(-1);
+    Prehled::Zobraz(form);
 }
+
 void TFormHlavni::actOsoby_PrehledExecute() {
     if (auto* form = NajdiOkno<TFormOsobyPrehled>()) {
         Prehled::Zobraz(form); // as it is, without reloading
@@ -37,6 +37,7 @@ void TFormHlavni::actOsoby_PrehledExecute() {
     form->SQL_Refresh(-1);
     Prehled::Zobraz(form);
 }
+
 void TFormHlavni::actKarty_PrehledExecute() {
     if (auto* form = NajdiOkno<TFormKartyPrehled>()) {
         Prehled::Zobraz(form); // as it is, without reloading
@@ -47,6 +48,7 @@ void TFormHlavni::actKarty_PrehledExecute() {
     form->SQL_Refresh(-1);
     Prehled::Zobraz(form);
 }
+
 void TFormHlavni::actOsoba_NovaExecute() {
     int ID = -1;
     if (!NovaOsoba(ID))
@@ -60,6 +62,7 @@ void TFormHlavni::actOsoba_NovaExecute() {
     form->SQL_Refresh(ID);
     Prehled::Zobraz(form);
 }
+
 void TFormHlavni::actKarta_NovaExecute() {
     int ID = -1;
     if (!NovaKarta(ID))
