@@ -165,6 +165,14 @@ private slots:
         QCOMPARE(verze[0][2].toDate(), QDate::currentDate());
         QCOMPARE(h->VerzeDB(), 2);
 
+        // the first row of every table gets identifier 1 from its generator
+        Proved("INSERT INTO karta (nazev, aktivni) VALUES ('Minerály', 'A')");
+        Proved("INSERT INTO mereni (id_osoba, datum, cas) VALUES (1, '2015-03-12', '10:30:00')");
+        Proved("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) VALUES (1, 'Hořčík', 0.75, 1.05, 'A')");
+        Proved("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (1, 1, 0.86)");
+        for (const char* t : {"karta", "mereni", "polozka", "hodnota"})
+            QCOMPARE(Dotaz(QStringLiteral("SELECT id_%1 FROM %1").arg(QLatin1String(t)))[0][0].toInt(), 1);
+
         // identifiers from the generators; a supplied one is kept; Czech sorting ("ch" after "h")
         Proved("INSERT INTO osoba (jmeno, aktivni) VALUES ('Hrubý', 'A')");
         Proved("INSERT INTO osoba (jmeno, aktivni) VALUES ('Chaloupka', 'A')");
