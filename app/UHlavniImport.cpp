@@ -5,6 +5,7 @@
 
 #include "Chyba.h"
 #include "CteniReportu.h"
+#include "UMereniPrehled.h"
 #include "UkladaniReportu.h"
 #include "ZipRozbal.h"
 #include "Zpravy.h"
@@ -14,13 +15,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QStringDecoder>
-
-// MEASUREMENT OVERVIEW REFRESH: the overview window is built separately; until its header is in
-// the tree the import has no window to refresh. Once it is, this conditional can go.
-#if __has_include("UMereniPrehled.h")
-#include "UMereniPrehled.h"
-#define KALMEDO_PREHLED_MERENI 1
-#endif
 
 namespace {
 
@@ -81,10 +75,8 @@ void TFormHlavni::actMereni_ImportExecute() {
     ZpracujSoubory();
     VymazTemp();
 
-#ifdef KALMEDO_PREHLED_MERENI
     if (auto* prehled = NajdiOkno<TFormMereniPrehled>())
         prehled->Refresh_po_importu();
-#endif
 }
 
 void TFormHlavni::VymazTemp() {

@@ -1,0 +1,825 @@
+// Import of report archives through the main window's command, on the real database with zip
+// archives made here; the open dialog and the register dialogs are answered as a user would.
+#include "Chyba.h"
+#include "HtmlCombo.h"
+#include "ModalniDialog.h"
+#include "Sandbox.h"
+#include "UHlavni.h"
+#include "UMereniPrehled.h"
+#include "UkladaniReportu.h"
+#include "ZipRozbal.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTest>
+#include <QTime>
+
+#include <zip.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using TPolozkyArchivu = QList<QPair<QString, QByteArray>>;
+
+QByteArray Soubor(const QString& cesta) {
+    QFile f(cesta);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(cesta));
+    return f.readAll();
+}
+
+void Zapis(const QString& cesta, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(cesta).absolutePath());
+    QFile f(cesta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(cesta));
+}
+
+// A worked example page (report_cz.htm, report_sk.htm) with texts replaced pairwise
+// ({from, to, from, to, ...}), written back in Windows-1250 like the original.
+QByteArray Stranka(const QString& soubor, const QStringList& nahrady = {}) {
+    QStringDecoder dekoder("windows-1250");
+    QString text = dekoder.decode(Soubor(QStringLiteral(KALMEDO_TEST_DATA "/") + soubor));
+    for (qsizetype i = 0; i + 1 < nahrady.size(); i += 2) {
+        if (!text.contains(nahrady[i]))
+            qFatal("%s not in %s", qPrintable(nahrady[i]), qPrintable(soubor));
+        text.replace(nahrady[i], nahrady[i + 1]);
+    }
+    QStringEncoder kodovani("windows-1250");
+    return kodovani.encode(text);
+}
+
+// A zip archive of the entries (stored name, content); a name ending with "/" is a folder entry.
+// `metoda` is the compression of the files.
+void VytvorZip(const QString& cesta, const TPolozkyArchivu& polozky, zip_int32_t metoda = ZIP_CM_DEFLATE) {
+    if (polozky.isEmpty()) { // libzip writes no file for an empty archive: the end record alone
+        Zapis(cesta, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+        return;
+    }
+    int kod = 0;
+    zip_t* za = zip_open(QFile::encodeName(cesta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
+    if (!za)
+        qFatal("zip_open %d", kod);
+    for (const auto& [jmeno, data] : polozky) {
+        const QByteArray j = jmeno.toUtf8();
+        if (jmeno.endsWith(QLatin1Char('/'))) {
+            if (zip_dir_add(za, j.constData(), ZIP_FL_ENC_UTF_8) < 0)
+                qFatal("zip_dir_add: %s", zip_strerror(za));
+            continue;
+        }
+        zip_source_t* zdroj = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+        const zip_int64_t i = zdroj ? zip_file_add(za, j.constData(), zdroj, ZIP_FL_ENC_UTF_8) : -1;
+        if (i < 0 || zip_set_file_compression(za, zip_uint64_t(i), metoda, 0) < 0)
+            qFatal("zip_file_add: %s", zip_strerror(za));
+    }
+    if (zip_close(za) < 0)
+        qFatal("zip_close: %s", zip_strerror(za));
+}
+
+QStringList Soubory(const QString& slozka) {
+    return QDir(slozka).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+int Pocet(const QString& tabulka) {
+    return Dotaz(QStringLiteral("SELECT count(*) FROM ") + tabulka).value(0).value(0).toInt();
+}
+
+QString Cislo(const QVariant& v) {
+    return QString::number(v.toDouble(), 'g', 12);
+}
+
+// Every stored value with what it hangs on: "card|person|active|date|time|item|lower|upper|value".
+QStringList UlozeneHodnoty() {
+    QStringList radky;
+    const auto vysledek =
+        Dotaz(QStringLiteral("SELECT k.nazev, o.jmeno, o.aktivni, m.datum, m.cas, p.nazev, p.dolni_mez, "
+                             "p.horni_mez, h.hodnota FROM hodnota h "
+                             "JOIN mereni m ON m.id_mereni = h.id_mereni "
+                             "JOIN osoba o ON o.id_osoba = m.id_osoba "
+                             "JOIN polozka p ON p.id_polozka = h.id_polozka "
+                             "JOIN karta k ON k.id_karta = p.id_karta ORDER BY p.nazev, h.hodnota"));
+    for (const QVariantList& r : vysledek)
+        radky << QStringList{r[0].toString(),
+                             r[1].toString(),
+                             r[2].toString().trimmed(), // the driver pads CHAR(1)
+                             r[3].toDate().toString(Qt::ISODate),
+                             r[4].toTime().toString(QStringLiteral("hh:mm:ss")),
+                             r[5].toString(),
+                             Cislo(r[6]),
+                             Cislo(r[7]),
+                             Cislo(r[8])}
+                     .join(QLatin1Char('|'));
+    return radky;
+}
+
+// Only "item value" of every stored value.
+QStringList HodnotyPolozek() {
+    QStringList radky;
+    for (const QString& r : UlozeneHodnoty()) {
+        const QStringList c = r.split(QLatin1Char('|'));
+        radky << c[5] + QLatin1Char(' ') + c[8];
+    }
+    return radky;
+}
+
+const QString OtazkaOsoba = QStringLiteral("Q:Osoba Jana Nováková nenalezena. Přejete si jí zaevidovat?");
+const QString Dokonceno = QStringLiteral("I:Zpracování dokončeno.");
+const QString Preruseno = QStringLiteral("I:Zpracování přerušeno");
+const QString MereniBezId = QStringLiteral("I:Měření nemá přiřazeno ID. Zpracování bude přerušeno.");
+const QString OtazkaImportovano = QStringLiteral("Q:Toto měření je již importováno. Přejete si přerušit?");
+const QString OtazkaNahradit = QStringLiteral("Q:Přejete si nahradit toto měření?");
+
+const QStringList PrikladCZ{
+    QStringLiteral("Minerály|Jana Nováková|A|2015-03-12|10:30:00|Hořčík|0.75|1.05|0.86"),
+    QStringLiteral("Minerály|Jana Nováková|A|2015-03-12|10:30:00|Vápník|2.1|2.6|2.35")};
+const QStringList PrikladSK{
+    QStringLiteral("Minerály|Jana Nováková|A|2015-03-12|10:30:00|Horčík|0.75|1.05|0.86"),
+    QStringLiteral("Minerály|Jana Nováková|A|2015-03-12|10:30:00|Vápnik|0|0|2.35")};
+
+// One modal dialog a run is expected to show (class name) and what the user does in it.
+struct TDialog {
+    QString trida;
+    std::function<void(QWidget*)> akce;
+};
+
+// Presses the button of a register dialog (btnUlozit, btnZpet).
+TDialog Stiskni(const QString& trida, const QString& tlacitko) {
+    return {trida, [tlacitko](QWidget* w) {
+                if (auto* b = w->findChild<QAbstractButton*>(tlacitko))
+                    b->click();
+                else
+                    static_cast<QDialog*>(w)->reject();
+            }};
+}
+// "TFormKarta:btnUlozit" as a table cell.
+QList<TDialog> Dialogy(const QStringList& popis) {
+    QList<TDialog> d;
+    for (const QString& p : popis) {
+        const QStringList c = p.split(QLatin1Char(':'));
+        d << Stiskni(c[0], c[1]);
+    }
+    return d;
+}
+
+const QStringList PrikladDialogy{
+    QStringLiteral("TFormKarta:btnUlozit"), QStringLiteral("TFormMereni:btnUlozit"),
+    QStringLiteral("TFormPolozka:btnUlozit"), QStringLiteral("TFormPolozka:btnUlozit")};
+
+// What the test saw of the open dialog.
+struct TVidenyDialog {
+    QString jmeno;
+    QStringList filtry;
+    QStringList textyFiltru;
+    QString vybranyFiltr;
+    QString pripona;
+    QStringList vybraneSoubory;
+    bool jedenSoubor = false;
+};
+
+} // namespace
+
+// Ends the test function when a helper's check failed.
+#define KONTROLA(volani)                                                                                     \
+    do {                                                                                                     \
+        volani;                                                                                              \
+        if (QTest::currentTestFailed())                                                                      \
+            return;                                                                                          \
+    } while (false)
+
+class TestImport : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TSandbox> m_s;
+    TFormHlavni* m_h = nullptr;
+    QStringList m_videne;           // class names of the modal dialogs met, in order
+    std::shared_ptr<bool> m_hlidat; // false once the run its dialog watchers belong to has ended
+    TVidenyDialog m_otevreni;
+
+    QString Temp() const { return m_s->AppDir() + QStringLiteral("temp/"); }
+
+    // Answers the modal dialogs of a run in order; an unexpected one is recorded and rejected.
+    void Hlidej(std::shared_ptr<QList<TDialog>> fronta) {
+        const std::shared_ptr<bool> hlidat = m_hlidat;
+        TestPomoc::NaModalnimOkne([this, fronta, hlidat](QWidget* w) {
+            if (!*hlidat)
+                return;
+            const QString trida = QString::fromLatin1(w->metaObject()->className());
+            if (fronta->isEmpty() || fronta->constFirst().trida != trida) {
+                m_videne << trida + QStringLiteral(" (nečekaný)");
+                Hlidej(fronta);
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->reject();
+                else
+                    w->close();
+                return;
+            }
+            m_videne << trida;
+            const TDialog krok = fronta->takeFirst();
+            Hlidej(fronta); // also after the last one, so a dialog left open cannot block the run
+            krok.akce(w);
+        });
+    }
+
+    // The open dialog: notes what it shows, then chooses `archiv` (an empty one keeps what the
+    // dialog offers) or, with `zrusit`, cancels.
+    TDialog Otevri(const QString& archiv, bool zrusit = false) {
+        return {QStringLiteral("QFileDialog"), [this, archiv, zrusit](QWidget* w) {
+                    auto* dlg = static_cast<QFileDialog*>(w);
+                    m_otevreni.jmeno = dlg->objectName();
+                    m_otevreni.filtry = dlg->nameFilters();
+                    m_otevreni.textyFiltru.clear();
+                    if (auto* typy = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                        for (int i = 0; i < typy->count(); ++i)
+                            m_otevreni.textyFiltru << typy->itemText(i);
+                    m_otevreni.vybranyFiltr = dlg->selectedNameFilter();
+                    m_otevreni.pripona = dlg->defaultSuffix();
+                    m_otevreni.vybraneSoubory = dlg->selectedFiles();
+                    m_otevreni.jedenSoubor = dlg->fileMode() == QFileDialog::ExistingFile &&
+                                             dlg->acceptMode() == QFileDialog::AcceptOpen;
+                    if (zrusit) {
+                        dlg->reject();
+                        return;
+                    }
+                    // Typed into the file name field, as a user would (selectFile() leaves a field
+                    // that has the focus alone).
+                    auto* jmeno = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    if (!archiv.isEmpty() && jmeno)
+                        jmeno->setText(archiv);
+                    else if (!archiv.isEmpty())
+                        dlg->selectFile(archiv);
+                    QMetaObject::invokeMethod(dlg, "accept"); // QFileDialog's own, with its checks
+                }};
+    }
+
+    // One import run: the open dialog chooses `archiv`, then `dialogy` are answered in order and the
+    // questions get `odpovedi`. Checks that every dialog and answer was used; the command's own
+    // error (EChyba) is handed on.
+    void Importuj(const QString& archiv, const QList<TDialog>& dialogy = {},
+                  const QList<int>& odpovedi = {}) {
+        m_s->Zpravy().Vymaz();
+        for (int o : odpovedi)
+            m_s->Zpravy().ZaradOdpoved(o);
+        m_videne.clear();
+        auto fronta = std::make_shared<QList<TDialog>>(dialogy);
+        fronta->prepend(archiv.isNull() ? Otevri(QString(), true) : Otevri(archiv));
+        QStringList ocekavane;
+        for (const TDialog& d : std::as_const(*fronta))
+            ocekavane << d.trida;
+        m_hlidat = std::make_shared<bool>(true);
+        Hlidej(fronta);
+        const auto kontrola = qScopeGuard([&] {
+            *m_hlidat = false;
+            QCOMPARE(m_videne.join(QLatin1Char(',')), ocekavane.join(QLatin1Char(',')));
+            QCOMPARE(m_s->Zpravy().PocetNevyuzitychOdpovedi(), 0);
+        });
+        m_h->actMereni_ImportExecute();
+    }
+
+    // The messages of the run as "kind:text"; every one has the caption of its kind and the main
+    // window as its owner.
+    QStringList Zpravy() {
+        QStringList texty;
+        for (const TZprava& z : m_s->Zpravy().Zpravy()) {
+            texty << z.druh + QLatin1Char(':') + z.text;
+            const QString titulek =
+                z.druh == QLatin1String("W") ? QStringLiteral("Upozornění") : QStringLiteral("Informace");
+            if (z.titulek != titulek || z.vlastnik != QLatin1String("FormHlavni"))
+                texty << QStringLiteral("(titulek %1, vlastník %2)").arg(z.titulek, z.vlastnik);
+        }
+        return texty;
+    }
+
+    QString Archiv(const TPolozkyArchivu& polozky, const QString& jmeno = QStringLiteral("archiv.zip")) {
+        const QString cesta = m_s->Koren() + jmeno;
+        VytvorZip(cesta, polozky);
+        return cesta;
+    }
+
+    // The Czech worked example imported into the empty database, every dialog confirmed.
+    void ImportujPriklad(const QString& archiv) {
+        KONTROLA(Importuj(archiv, Dialogy(PrikladDialogy), {6}));
+        QCOMPARE(Zpravy(), (QStringList{OtazkaOsoba, Dokonceno}));
+        QCOMPARE(UlozeneHodnoty(), PrikladCZ);
+    }
+
+private slots:
+    void init() {
+        m_hlidat = std::make_shared<bool>(false);
+        m_s = std::make_unique<TSandbox>();
+        m_s->PripravDatabazi();
+        m_h = m_s->Spust();
+        m_s->Zpravy().Vymaz();
+    }
+
+    void cleanup() {
+        *m_hlidat = false;
+        TestPomoc::ZavriModalniOkna();
+        m_s.reset();
+        m_h = nullptr;
+    }
+
+    // The worked examples from an archive into the empty database; there is no temporary folder yet.
+    // The open measurement overview is refreshed afterwards.
+    void priklady_data() {
+        QTest::addColumn<QString>("stranka");
+        QTest::addColumn<QString>("polozka");
+        QTest::addColumn<QStringList>("ulozeno");
+        QTest::newRow("český") << "report_cz.htm"
+                               << "report_cz.htm" << PrikladCZ;
+        QTest::newRow("slovenský, ve složce archivu") << "report_sk.htm"
+                                                      << "stranky/REPORT.HTM" << PrikladSK;
+    }
+    void priklady() {
+        QFETCH(QString, stranka);
+        QFETCH(QString, polozka);
+        QFETCH(QStringList, ulozeno);
+        QVERIFY(!QFileInfo::exists(Temp()));
+        m_h->actMereni_PrehledExecute();
+        auto* prehled = m_h->NajdiOkno<TFormMereniPrehled>();
+        QVERIFY(prehled);
+        QCOMPARE(prehled->hcOsoba->count(), 0);
+        QCOMPARE(prehled->hcKarta->findText(QStringLiteral("Minerály")), -1);
+
+        const QString archiv = Archiv({{polozka, Soubor(QStringLiteral(KALMEDO_TEST_DATA "/") + stranka)}});
+        KONTROLA(Importuj(archiv, Dialogy(PrikladDialogy), {6}));
+
+        QCOMPARE(Zpravy(), (QStringList{OtazkaOsoba, Dokonceno}));
+        QCOMPARE(UlozeneHodnoty(), ulozeno);
+        QCOMPARE(Pocet(QStringLiteral("karta")), 1);
+        QCOMPARE(Pocet(QStringLiteral("osoba")), 1);
+        QCOMPARE(Pocet(QStringLiteral("mereni")), 1);
+        QCOMPARE(Pocet(QStringLiteral("polozka")), 2);
+        QVERIFY(QFileInfo(Temp()).isDir());
+        QCOMPARE(Soubory(Temp()), QStringList());
+        QVERIFY(m_h->MereniNalezeno);
+        QVERIFY(!m_h->PreruseniZpracovani);
+        QCOMPARE(prehled->hcOsoba->count(), 1);
+        QCOMPARE(prehled->hcOsoba->itemText(0), QStringLiteral("Jana Nováková"));
+        QVERIFY(prehled->hcKarta->findText(QStringLiteral("Minerály")) >= 0);
+    }
+
+    // The open dialog: its filters, cancelling, and the archive it remembers.
+    void dialogOtevreni() {
+        Zapis(Temp() + QStringLiteral("stara.htm"), Stranka(QStringLiteral("report_cz.htm")));
+
+        KONTROLA(Importuj(QString()));
+        QCOMPARE(m_otevreni.jmeno, QStringLiteral("dlgOpen1"));
+        QCOMPARE(m_otevreni.filtry,
+                 (QStringList{QStringLiteral("zip soubory (*.zip)"), QStringLiteral("všechny soubory (*)")}));
+        QCOMPARE(m_otevreni.textyFiltru, (QStringList{QStringLiteral("zip soubory (*.zip)"),
+                                                      QStringLiteral("všechny soubory (*.*)")}));
+        QCOMPARE(m_otevreni.vybranyFiltr, QStringLiteral("zip soubory (*.zip)"));
+        QCOMPARE(m_otevreni.pripona, QStringLiteral("zip"));
+        QVERIFY(m_otevreni.jedenSoubor);
+        QCOMPARE(Zpravy(), QStringList());
+        QCOMPARE(Soubory(Temp()), QStringList{QStringLiteral("stara.htm")});
+        QCOMPARE(m_h->dlgOpen1FileName, QString());
+
+        const QString archiv = Archiv({});
+        KONTROLA(Importuj(archiv));
+        QCOMPARE(m_h->dlgOpen1FileName, archiv);
+        QCOMPARE(Soubory(Temp()), QStringList());
+
+        KONTROLA(Importuj(QString()));
+        QCOMPARE(m_otevreni.vybraneSoubory, QStringList{archiv});
+        QCOMPARE(m_h->dlgOpen1FileName, archiv);
+    }
+
+    // Archives that hold no page: nothing is read and nothing is said; pages left in the temporary
+    // folder by an earlier run are deleted unread, folders in it are left alone.
+    void bezStranek_data() {
+        QTest::addColumn<TPolozkyArchivu>("polozky");
+        QTest::addColumn<QStringList>("ulozeno");
+        QTest::newRow("prázdný archiv") << TPolozkyArchivu{} << QStringList();
+        QTest::newRow("jen .html") << TPolozkyArchivu{
+            {QStringLiteral("a.html"), Stranka(QStringLiteral("report_cz.htm"))}};
+        QTest::newRow("jiné soubory a složka")
+            << TPolozkyArchivu{{QStringLiteral("a.txt"), Stranka(QStringLiteral("report_cz.htm"))},
+                               {QStringLiteral("slozka.htm/"), QByteArray()},
+                               {QStringLiteral("slozka.htm/b.htm.bak"), QByteArray("x")}};
+    }
+    void bezStranek() {
+        QFETCH(TPolozkyArchivu, polozky);
+        Zapis(Temp() + QStringLiteral("stara.htm"), Stranka(QStringLiteral("report_cz.htm")));
+        Zapis(Temp() + QStringLiteral("podslozka/c.htm"), Stranka(QStringLiteral("report_cz.htm")));
+
+        KONTROLA(Importuj(Archiv(polozky)));
+
+        QCOMPARE(Zpravy(), QStringList());
+        QCOMPARE(Soubory(Temp()), QStringList());
+        QVERIFY(QFileInfo::exists(Temp() + QStringLiteral("podslozka/c.htm")));
+        QCOMPARE(Pocet(QStringLiteral("karta")), 0);
+        QCOMPARE(Pocet(QStringLiteral("hodnota")), 0);
+    }
+
+    // Pages of neither language are named and skipped; a byte-order mark decides how the language
+    // test reads a page.
+    void jazyk_data() {
+        QTest::addColumn<QByteArray>("obsah");
+        QTest::addColumn<bool>("rozpoznana");
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("žádný jazyk") << QByteArray("<html><body>Report</body></html>") << false;
+        QTest::newRow("UTF-8 bez BOM") << QStringLiteral("<html>Jméno</html>").toUtf8() << false;
+        QTest::newRow("UTF-8 s BOM") << QByteArray("\xEF\xBB\xBF") +
+                                            QStringLiteral("<html>Jméno</html>").toUtf8()
+                                     << true;
+        QTest::newRow("UTF-16 s BOM")
+            << QByteArray(utf16.encode(QStringLiteral("<html>Meno</html>"))) << true;
+        QTest::newRow("Windows-1250") << QByteArray("<html>Meno</html>") << true;
+    }
+    void jazyk() {
+        QFETCH(QByteArray, obsah);
+        QFETCH(bool, rozpoznana);
+        const QString archiv =
+            Archiv({{QStringLiteral("x.htm"), obsah},
+                    {QStringLiteral("report.htm"), Stranka(QStringLiteral("report_cz.htm"))}});
+        KONTROLA(Importuj(archiv, Dialogy(PrikladDialogy), {6}));
+
+        QStringList zpravy = Zpravy();
+        QCOMPARE(zpravy.takeLast(), Dokonceno);
+        QStringList ocekavane{OtazkaOsoba};
+        if (!rozpoznana)
+            ocekavane << QStringLiteral("I:U souboru: x.htm nebyl datekován jazyk. Nebude zpracován.");
+        zpravy.sort();
+        ocekavane.sort();
+        QCOMPARE(zpravy, ocekavane);
+        QCOMPARE(UlozeneHodnoty(), PrikladCZ);
+        QCOMPARE(Soubory(Temp()), QStringList());
+    }
+
+    // The same archive again: stop, decline to replace, or replace every value of the measurement
+    // (also those of another card).
+    void opakovanyImport_data() {
+        QTest::addColumn<QList<int>>("odpovedi");
+        QTest::addColumn<QStringList>("zpravy");
+        QTest::addColumn<bool>("nahrazeno");
+        QTest::newRow("přerušit") << QList<int>{6} << QStringList{OtazkaImportovano, Preruseno} << false;
+        QTest::newRow("nenahradit") << QList<int>{7, 7}
+                                    << QStringList{OtazkaImportovano, OtazkaNahradit,
+                                                   QStringLiteral("I:Zpracování bude přerušeno."), Preruseno}
+                                    << false;
+        QTest::newRow("nahradit") << QList<int>{7, 6}
+                                  << QStringList{OtazkaImportovano, OtazkaNahradit, Dokonceno} << true;
+    }
+    void opakovanyImport() {
+        QFETCH(QList<int>, odpovedi);
+        QFETCH(QStringList, zpravy);
+        QFETCH(bool, nahrazeno);
+        const QString archiv =
+            Archiv({{QStringLiteral("report.htm"), Stranka(QStringLiteral("report_cz.htm"))}});
+        KONTROLA(ImportujPriklad(archiv));
+        Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('Vitamíny', 'A')"));
+        Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) "
+                              "SELECT id_karta, 'C', 1, 2, 'A' FROM karta WHERE nazev = 'Vitamíny'"));
+        Proved(QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) SELECT m.id_mereni, "
+                              "p.id_polozka, 1.5 FROM mereni m, polozka p WHERE p.nazev = 'C'"));
+        const auto idHodnot = [] {
+            QList<int> id;
+            for (const QVariantList& r : Dotaz(QStringLiteral("SELECT id_hodnota FROM hodnota ORDER BY 1")))
+                id << r[0].toInt();
+            return id;
+        };
+        const QList<int> pred = idHodnot();
+        QCOMPARE(pred.size(), 3);
+
+        KONTROLA(Importuj(archiv, {}, odpovedi));
+
+        QCOMPARE(Zpravy(), zpravy);
+        const QList<int> po = idHodnot();
+        if (nahrazeno) {
+            QCOMPARE(UlozeneHodnoty(), PrikladCZ);
+            QCOMPARE(po.size(), 2);
+            QVERIFY(po[0] > pred[2]);
+        } else {
+            QCOMPARE(po, pred);
+        }
+        QCOMPARE(Pocet(QStringLiteral("mereni")), 1);
+        QCOMPARE(Soubory(Temp()), QStringList());
+    }
+
+    // Runs of one Czech page: interruptions by the card, person and measurement steps, results
+    // without a measurement, a cancelled item, values that cannot be stored.
+    void jednaStranka_data() {
+        QTest::addColumn<QStringList>("nahrady");
+        QTest::addColumn<QStringList>("dialogy");
+        QTest::addColumn<QList<int>>("odpovedi");
+        QTest::addColumn<QStringList>("zpravy");
+        QTest::addColumn<QList<int>>("pocty"); // karta, osoba, mereni, polozka
+        QTest::addColumn<QStringList>("hodnoty");
+        const QString karta = QStringLiteral("TFormKarta:btnUlozit");
+        const QString mereni = QStringLiteral("TFormMereni:btnUlozit");
+        const QString polozka = QStringLiteral("TFormPolozka:btnUlozit");
+
+        QTest::newRow("karta zrušena")
+            << QStringList() << QStringList{QStringLiteral("TFormKarta:btnZpet")} << QList<int>()
+            << QStringList{QStringLiteral("I:Karta nemá přiřazeno ID. Zpracování bude přerušeno."), Preruseno}
+            << QList<int>{0, 0, 0, 0} << QStringList();
+        QTest::newRow("osoba nezaevidována")
+            << QStringList() << QStringList{karta} << QList<int>{7}
+            << QStringList{OtazkaOsoba,
+                           QStringLiteral("I:Osoba nemá přiřazeno ID. Zpracování bude přerušeno."), Preruseno}
+            << QList<int>{1, 0, 0, 0} << QStringList();
+        QTest::newRow("měření zrušeno")
+            << QStringList() << QStringList{karta, QStringLiteral("TFormMereni:btnZpet")} << QList<int>{6}
+            << QStringList{OtazkaOsoba, MereniBezId, Preruseno} << QList<int>{1, 1, 0, 0} << QStringList();
+        QTest::newRow("výsledky bez času testu")
+            << QStringList{QStringLiteral("Čas testu: 12.03.2015 10:30"), QString()} << QStringList{karta}
+            << QList<int>{6} << QStringList{OtazkaOsoba, MereniBezId, Preruseno} << QList<int>{1, 1, 0, 0}
+            << QStringList();
+        QTest::newRow("položka zrušena")
+            << QStringList() << QStringList{karta, mereni, QStringLiteral("TFormPolozka:btnZpet"), polozka}
+            << QList<int>{6}
+            << QStringList{OtazkaOsoba,
+                           QStringLiteral("I:Položka testování nemá přiřazeno ID. Zpracování bude pokračovat "
+                                          "další položkou."),
+                           Dokonceno}
+            << QList<int>{1, 1, 1, 1} << QStringList{QStringLiteral("Vápník 2.35")};
+        QTest::newRow("hodnota s tečkou")
+            << QStringList{QStringLiteral(">0,86<"), QStringLiteral(">4.2<")} << PrikladDialogy
+            << QList<int>{6}
+            << QStringList{OtazkaOsoba, QStringLiteral("I:Nepodařilo se převést hodnotu: 4.2 na číslo."),
+                           Dokonceno}
+            << QList<int>{1, 1, 1, 2} << QStringList{QStringLiteral("Vápník 2.35")};
+        QTest::newRow("hodnota mimo rozsah sloupce")
+            << QStringList{QStringLiteral(">0,86<"), QStringLiteral(">300000<")} << PrikladDialogy
+            << QList<int>{6}
+            << QStringList{OtazkaOsoba, QStringLiteral("W:Nepodařilo se uložit data měření."),
+                           QStringLiteral("W:Hodnota 300000 je mimo rozsah sloupce hodnota. 0"), Dokonceno}
+            << QList<int>{1, 1, 1, 2} << QStringList{QStringLiteral("Vápník 2.35")};
+        QTest::newRow("hodnoty na hranicích sloupce")
+            << QStringList{QStringLiteral(">0,86<"), QStringLiteral(">214748,3647<"),
+                           QStringLiteral(">2,35<"), QStringLiteral(">-214748,3648<")}
+            << PrikladDialogy << QList<int>{6} << QStringList{OtazkaOsoba, Dokonceno}
+            << QList<int>{1, 1, 1, 2}
+            << QStringList{QStringLiteral("Hořčík 214748.3647"), QStringLiteral("Vápník -214748.3648")};
+        QTest::newRow("hodnota těsně za hranicí sloupce")
+            << QStringList{QStringLiteral(">0,86<"), QStringLiteral(">214748,36475<")} << PrikladDialogy
+            << QList<int>{6}
+            << QStringList{OtazkaOsoba, QStringLiteral("W:Nepodařilo se uložit data měření."),
+                           QStringLiteral("W:Hodnota 214748,36475 je mimo rozsah sloupce hodnota. 0"),
+                           Dokonceno}
+            << QList<int>{1, 1, 1, 2} << QStringList{QStringLiteral("Vápník 2.35")};
+        QTest::newRow("hodnota s mezerami a exponentem")
+            << QStringList{QStringLiteral(">0,86<"), QStringLiteral("> -1,5E2 <")} << PrikladDialogy
+            << QList<int>{6} << QStringList{OtazkaOsoba, Dokonceno} << QList<int>{1, 1, 1, 2}
+            << QStringList{QStringLiteral("Hořčík -150"), QStringLiteral("Vápník 2.35")};
+    }
+    void jednaStranka() {
+        QFETCH(QStringList, nahrady);
+        QFETCH(QStringList, dialogy);
+        QFETCH(QList<int>, odpovedi);
+        QFETCH(QStringList, zpravy);
+        QFETCH(QList<int>, pocty);
+        QFETCH(QStringList, hodnoty);
+        const QString archiv =
+            Archiv({{QStringLiteral("report.htm"), Stranka(QStringLiteral("report_cz.htm"), nahrady)}});
+
+        KONTROLA(Importuj(archiv, Dialogy(dialogy), odpovedi));
+
+        QCOMPARE(Zpravy(), zpravy);
+        const QList<int> skutecnePocty{Pocet(QStringLiteral("karta")), Pocet(QStringLiteral("osoba")),
+                                       Pocet(QStringLiteral("mereni")), Pocet(QStringLiteral("polozka"))};
+        QCOMPARE(skutecnePocty, pocty);
+        QCOMPARE(HodnotyPolozek(), hodnoty);
+        QCOMPARE(Soubory(Temp()), QStringList());
+    }
+
+    // A second page of the run that leads to no measurement stops the run; the first page's values
+    // stay. The pages are read in the file system's order, so either page may come first.
+    void dalsiStrana_data() {
+        QTest::addColumn<QStringList>("nahrady");
+        QTest::addColumn<QList<int>>("odpovedi");
+        QTest::addColumn<QStringList>("otazky");
+        QTest::addColumn<int>("osob");
+        QTest::newRow("jiná osoba")
+            << QStringList{QStringLiteral("Jana Nováková"), QStringLiteral("Eva Malá")} << QList<int>{6, 6}
+            << QStringList{OtazkaOsoba,
+                           QStringLiteral("Q:Osoba Eva Malá nenalezena. Přejete si jí zaevidovat?")}
+            << 2;
+        QTest::newRow("jiný čas testu") << QStringList{QStringLiteral("10:30"), QStringLiteral("11:45")}
+                                        << QList<int>{6} << QStringList{OtazkaOsoba} << 1;
+    }
+    void dalsiStrana() {
+        QFETCH(QStringList, nahrady);
+        QFETCH(QList<int>, odpovedi);
+        QFETCH(QStringList, otazky);
+        QFETCH(int, osob);
+        const QString archiv =
+            Archiv({{QStringLiteral("a.htm"), Stranka(QStringLiteral("report_cz.htm"))},
+                    {QStringLiteral("b.htm"), Stranka(QStringLiteral("report_cz.htm"), nahrady)}});
+
+        KONTROLA(Importuj(archiv, Dialogy(PrikladDialogy), odpovedi));
+
+        QStringList zpravy = Zpravy();
+        QCOMPARE(zpravy.mid(zpravy.size() - 2), (QStringList{MereniBezId, Preruseno}));
+        zpravy.resize(zpravy.size() - 2);
+        zpravy.sort();
+        otazky.sort();
+        QCOMPARE(zpravy, otazky);
+        QCOMPARE(Pocet(QStringLiteral("osoba")), osob);
+        QCOMPARE(Pocet(QStringLiteral("mereni")), 1);
+        QCOMPARE(HodnotyPolozek(),
+                 (QStringList{QStringLiteral("Hořčík 0.86"), QStringLiteral("Vápník 2.35")}));
+        QCOMPARE(Soubory(Temp()), QStringList());
+    }
+
+    // Two pages of one card, person and time: both pages' values land in the one measurement.
+    void dveStranyKarty() {
+        const QString archiv =
+            Archiv({{QStringLiteral("a.htm"), Stranka(QStringLiteral("report_cz.htm"))},
+                    {QStringLiteral("b.htm"), Stranka(QStringLiteral("report_cz.htm"),
+                                                      {QStringLiteral(">0,86<"), QStringLiteral(">0,91<"),
+                                                       QStringLiteral(">2,35<"), QStringLiteral(">2,4<")})}});
+        KONTROLA(Importuj(archiv, Dialogy(PrikladDialogy), {6}));
+
+        QCOMPARE(Zpravy(), (QStringList{OtazkaOsoba, Dokonceno}));
+        QCOMPARE(HodnotyPolozek(),
+                 (QStringList{QStringLiteral("Hořčík 0.86"), QStringLiteral("Hořčík 0.91"),
+                              QStringLiteral("Vápník 2.35"), QStringLiteral("Vápník 2.4")}));
+        QCOMPARE(Pocet(QStringLiteral("mereni")), 1);
+        QCOMPARE(Pocet(QStringLiteral("polozka")), 2);
+    }
+
+    // Errors that end the command through the program's default error handling: no closing
+    // message, and what was stored before stays stored.
+    void chybyKonciPrikaz_data() {
+        QTest::addColumn<QString>("druh");
+        QTest::addColumn<QStringList>("dialogy");
+        QTest::addColumn<QList<int>>("odpovedi");
+        QTest::addColumn<QStringList>("zpravy");
+        QTest::addColumn<int>("osob");
+        QTest::newRow("není zip") << "nezip" << QStringList() << QList<int>() << QStringList() << 0;
+        QTest::newRow("poškozená data v archivu")
+            << "poskozeny" << QStringList() << QList<int>() << QStringList() << 0;
+        QTest::newRow("neexistující datum") << "datum" << QStringList{QStringLiteral("TFormKarta:btnUlozit")}
+                                            << QList<int>{6} << QStringList{OtazkaOsoba} << 1;
+    }
+    void chybyKonciPrikaz() {
+        QFETCH(QString, druh);
+        QFETCH(QStringList, dialogy);
+        QFETCH(QList<int>, odpovedi);
+        QFETCH(QStringList, zpravy);
+        QFETCH(int, osob);
+        const QString archiv = m_s->Koren() + QStringLiteral("archiv.zip");
+        if (druh == QLatin1String("nezip")) {
+            Zapis(archiv, QByteArray("Toto není archiv zip."));
+        } else if (druh == QLatin1String("poskozeny")) {
+            // Stored uncompressed, so one changed byte of the page fails the entry's CRC check.
+            const QByteArray stranka = Stranka(QStringLiteral("report_cz.htm"));
+            VytvorZip(archiv, {{QStringLiteral("report.htm"), stranka}}, ZIP_CM_STORE);
+            QByteArray data = Soubor(archiv);
+            const qsizetype i = data.indexOf(stranka.left(40));
+            QVERIFY(i > 0);
+            data[i + 5] = 'X';
+            Zapis(archiv, data);
+        } else {
+            VytvorZip(archiv, {{QStringLiteral("report.htm"),
+                                Stranka(QStringLiteral("report_cz.htm"),
+                                        {QStringLiteral("12.03.2015"), QStringLiteral("31.02.2015")})}});
+        }
+
+        QString chyba;
+        try {
+            Importuj(archiv, Dialogy(dialogy), odpovedi);
+        } catch (const EChyba& e) {
+            chyba = e.Zprava();
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!chyba.isEmpty());
+        QCOMPARE(Zpravy(), zpravy);
+        QCOMPARE(Pocet(QStringLiteral("karta")), osob);
+        QCOMPARE(Pocet(QStringLiteral("osoba")), osob);
+        QCOMPARE(Pocet(QStringLiteral("mereni")), 0);
+        QCOMPARE(Pocet(QStringLiteral("hodnota")), 0);
+    }
+
+    // Unpacking: pages by bare file name and letter case aside, written only into the target
+    // folder (created when missing), the later of two equal names winning over an existing file.
+    void rozbaleni_data() {
+        QTest::addColumn<QStringList>("polozky");
+        QTest::addColumn<QStringList>("soubory"); // file name=entry whose content it holds
+        QTest::newRow("stránky v kořeni i ve složce")
+            << QStringList{QStringLiteral("a.htm"),          QStringLiteral("sub/"),
+                           QStringLiteral("sub/REPORT.HTM"), QStringLiteral("b.html"),
+                           QStringLiteral("c.txt"),          QStringLiteral("d.htm.bak")}
+            << QStringList{QStringLiteral("REPORT.HTM=sub/REPORT.HTM"), QStringLiteral("a.htm=a.htm")};
+        QTest::newRow("stejné jméno ve dvou složkách")
+            << QStringList{QStringLiteral("x/a.htm"), QStringLiteral("y/a.htm")}
+            << QStringList{QStringLiteral("a.htm=y/a.htm")};
+        QTest::newRow("cesty ven ze složky")
+            << QStringList{QStringLiteral("../ven1.htm"), QStringLiteral("a/../../ven2.htm"),
+                           QStringLiteral("..\\ven3.htm"), QStringLiteral("/ven4.htm"),
+                           QStringLiteral("c:\\ven5.htm")}
+            << QStringList{QStringLiteral("ven1.htm=../ven1.htm"),
+                           QStringLiteral("ven2.htm=a/../../ven2.htm"),
+                           QStringLiteral("ven3.htm=..\\ven3.htm"), QStringLiteral("ven4.htm=/ven4.htm"),
+                           QStringLiteral("ven5.htm=c:\\ven5.htm")};
+    }
+    void rozbaleni() {
+        QFETCH(QStringList, polozky);
+        QFETCH(QStringList, soubory);
+        TPolozkyArchivu archivPolozky;
+        for (const QString& p : polozky)
+            archivPolozky << qMakePair(p, p.toUtf8());
+        const QString archiv = Archiv(archivPolozky);
+        const QString koren = m_s->Koren() + QStringLiteral("rozbaleni/");
+        const QString cil = koren + QStringLiteral("a/temp/");
+        Zapis(cil + QStringLiteral("a.htm"), "stará");
+        QDir(cil).removeRecursively(); // the missing folder is created
+        const QString cil2 = koren + QStringLiteral("b/temp/");
+        Zapis(cil2 + QStringLiteral("a.htm"), "stará");
+
+        for (const QString& slozka : {cil, cil2}) {
+            const QStringList zapsane = RozbalStranky(archiv, slozka);
+            QStringList skutecne;
+            for (const QString& s : Soubory(slozka))
+                skutecne << s + QLatin1Char('=') + QString::fromUtf8(Soubor(slozka + s));
+            QStringList ocekavane = soubory;
+            if (slozka == cil2 && !zapsane.contains(QStringLiteral("a.htm")))
+                ocekavane << QStringLiteral("a.htm=stará");
+            ocekavane.sort();
+            QCOMPARE(skutecne, ocekavane);
+        }
+        // Nothing was written beside the target folders or above them.
+        QCOMPARE(Soubory(koren + QStringLiteral("a/")), QStringList());
+        QCOMPARE(Soubory(koren), QStringList());
+        QCOMPARE(Soubory(m_s->Koren()), QStringList{QStringLiteral("archiv.zip")});
+        QCOMPARE(QDir(koren + QStringLiteral("a/temp/")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    void jmenaPolozek_data() {
+        QTest::addColumn<QString>("ulozene");
+        QTest::addColumn<QString>("hole");
+        QTest::addColumn<bool>("stranka");
+        QTest::newRow("holé") << "a.htm"
+                              << "a.htm" << true;
+        QTest::newRow("velká písmena") << "REPORT.HTM"
+                                       << "REPORT.HTM" << true;
+        QTest::newRow("složka") << "x/y/Rep.Htm"
+                                << "Rep.Htm" << true;
+        QTest::newRow("zpětné lomítko") << "x\\y.htm"
+                                        << "y.htm" << true;
+        QTest::newRow("obě lomítka") << "x\\y/z.htm"
+                                     << "z.htm" << true;
+        QTest::newRow("html") << "a.html"
+                              << "a.html" << false;
+        QTest::newRow("složka bez souboru") << "x.htm/"
+                                            << "" << false;
+        QTest::newRow("jen přípona") << ".htm"
+                                     << ".htm" << true;
+    }
+    void jmenaPolozek() {
+        QFETCH(QString, ulozene);
+        QFETCH(QString, hole);
+        QFETCH(bool, stranka);
+        QCOMPARE(HoleJmenoPolozky(ulozene), hole);
+        QCOMPARE(JeStrankaReportu(hole), stranka);
+    }
+
+    // Value texts under the Czech number settings of the test run.
+    void prevodHodnoty_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cislo");
+        QTest::addColumn<double>("hodnota");
+        QTest::newRow("desetinná čárka") << "0,86" << true << 0.86;
+        QTest::newRow("mezery kolem") << " \t2,35 \r" << true << 2.35;
+        QTest::newRow("znaménko plus") << "+3" << true << 3.0;
+        QTest::newRow("záporné s exponentem") << "-1,5E2" << true << -150.0;
+        QTest::newRow("malé e a záporný exponent") << "1,5e-3" << true << 0.0015;
+        QTest::newRow("desetinná tečka") << "4.2" << false << 0.0;
+        QTest::newRow("oddělovač tisíců mezera") << "1 000,5" << false << 0.0;
+        QTest::newRow("oddělovač tisíců nezlomitelná mezera")
+            << QStringLiteral("1\u00a0000,5") << false << 0.0;
+        QTest::newRow("prázdné") << "" << false << 0.0;
+        QTest::newRow("jen mezery") << "   " << false << 0.0;
+        QTest::newRow("text za číslem") << "2,35 mg" << false << 0.0;
+        QTest::newRow("nekonečno") << "inf" << false << 0.0;
+        QTest::newRow("nečíslo") << "nan" << false << 0.0;
+        QTest::newRow("přetečení") << "1e400" << false << 0.0;
+    }
+    void prevodHodnoty() {
+        QFETCH(QString, text);
+        QFETCH(bool, cislo);
+        QFETCH(double, hodnota);
+        if (QLocale::system().decimalPoint() != QLatin1String(","))
+            QSKIP("needs Czech number settings (the test's CTest environment sets them)");
+        const std::optional<double> vysledek = PrevedHodnotu(text);
+        QCOMPARE(vysledek.has_value(), cislo);
+        if (cislo)
+            QCOMPARE(*vysledek, hodnota);
+    }
+};
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"
