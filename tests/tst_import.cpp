@@ -229,10 +229,9 @@ class TestImport : public QObject {
         });
     }
 
-    // The open dialog: notes what it shows, then chooses `archiv` (an empty one keeps what the
-    // dialog offers) or, with `zrusit`, cancels.
-    TDialog Otevri(const QString& archiv, bool zrusit = false) {
-        return {QStringLiteral("QFileDialog"), [this, archiv, zrusit](QWidget* w) {
+    // The open dialog: notes what it shows, then chooses `archiv`; a null one cancels.
+    TDialog Otevri(const QString& archiv) {
+        return {QStringLiteral("QFileDialog"), [this, archiv](QWidget* w) {
                     auto* dlg = static_cast<QFileDialog*>(w);
                     m_otevreni.jmeno = dlg->objectName();
                     m_otevreni.filtry = dlg->nameFilters();
@@ -245,16 +244,15 @@ class TestImport : public QObject {
                     m_otevreni.vybraneSoubory = dlg->selectedFiles();
                     m_otevreni.jedenSoubor = dlg->fileMode() == QFileDialog::ExistingFile &&
                                              dlg->acceptMode() == QFileDialog::AcceptOpen;
-                    if (zrusit) {
+                    if (archiv.isNull()) {
                         dlg->reject();
                         return;
                     }
                     // Typed into the file name field, as a user would (selectFile() leaves a field
                     // that has the focus alone).
-                    auto* jmeno = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                    if (!archiv.isEmpty() && jmeno)
+                    if (auto* jmeno = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                         jmeno->setText(archiv);
-                    else if (!archiv.isEmpty())
+                    else
                         dlg->selectFile(archiv);
                     QMetaObject::invokeMethod(dlg, "accept"); // QFileDialog's own, with its checks
                 }};
@@ -270,7 +268,7 @@ class TestImport : public QObject {
             m_s->Zpravy().ZaradOdpoved(o);
         m_videne.clear();
         auto fronta = std::make_shared<QList<TDialog>>(dialogy);
-        fronta->prepend(archiv.isNull() ? Otevri(QString(), true) : Otevri(archiv));
+        fronta->prepend(Otevri(archiv));
         QStringList ocekavane;
         for (const TDialog& d : std::as_const(*fronta))
             ocekavane << d.trida;
@@ -454,6 +452,25 @@ private slots:
         QCOMPARE(zpravy, ocekavane);
         QCOMPARE(UlozeneHodnoty(), PrikladCZ);
         QCOMPARE(Soubory(Temp()), QStringList());
+    }
+
+    // A page holding both "Jméno" and "Meno" is read as Czech: on this Slovak page the Czech reader
+    // takes the card name with its parentheses.
+    void obaJazyky() {
+        const QString archiv = Archiv({{QStringLiteral("report.htm"),
+                                        Stranka(QStringLiteral("report_sk.htm"),
+                                                {QStringLiteral("<html>"), QStringLiteral("<html>Jméno")})}});
+        QString karta;
+        KONTROLA(
+            Importuj(archiv, {{QStringLiteral("TFormKarta"), [&karta](QWidget* w) {
+                                   if (auto* nazev = w->findChild<QLineEdit*>(QStringLiteral("meNazev")))
+                                       karta = nazev->text();
+                                   Stiskni(QStringLiteral("TFormKarta"), QStringLiteral("btnZpet")).akce(w);
+                               }}}));
+        QCOMPARE(karta, QStringLiteral("(Minerály)"));
+        QCOMPARE(Zpravy(),
+                 (QStringList{QStringLiteral("I:Karta nemá přiřazeno ID. Zpracování bude přerušeno."),
+                              Preruseno}));
     }
 
     // The same archive again: stop, decline to replace, or replace every value of the measurement
