@@ -1,4 +1,5 @@
 #include "UGraf.h"
+#include "Ikony.h"
 
 #include "FormatMez.h"
 #include "TrendGraf.h"
@@ -7,16 +8,19 @@
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TFormGraf::TFormGraf(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FormGraf"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Přehled naměřených hodnot"));
+    setWindowIcon(IkonaAkce(QStringLiteral("actGraf_V_Okne")));
 
     auto* pnlHorni = new QFrame(this);
     pnlHorni->setObjectName(QStringLiteral("pnlHorni"));
-    m_btnZavrit = new QPushButton(QStringLiteral("&Zavřít"), pnlHorni);
+    m_btnZavrit =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Zavřít"), pnlHorni);
     m_btnZavrit->setObjectName(QStringLiteral("btnBtnZavrit"));
     auto* horni = new QHBoxLayout(pnlHorni);
     horni->setContentsMargins(4, 4, 4, 4);
