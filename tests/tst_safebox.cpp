@@ -2,6 +2,7 @@
 // dialogs are driven by the test, the archives are real zip files.
 #include "DllRozhrani.h"
 #include "ModalniDialog.h"
+#include "TestSoubory.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -20,11 +21,7 @@
 
 namespace {
 
-struct ZipZaznam {
-    QByteArray jmeno;
-    QByteArray data;
-    int metoda = ZIP_CM_DEFLATE;
-};
+using namespace TestPomoc;
 
 // What the test saw of a file dialog before it answered it.
 struct VidenyDialog {
@@ -36,78 +33,6 @@ struct VidenyDialog {
     QStringList filtry; // as the user sees them in the filter list
     QString vybranyFiltr;
 };
-
-const char16_t* U(const QString& text) {
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
-QByteArray Precti(const QString& cesta) {
-    QFile f(cesta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool Zapis(const QString& cesta, const QByteArray& data) {
-    QFile f(cesta);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QStringList Obsah(const QString& slozka) {
-    return QDir(slozka).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QByteArray NahodnaData(qsizetype delka) {
-    QRandomGenerator generator(20240315);
-    QByteArray data(delka, Qt::Uninitialized);
-    for (char& c : data)
-        c = char(generator.bounded(256));
-    return data;
-}
-
-bool VytvorZip(const QString& cesta, const QList<ZipZaznam>& zaznamy) {
-    int kod = 0;
-    zip_t* za = zip_open(QFile::encodeName(cesta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
-    if (!za)
-        return false;
-    for (const ZipZaznam& z : zaznamy) {
-        zip_source_t* zdroj = zip_source_buffer(za, z.data.constData(), zip_uint64_t(z.data.size()), 0);
-        const zip_int64_t i = zdroj ? zip_file_add(za, z.jmeno.constData(), zdroj, ZIP_FL_ENC_UTF_8) : -1;
-        if (i < 0 || zip_set_file_compression(za, zip_uint64_t(i), z.metoda, 0) < 0) {
-            zip_source_free(zdroj);
-            zip_discard(za);
-            return false;
-        }
-    }
-    if (zip_close(za) < 0) {
-        zip_discard(za);
-        return false;
-    }
-    return true;
-}
-
-// Every entry of the archive with its data; empty when the archive cannot be read in full.
-QList<ZipZaznam> PrectiZip(const QString& cesta) {
-    int kod = 0;
-    zip_t* za = zip_open(QFile::encodeName(cesta).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &kod);
-    if (!za)
-        return {};
-    QList<ZipZaznam> zaznamy;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(za, zip_uint64_t(i), 0, &st);
-        ZipZaznam z{QByteArray(st.name), QByteArray(qsizetype(st.size), Qt::Uninitialized), st.comp_method};
-        zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
-        const bool cele = zf && zip_fread(zf, z.data.data(), st.size) == zip_int64_t(st.size);
-        if (zf)
-            zip_fclose(zf);
-        if (!cele) {
-            zip_discard(za);
-            return {};
-        }
-        zaznamy << z;
-    }
-    zip_discard(za);
-    return zaznamy;
-}
 
 } // namespace
 
@@ -221,7 +146,7 @@ void TestSafebox::zalohaZapiseArchivDne_data() {
     QTest::addColumn<int>("metoda");
     QTest::newRow("stlačitelná databáze")
         << QByteArray("stranka databaze ").repeated(8192) << int(ZIP_CM_DEFLATE);
-    QTest::newRow("nestlačitelná data") << NahodnaData(100000) << int(ZIP_CM_STORE);
+    QTest::newRow("nestlačitelná data") << NahodnaData(100000, 20240315) << int(ZIP_CM_STORE);
     QTest::newRow("prázdný soubor") << QByteArray() << int(ZIP_CM_STORE);
 }
 
@@ -326,7 +251,7 @@ void TestSafebox::neuspesnaZalohaNechaPredchoziArchiv() {
 }
 
 void TestSafebox::zalohaAObnovaVratiStejnySoubor() {
-    QByteArray obsah = NahodnaData(300000);
+    QByteArray obsah = NahodnaData(300000, 20240315);
     obsah.append(QByteArray(200000, '\0'));
     QVERIFY(Zapis(m_databaze, obsah));
     const char16_t* slozka = u"";

@@ -6,6 +6,7 @@
 #include "Knihovny.h"
 #include "ModalniDialog.h"
 #include "Sandbox.h"
+#include "TestSoubory.h"
 #include "UHlavni.h"
 
 #include <QDate>
@@ -26,11 +27,7 @@
 
 namespace {
 
-struct ZipZaznam {
-    QByteArray jmeno;
-    QByteArray data;
-    int metoda = ZIP_CM_DEFLATE;
-};
+using namespace TestPomoc;
 
 // What the test saw of a file dialog before it answered it.
 struct VidenyDialog {
@@ -43,32 +40,6 @@ const QString OtazkaRestart =
     QStringLiteral("Po obnově DB je doporučen restart programu. Přejete si ukončít program");
 const QString Povyseno = QStringLiteral("Databáze byla úspěšně povýšena na verzi: 2");
 
-const char16_t* U(const QString& text) {
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
-QByteArray Precti(const QString& cesta) {
-    QFile f(cesta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool Zapis(const QString& cesta, const QByteArray& data) {
-    QFile f(cesta);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QStringList Obsah(const QString& slozka) {
-    return QDir(slozka).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QByteArray NahodnaData(qsizetype delka) {
-    QRandomGenerator generator(1899);
-    QByteArray data(delka, Qt::Uninitialized);
-    for (char& c : data)
-        c = char(generator.bounded(256));
-    return data;
-}
-
 // A copy of its own: texts of the library's dialogs may point into the library, which the command
 // unloads.
 QString Kopie(const QString& text) {
@@ -77,54 +48,6 @@ QString Kopie(const QString& text) {
 
 QString Dnes() {
     return QDate::currentDate().toString(QStringLiteral("yyMMdd"));
-}
-
-bool VytvorZip(const QString& cesta, const QList<ZipZaznam>& zaznamy) {
-    int kod = 0;
-    zip_t* za = zip_open(QFile::encodeName(cesta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
-    if (!za)
-        return false;
-    for (const ZipZaznam& z : zaznamy) {
-        zip_source_t* zdroj = zip_source_buffer(za, z.data.constData(), zip_uint64_t(z.data.size()), 0);
-        const zip_int64_t i = zdroj ? zip_file_add(za, z.jmeno.constData(), zdroj, ZIP_FL_ENC_UTF_8) : -1;
-        if (i < 0 || zip_set_file_compression(za, zip_uint64_t(i), z.metoda, 0) < 0) {
-            zip_source_free(zdroj);
-            zip_discard(za);
-            return false;
-        }
-    }
-    if (zip_close(za) < 0) {
-        zip_discard(za);
-        return false;
-    }
-    return true;
-}
-
-// Every entry of the archive by name, read in full (CRC checked); empty when it cannot be read.
-QMap<QByteArray, ZipZaznam> PrectiZip(const QString& cesta) {
-    int kod = 0;
-    zip_t* za = zip_open(QFile::encodeName(cesta).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &kod);
-    if (!za)
-        return {};
-    QMap<QByteArray, ZipZaznam> zaznamy;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(za, zip_uint64_t(i), 0, &st);
-        ZipZaznam z{QByteArray(st.name), QByteArray(qsizetype(st.size), Qt::Uninitialized), st.comp_method};
-        zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
-        char navic = 0;
-        const bool cele = zf && zip_fread(zf, z.data.data(), st.size) == zip_int64_t(st.size) &&
-                          zip_fread(zf, &navic, 1) == 0;
-        if (zf)
-            zip_fclose(zf);
-        if (!cele) {
-            zip_discard(za);
-            return {};
-        }
-        zaznamy.insert(z.jmeno, z);
-    }
-    zip_discard(za);
-    return zaznamy;
 }
 
 // Chooses `cesta` in the file dialog and accepts it, as a user does: a folder by opening it, a file
@@ -378,7 +301,7 @@ void TestZaloha::povyseniZeStarsiVerze() {
     QCOMPARE(zpravy[0].titulek, QStringLiteral("Informace"));
     QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
     QCOMPARE(Obsah(m_s->Zalohy()), QStringList{Dnes() + QStringLiteral(".zip")});
-    const auto zaznamy = PrectiZip(ArchivPredPovysenim());
+    const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
     QCOMPARE(zaznamy["kalmedo.fdb"].metoda, int(ZIP_CM_DEFLATE));
     QCOMPARE(PocetSloupcu(QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")), 1);
@@ -406,7 +329,7 @@ void TestZaloha::zalohaPredPovysenimBereVsechnyFdb() {
     PripravVerzi1();
     const QString data = m_s->Data();
     const QByteArray jina = QByteArray("jiná databáze ").repeated(2000);
-    const QByteArray nahodna = NahodnaData(60000);
+    const QByteArray nahodna = NahodnaData(60000, 1899);
     QVERIFY(Zapis(data + QStringLiteral("jina.fdb"), jina));
     QVERIFY(Zapis(data + QStringLiteral("nahodna.fdb"), nahodna));
     QVERIFY(Zapis(data + QStringLiteral("VELKA.FDB"), "velka pismena"));
@@ -419,7 +342,7 @@ void TestZaloha::zalohaPredPovysenimBereVsechnyFdb() {
     Spust();
 
     QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
-    const auto zaznamy = PrectiZip(ArchivPredPovysenim());
+    const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
     QCOMPARE(zaznamy.keys(),
              (QList<QByteArray>{".skryta.fdb", "VELKA.FDB", "jina.fdb", "kalmedo.fdb", "nahodna.fdb"}));
     QVERIFY(zaznamy["jina.fdb"].data == jina);
@@ -448,7 +371,7 @@ void TestZaloha::nepovedenyKrok2SeDokonciPriDalsimStartu() {
     QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 1"));
     QCOMPARE(PocetSloupcu(QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")), 1); // step 1 stays
     QCOMPARE(Verze(), QStringList{QStringLiteral("1 2020-01-02")});
-    const QByteArray prvniKopie = PrectiZip(ArchivPredPovysenim()).value("kalmedo.fdb").data;
+    const QByteArray prvniKopie = PrectiZipPodleJmena(ArchivPredPovysenim()).value("kalmedo.fdb").data;
     QVERIFY(!prvniKopie.isEmpty());
 
     // The cause is mended; the next start (same day) completes the upgrade. That day's archive is
@@ -462,7 +385,7 @@ void TestZaloha::nepovedenyKrok2SeDokonciPriDalsimStartu() {
     QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
     QCOMPARE(Verze(), (QStringList{QStringLiteral("1 2020-01-02"),
                                    QStringLiteral("2 ") + QDate::currentDate().toString(Qt::ISODate)}));
-    const auto zaznamy = PrectiZip(ArchivPredPovysenim());
+    const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
     QVERIFY(zaznamy["kalmedo.fdb"].data == prvniKopie);
     QCOMPARE(ObsahKopie(prvniKopie), QStringLiteral("1 2020-01-02 poznamka:0"));
@@ -479,7 +402,7 @@ void TestZaloha::nepovedenyKrok1() {
     QVERIFY2(texty[1].contains(QStringLiteral("MERENI")), qPrintable(texty[1]));
     QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 1"));
     QCOMPARE(Verze(), QStringList{QStringLiteral("1 2020-01-02")}); // no row of version 2
-    QCOMPARE(PrectiZip(ArchivPredPovysenim()).keys(), QList<QByteArray>{"kalmedo.fdb"});
+    QCOMPARE(PrectiZipPodleJmena(ArchivPredPovysenim()).keys(), QList<QByteArray>{"kalmedo.fdb"});
 }
 
 void TestZaloha::zalohuPredPovysenimNelzeZapsat_data() {
@@ -548,7 +471,7 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
     QVERIFY(m_h->MdiArea()->subWindowList().isEmpty());
     QVERIFY(Databaze::JePripojeno()); // reconnected at the end
     QCOMPARE(Obsah(m_slozka), QStringList{QFileInfo(Archiv(m_slozka)).fileName()});
-    const auto zaznamy = PrectiZip(Archiv(m_slozka));
+    const auto zaznamy = PrectiZipPodleJmena(Archiv(m_slozka));
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
     QVERIFY(zaznamy["kalmedo.fdb"].data == zalohovana);
     QCOMPARE(CtiRetezec(m_h, QStringLiteral("adresar_zalohy")), m_slozka);
