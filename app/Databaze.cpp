@@ -32,7 +32,9 @@ void Nastav(const TParametry& parametry) {
     db.setPassword(parametry.Heslo);
 }
 
-const TParametry& Parametry() { return s_parametry; }
+const TParametry& Parametry() {
+    return s_parametry;
+}
 
 bool JeNaServeru(const QString& cesta) {
     // "host:path" or "host/port:path"; a drive letter ("C:/...") is a local path.
@@ -69,7 +71,9 @@ void Odpoj() {
     db.close();
 }
 
-bool JePripojeno() { return Registrovane().isOpen(); }
+bool JePripojeno() {
+    return Registrovane().isOpen();
+}
 
 void ZacniTransakci() {
     if (s_transakce)
@@ -97,6 +101,15 @@ void Rollback() {
         return;
     s_transakce = false;
     Spojeni().rollback();
+}
+
+void ProvedZmenu(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry) {
+    dotaz.SQL = sql;
+    dotaz.VymazParametry();
+    for (const auto& p : parametry)
+        dotaz.NastavParam(p.first, p.second);
+    dotaz.Proved();
+    Commit();
 }
 
 EChyba ChybaZ(const QSqlError& chyba) {
@@ -132,7 +145,8 @@ QString PrevedNaPozicni(const QString& sql, QStringList& jmena) {
         if (c == QLatin1Char(':') && i + 1 < sql.size() &&
             (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
             qsizetype konec = i + 1;
-            while (konec < sql.size() && (sql.at(konec).isLetterOrNumber() || sql.at(konec) == QLatin1Char('_')))
+            while (konec < sql.size() &&
+                   (sql.at(konec).isLetterOrNumber() || sql.at(konec) == QLatin1Char('_')))
                 ++konec;
             jmena.append(sql.mid(i + 1, konec - i - 1));
             vysledek += QLatin1Char('?');
@@ -157,7 +171,9 @@ QVariant BezVyplne(const QSqlField& pole, const QVariant& hodnota) {
     return text;
 }
 
-bool TDotaz::JeOtevren() const { return m_q && m_q->isActive() && m_q->isSelect(); }
+bool TDotaz::JeOtevren() const {
+    return m_q && m_q->isActive() && m_q->isSelect();
+}
 
 void TDotaz::Zavri() {
     // Releasing the statement, not only its cursor, lets later DDL change the tables it used.
@@ -165,7 +181,9 @@ void TDotaz::Zavri() {
     m_eof = true;
 }
 
-void TDotaz::VymazParametry() { m_parametry.clear(); }
+void TDotaz::VymazParametry() {
+    m_parametry.clear();
+}
 
 void TDotaz::NastavParam(const QString& jmeno, const QVariant& hodnota) {
     for (auto& p : m_parametry) {

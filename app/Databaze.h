@@ -32,8 +32,8 @@ bool DatabazeExistuje();
 // The connection, reopened first when it is closed and the database exists (the auto-connect
 // that the program relies on after backup and restore).
 QSqlDatabase Spojeni();
-void Pripoj();  // opens the connection, throws EChyba
-void Odpoj();   // rolls back an open transaction and closes the connection
+void Pripoj(); // opens the connection, throws EChyba
+void Odpoj();  // rolls back an open transaction and closes the connection
 bool JePripojeno();
 
 // One transaction per data-changing statement: the first statement begins it, the caller
@@ -45,6 +45,9 @@ void Rollback();
 EChyba ChybaZ(const QSqlError& chyba);
 
 } // namespace Databaze
+
+// Parameters of a statement by name (without the colon), in the order they are set.
+using TParametryDotazu = QList<QPair<QString, QVariant>>;
 
 // A query of the connection "kalmedo". "Open" means a SELECT has run and its cursor is active.
 class TDotaz {
@@ -72,9 +75,15 @@ private:
     void Priprav();
 
     std::optional<QSqlQuery> m_q;
-    QList<QPair<QString, QVariant>> m_parametry;
+    TParametryDotazu m_parametry;
     bool m_eof = true;
 };
+
+namespace Databaze {
+// One data-changing statement in a transaction of its own: `dotaz` gets the statement and only the
+// given parameters, runs it and commits. Throws EChyba; the caller rolls back.
+void ProvedZmenu(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry = {});
+} // namespace Databaze
 
 // A value of the field as stored: CHAR columns without the blanks the driver pads them with.
 QVariant BezVyplne(const class QSqlField& pole, const QVariant& hodnota);

@@ -84,10 +84,8 @@ bool TDialogRegistru::cbAktivniKeyPress(QKeyEvent* event) {
 }
 
 void TDialogRegistru::ChybaUlozeni(const EChyba& chyba) {
-    Zpravy::ObnovKurzor();
     Databaze::Rollback();
-    Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se uložit data"));
-    Zpravy::ChybaDetail(this, chyba);
+    Zpravy::Selhani(this, QStringLiteral("Nepořadilo se uložit data"), chyba);
 }
 
 bool TDialogRegistru::eventFilter(QObject* objekt, QEvent* event) {

@@ -39,15 +39,12 @@ bool TFormKarta::KontrolaUdaju() {
 }
 
 void TFormKarta::UlozData() {
-    TDotaz& q = FormHlavni->QInsUpd1;
     try {
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (:PNazev, :PAktivni)");
-        q.NastavParam(QStringLiteral("PNazev"), meNazev->text());
-        q.NastavParam(QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked()));
-        q.Proved();
-        Databaze::Commit();
+        Databaze::ProvedZmenu(
+            FormHlavni->QInsUpd1,
+            {QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (:PNazev, :PAktivni)")},
+            {{QStringLiteral("PNazev"), meNazev->text()},
+             {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
         ID = FormHlavni->LastID(QStringLiteral("karta"));
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);

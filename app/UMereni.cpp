@@ -84,23 +84,19 @@ bool TFormMereni::KontrolaUdaju() {
 }
 
 void TFormMereni::UlozData() {
-    TDotaz& q = FormHlavni->QInsUpd1;
     try {
         QTime cas;
         const QDate datum = datum_mereni->Date();
         if (!CasZeZadani(medt_cas_mereni, cas) || !datum.isValid())
             throw EChyba(QStringLiteral("Datum nebo čas měření není platný."));
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << QStringLiteral(
-            "INSERT INTO mereni (id_osoba, datum, cas, poznamka) VALUES (:POsoba, :PDatum , "
-            ":PCas, :PPoznamka)");
-        q.NastavParam(QStringLiteral("POsoba"), hcOsoba->Value().toInt());
-        q.NastavParam(QStringLiteral("PDatum"), datum);
-        q.NastavParam(QStringLiteral("PCas"), cas);
-        q.NastavParam(QStringLiteral("PPoznamka"), mePoznamka->text());
-        q.Proved();
-        Databaze::Commit();
+        Databaze::ProvedZmenu(
+            FormHlavni->QInsUpd1,
+            {QStringLiteral("INSERT INTO mereni (id_osoba, datum, cas, poznamka) VALUES (:POsoba, :PDatum , "
+                            ":PCas, :PPoznamka)")},
+            {{QStringLiteral("POsoba"), hcOsoba->Value().toInt()},
+             {QStringLiteral("PDatum"), datum},
+             {QStringLiteral("PCas"), cas},
+             {QStringLiteral("PPoznamka"), mePoznamka->text()}});
         ID = FormHlavni->LastID(QStringLiteral("mereni"));
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);

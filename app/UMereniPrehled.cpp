@@ -499,23 +499,11 @@ void TFormMereniPrehled::VymazHodnotu() {
         return;
     if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat tuto hodnotu?")))
         return;
-    TDotaz& q = FormHlavni->QDelete1;
-    try {
-        q.Zavri();
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << QStringLiteral("DELETE FROM hodnota WHERE id_hodnota = :PId");
-        q.NastavParam(QStringLiteral("PId"), PoleHodnot(QStringLiteral("id_hodnota")).toInt());
-        q.Proved();
-        Databaze::Commit();
-    } catch (const EChyba& chyba) {
-        q.Zavri();
-        Zpravy::ObnovKurzor();
-        Databaze::Rollback();
-        Zpravy::Selhani(this, QStringLiteral("Nepodařilo se vymazat hodnotu z měření."), chyba);
-        return;
-    }
-    SQL_Hodnoty_Refresh(-1);
+    if (Zpravy::ProvedZmenu(this, FormHlavni->QDelete1,
+                            {QStringLiteral("DELETE FROM hodnota WHERE id_hodnota = :PId")},
+                            {{QStringLiteral("PId"), PoleHodnot(QStringLiteral("id_hodnota")).toInt()}},
+                            QStringLiteral("Nepodařilo se vymazat hodnotu z měření.")))
+        SQL_Hodnoty_Refresh(-1);
 }
 
 void TFormMereniPrehled::VymazMereni() {
@@ -523,24 +511,12 @@ void TFormMereniPrehled::VymazMereni() {
         return;
     if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat všechny hodnoty tohoto měření?")))
         return;
-    TDotaz& q = FormHlavni->QDelete1;
-    try {
-        q.Zavri();
-        q.SQL.clear();
-        q.VymazParametry();
-        // Only the values go; the measurement's own row (person, date, time, note) stays.
-        q.SQL << QStringLiteral("DELETE FROM hodnota WHERE id_mereni = :PId");
-        q.NastavParam(QStringLiteral("PId"), PoleHodnot(QStringLiteral("id_mereni")).toInt());
-        q.Proved();
-        Databaze::Commit();
-    } catch (const EChyba& chyba) {
-        q.Zavri();
-        Zpravy::ObnovKurzor();
-        Databaze::Rollback();
-        Zpravy::Selhani(this, QStringLiteral("Nepodařilo se vymazat všechny hodnoty z měření."), chyba);
-        return;
-    }
-    SQL_Hodnoty_Refresh(-1);
+    // Only the values go; the measurement's own row (person, date, time, note) stays.
+    if (Zpravy::ProvedZmenu(this, FormHlavni->QDelete1,
+                            {QStringLiteral("DELETE FROM hodnota WHERE id_mereni = :PId")},
+                            {{QStringLiteral("PId"), PoleHodnot(QStringLiteral("id_mereni")).toInt()}},
+                            QStringLiteral("Nepodařilo se vymazat všechny hodnoty z měření.")))
+        SQL_Hodnoty_Refresh(-1);
 }
 
 void TFormMereniPrehled::UpravPoznamku() {
@@ -560,26 +536,13 @@ void TFormMereniPrehled::UpravPoznamku() {
     QString nova = Formaty::Orizni(text.left(120));
     if (nova.isNull())
         nova = QStringLiteral("");
-    TDotaz& q = FormHlavni->QInsUpd1;
-    try {
-        q.Zavri();
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << QStringLiteral("UPDATE mereni SET poznamka = :PPoznamka WHERE id_mereni = :PId");
-        q.NastavParam(QStringLiteral("PId"), idMereni);
-        q.NastavParam(QStringLiteral("PPoznamka"), nova);
-        // 4.
-        q.Proved();
-        Databaze::Commit();
-    } catch (const EChyba& chyba) {
-        // 5.
-        q.Zavri();
-        Zpravy::ObnovKurzor();
-        Databaze::Rollback();
-        Zpravy::Selhani(this, QStringLiteral("Nepodařilo se upravit poznámku k měření."), chyba);
-        return;
-    }
-    SQL_Hodnoty_Refresh(idHodnota);
+    // 4. / 5.
+    if (Zpravy::ProvedZmenu(
+            this, FormHlavni->QInsUpd1,
+            {QStringLiteral("UPDATE mereni SET poznamka = :PPoznamka WHERE id_mereni = :PId")},
+            {{QStringLiteral("PId"), idMereni}, {QStringLiteral("PPoznamka"), nova}},
+            QStringLiteral("Nepodařilo se upravit poznámku k měření.")))
+        SQL_Hodnoty_Refresh(idHodnota);
 }
 
 void TFormMereniPrehled::Refresh_po_importu() {

@@ -68,21 +68,19 @@ bool TFormOsoba::KontrolaUdaju() {
 }
 
 void TFormOsoba::UlozData() {
-    TDotaz& q = FormHlavni->QInsUpd1;
     try {
-        q.SQL.clear();
-        q.VymazParametry();
+        TParametryDotazu parametry;
+        QString sql;
         if (Operace == u'E') {
-            q.SQL << QStringLiteral(
-                "UPDATE osoba SET jmeno = :PJmeno, aktivni = :PAktivni WHERE id_osoba = :PID");
-            q.NastavParam(QStringLiteral("PID"), ID);
+            sql =
+                QStringLiteral("UPDATE osoba SET jmeno = :PJmeno, aktivni = :PAktivni WHERE id_osoba = :PID");
+            parametry << qMakePair(QStringLiteral("PID"), QVariant(ID));
         } else {
-            q.SQL << QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES (:PJmeno, :PAktivni)");
+            sql = QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES (:PJmeno, :PAktivni)");
         }
-        q.NastavParam(QStringLiteral("PJmeno"), meJmeno->text());
-        q.NastavParam(QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked()));
-        q.Proved();
-        Databaze::Commit();
+        parametry << qMakePair(QStringLiteral("PJmeno"), QVariant(meJmeno->text()))
+                  << qMakePair(QStringLiteral("PAktivni"), QVariant(HodnotaAktivni(cbAktivni->isChecked())));
+        Databaze::ProvedZmenu(FormHlavni->QInsUpd1, {sql}, parametry);
         if (Operace == u'N')
             ID = FormHlavni->LastID(QStringLiteral("osoba"));
     } catch (const EChyba& chyba) {

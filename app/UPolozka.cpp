@@ -126,7 +126,6 @@ void KontrolaRozsahu(double mez) {
 } // namespace
 
 void TFormPolozka::UlozData() {
-    TDotaz& q = FormHlavni->QInsUpd1;
     try {
         double dolni = 0;
         double horni = 0;
@@ -135,18 +134,15 @@ void TFormPolozka::UlozData() {
             throw EChyba(QStringLiteral("Mez není číslo."));
         KontrolaRozsahu(dolni);
         KontrolaRozsahu(horni);
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << QStringLiteral(
-            "INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) VALUES "
-            "(:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)");
-        q.NastavParam(QStringLiteral("PKarta"), hcKarta->Value().toInt());
-        q.NastavParam(QStringLiteral("PNazev"), meNazev->text());
-        q.NastavParam(QStringLiteral("PDolni_mez"), dolni);
-        q.NastavParam(QStringLiteral("PHorni_mez"), horni);
-        q.NastavParam(QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked()));
-        q.Proved();
-        Databaze::Commit();
+        Databaze::ProvedZmenu(
+            FormHlavni->QInsUpd1,
+            {QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) VALUES "
+                            "(:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)")},
+            {{QStringLiteral("PKarta"), hcKarta->Value().toInt()},
+             {QStringLiteral("PNazev"), meNazev->text()},
+             {QStringLiteral("PDolni_mez"), dolni},
+             {QStringLiteral("PHorni_mez"), horni},
+             {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
         ID = FormHlavni->LastID(QStringLiteral("polozka"));
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);

@@ -97,19 +97,10 @@ bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& 
 // Deletes the values of every card of the measurement, so a replaced measurement holds only what
 // the run stores again.
 bool TUkladaniReportu::VymazHodnotyMereni(int idMereni) {
-    TDotaz& q = m_hlavni.QDelete1;
-    try {
-        q.Zavri();
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << QStringLiteral("DELETE from hodnota WHERE id_mereni = :PMereni");
-        q.NastavParam(QStringLiteral("PMereni"), idMereni);
-        q.Proved();
-        Databaze::Commit();
-    } catch (const EChyba& chyba) {
-        q.Zavri();
-        Databaze::Rollback();
-        Zpravy::Selhani(&m_hlavni, QStringLiteral("Nepodařilo se vymazat původní hodnoty měření."), chyba);
+    if (!Zpravy::ProvedZmenu(&m_hlavni, m_hlavni.QDelete1,
+                             {QStringLiteral("DELETE from hodnota WHERE id_mereni = :PMereni")},
+                             {{QStringLiteral("PMereni"), idMereni}},
+                             QStringLiteral("Nepodařilo se vymazat původní hodnoty měření."))) {
         m_hlavni.PreruseniZpracovani = true;
         return false;
     }
@@ -141,20 +132,14 @@ void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& h
     try {
         if (!VejdeSeDoSloupce(*cislo))
             throw EChyba(QStringLiteral("Hodnota %1 je mimo rozsah sloupce hodnota.").arg(hodnota.trimmed()));
-        q.Zavri();
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << QStringLiteral(
-            "INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (:PMereni, :PPolozka, :PHodnota)");
-        q.NastavParam(QStringLiteral("PMereni"), idMereni);
-        q.NastavParam(QStringLiteral("PPolozka"), idPolozky);
-        q.NastavParam(QStringLiteral("PHodnota"), *cislo);
-        q.Proved();
-        Databaze::Commit();
+        Databaze::ProvedZmenu(q,
+                              {QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES "
+                                              "(:PMereni, :PPolozka, :PHodnota)")},
+                              {{QStringLiteral("PMereni"), idMereni},
+                               {QStringLiteral("PPolozka"), idPolozky},
+                               {QStringLiteral("PHodnota"), *cislo}});
     } catch (const EChyba& chyba) {
-        q.Zavri();
-        Databaze::Rollback();
-        Zpravy::Selhani(&m_hlavni, QStringLiteral("Nepodařilo se uložit data měření."), chyba);
+        Zpravy::SelhaniZmeny(&m_hlavni, q, QStringLiteral("Nepodařilo se uložit data měření."), chyba);
     }
 }
 

@@ -16,11 +16,12 @@ int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const Q
                                          reinterpret_cast<const char16_t*>(tlacitko2.utf16()), vysledek1,
                                          vysledek2);
     // msgkit present but its dialog missing: the platform's box keeps the message visible.
-    QMessageBox box(druh == u'Q' ? QMessageBox::Question
+    QMessageBox box(druh == u'Q'   ? QMessageBox::Question
                     : druh == u'W' ? QMessageBox::Warning
                                    : QMessageBox::Information,
                     titulek, text, QMessageBox::NoButton, vlastnik);
-    QAbstractButton* prvni = tlacitko1.isEmpty() ? nullptr : box.addButton(tlacitko1, QMessageBox::AcceptRole);
+    QAbstractButton* prvni =
+        tlacitko1.isEmpty() ? nullptr : box.addButton(tlacitko1, QMessageBox::AcceptRole);
     QAbstractButton* druhe = box.addButton(tlacitko2, QMessageBox::RejectRole);
     box.setEscapeButton(druhe);
     box.exec();
@@ -40,12 +41,31 @@ bool Otazka(QWidget* vlastnik, const QString& text) {
                   QStringLiteral("&Ne"), Ano, Ne) == Ano;
 }
 
-void ChybaDetail(QWidget* vlastnik, const EChyba& chyba) { Upozorneni(vlastnik, chyba.Detail()); }
+void ChybaDetail(QWidget* vlastnik, const EChyba& chyba) {
+    Upozorneni(vlastnik, chyba.Detail());
+}
 
 void Selhani(QWidget* vlastnik, const QString& text, const EChyba& chyba) {
     ObnovKurzor();
     Upozorneni(vlastnik, text);
     ChybaDetail(vlastnik, chyba);
+}
+
+void SelhaniZmeny(QWidget* vlastnik, TDotaz& dotaz, const QString& text, const EChyba& chyba) {
+    dotaz.Zavri();
+    Databaze::Rollback();
+    Selhani(vlastnik, text, chyba);
+}
+
+bool ProvedZmenu(QWidget* vlastnik, TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry,
+                 const QString& textChyby) {
+    try {
+        Databaze::ProvedZmenu(dotaz, sql, parametry);
+        return true;
+    } catch (const EChyba& chyba) {
+        SelhaniZmeny(vlastnik, dotaz, textChyby, chyba);
+        return false;
+    }
 }
 
 void ObnovKurzor() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Chyba.h"
+#include "Databaze.h"
 #include <QString>
 
 class QWidget;
@@ -18,13 +19,21 @@ int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const Q
 // Kind I, caption "Informace".
 void Informace(QWidget* vlastnik, const QString& text);
 // Kind W, caption "Upozornění" unless given ("Systémová chyba").
-void Upozorneni(QWidget* vlastnik, const QString& text, const QString& titulek = QStringLiteral("Upozornění"));
+void Upozorneni(QWidget* vlastnik, const QString& text,
+                const QString& titulek = QStringLiteral("Upozornění"));
 // Kind Q, caption "Informace"; true only for the answer 6.
 bool Otazka(QWidget* vlastnik, const QString& text);
 // The second warning after a failure: the error's message, one blank, its number.
 void ChybaDetail(QWidget* vlastnik, const EChyba& chyba);
 // Normal cursor, the warning `text`, then the error detail.
 void Selhani(QWidget* vlastnik, const QString& text, const EChyba& chyba);
+
+// The failure of a data change made through `dotaz`: the query closed, the transaction rolled
+// back, then as Selhani.
+void SelhaniZmeny(QWidget* vlastnik, TDotaz& dotaz, const QString& text, const EChyba& chyba);
+// Databaze::ProvedZmenu, a failure reported as SelhaniZmeny with `textChyby`; true when committed.
+bool ProvedZmenu(QWidget* vlastnik, TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry,
+                 const QString& textChyby);
 
 // Restores the normal cursor of the whole application.
 void ObnovKurzor();
