@@ -1,4 +1,5 @@
 // Main window: commands that open the overview windows and register new rows.
+#include "Prehled.h"
 #include "UHlavni.h"
 #include "UKarta.h"
 #include "UKartyPrehled.h"

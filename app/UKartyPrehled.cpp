@@ -2,8 +2,8 @@
 
 #include "HtmlCombo.h"
 #include "MrizkaDelegat.h"
+#include "Prehled.h"
 #include "UHlavni.h"
-#include "UOsobyPrehled.h"
 #include "Zpravy.h"
 
 #include <QFrame>

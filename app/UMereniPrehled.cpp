@@ -6,10 +6,10 @@
 #include "HtmlCombo.h"
 #include "Ikony.h"
 #include "MrizkaDelegat.h"
+#include "Prehled.h"
 #include "TrendGraf.h"
 #include "UGraf.h"
 #include "UHlavni.h"
-#include "UOsobyPrehled.h"
 #include "Zpravy.h"
 
 #include <QAction>

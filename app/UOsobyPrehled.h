@@ -1,12 +1,10 @@
 // The persons overview: a read-only list of the registered persons filtered by the active flag.
-// While it is open it serves the main window's command "Editovat osobu". The parts shared with
-// the cards overview (active filter, grid columns, positioning, wait cursor) live here too.
+// While it is open it serves the main window's command "Editovat osobu".
 #pragma once
 
 #include "Databaze.h"
+#include "Prehled.h"
 
-#include <QCursor>
-#include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
@@ -15,71 +13,11 @@
 class QAction;
 class QLabel;
 class QPushButton;
+class QFrame;
 class QSqlQueryModel;
 class QTableView;
-class QFrame;
 class THtmlCombo;
-class TFormHlavni;
 class TMrizkaDelegat;
-
-namespace Prehled {
-
-// Fills the active filter with "Aktivní"/"A", "Neaktivní"/"N", "Všechny"/"V" and selects the first.
-void NaplnFiltrAktivni(THtmlCombo* hcAktivni);
-// The statement line of the filter, chosen by the position of the selected entry; empty for all.
-QString RadekFiltru(const THtmlCombo* hcAktivni);
-
-// A read-only grid on `model` with one row selected at a time and its own delegate.
-QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QSqlQueryModel* model,
-                         TMrizkaDelegat*& delegat);
-
-// One shown column of a grid: the field, its title, width, alignment of cell and title, and the
-// routine of its display text (none: the value as it is).
-struct TSloupec {
-    QString pole;
-    QString titulek;
-    int sirka;
-    Qt::Alignment zarovnani = Qt::AlignLeft | Qt::AlignVCenter;
-    QString (*format)(const QVariant&) = nullptr;
-};
-// Display text of a fixed-length text field: the driver pads CHAR values to the byte length of
-// the connection's character set ("A   "); the grid shows the stored letter.
-QString BezKoncovychMezer(const QVariant& hodnota);
-// Shows exactly the listed fields in the listed order; every other column of the query is hidden.
-// Runs after each new query, as a reset of the model forgets the header's layout.
-void NastavSloupce(QTableView* grid, QSqlQueryModel* model, TMrizkaDelegat* delegat,
-                   const QList<TSloupec>& sloupce);
-// Reads every row of the model (the Firebird driver reports no size, the model fetches in steps).
-void NactiVse(QSqlQueryModel* model);
-// Row whose field `pole` equals `id`, or -1. Reads the whole result first.
-int NajdiRadek(QSqlQueryModel* model, const QString& pole, int id);
-// Makes `radek` the grid's current row (-1 for none); an invalid row falls back to the first one.
-void NastavRadek(QTableView* grid, int radek);
-// The field `pole` of the grid's current row; null without a current row.
-QVariant PoleRadku(const QTableView* grid, const QString& pole);
-
-// The wait cursor over a window while a statement runs; the normal one comes back on every path.
-class TCekaciKurzor {
-public:
-    explicit TCekaciKurzor(QWidget* okno);
-    ~TCekaciKurzor();
-    TCekaciKurzor(const TCekaciKurzor&) = delete;
-    TCekaciKurzor& operator=(const TCekaciKurzor&) = delete;
-
-private:
-    QPointer<QWidget> m_okno;
-    bool m_melVlastni;
-    QCursor m_puvodni;
-};
-
-// Closes the MDI child that holds `form`, or the form itself when it stands alone.
-void ZavriOkno(QWidget* form);
-// Puts a new overview into an MDI child of the main window, maximized as it is created.
-void Umisti(TFormHlavni* hlavni, QWidget* form);
-// Brings the overview's MDI child to the front (as it is: nothing is reloaded).
-void Zobraz(QWidget* form);
-
-} // namespace Prehled
 
 class TFormOsobyPrehled : public QWidget {
     Q_OBJECT

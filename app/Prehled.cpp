@@ -1,0 +1,159 @@
+#include "Prehled.h"
+
+#include "HtmlCombo.h"
+#include "MrizkaDelegat.h"
+#include "UHlavni.h"
+
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+
+namespace Prehled {
+
+void NaplnFiltrAktivni(THtmlCombo* hcAktivni) {
+    hcAktivni->Vymaz();
+    hcAktivni->NaplnData(QStringLiteral("Aktivní"), QStringLiteral("A"));
+    hcAktivni->NaplnData(QStringLiteral("Neaktivní"), QStringLiteral("N"));
+    hcAktivni->NaplnData(QStringLiteral("Všechny"), QStringLiteral("V"));
+    hcAktivni->setCurrentIndex(0);
+}
+
+QString RadekFiltru(const THtmlCombo* hcAktivni) {
+    switch (hcAktivni->currentIndex()) {
+    case 0:
+        return QStringLiteral("AND aktivni = 'A' ");
+    case 1:
+        return QStringLiteral("AND aktivni = 'N' ");
+    default:
+        return QString();
+    }
+}
+
+QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QSqlQueryModel* model,
+                         TMrizkaDelegat*& delegat) {
+    auto* grid = new QTableView(rodic);
+    grid->setObjectName(jmeno);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    // rows as compact as a line of text
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->setModel(model);
+    delegat = new TMrizkaDelegat(grid);
+    grid->setItemDelegate(delegat);
+    return grid;
+}
+
+void NastavSloupce(QTableView* grid, QSqlQueryModel* model, TMrizkaDelegat* delegat,
+                   const QList<TSloupec>& sloupce) {
+    QHeaderView* hlavicka = grid->horizontalHeader();
+    const QSqlRecord zaznam = model->record();
+    for (int c = 0; c < model->columnCount(); ++c)
+        grid->setColumnHidden(c, true);
+    int poradi = 0;
+    for (const TSloupec& s : sloupce) {
+        const int c = zaznam.indexOf(s.pole);
+        if (c < 0)
+            continue;
+        grid->setColumnHidden(c, false);
+        model->setHeaderData(c, Qt::Horizontal, s.titulek);
+        model->setHeaderData(c, Qt::Horizontal, static_cast<int>(s.zarovnani.toInt()), Qt::TextAlignmentRole);
+        delegat->NastavZarovnani(c, s.zarovnani);
+        if (s.format)
+            delegat->NastavFormat(c, s.format);
+        hlavicka->moveSection(hlavicka->visualIndex(c), poradi++);
+        grid->setColumnWidth(c, s.sirka);
+    }
+}
+
+QString BezKoncovychMezer(const QVariant& hodnota) {
+    QString text = hodnota.toString();
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+void NactiVse(QSqlQueryModel* model) {
+    while (model->canFetchMore())
+        model->fetchMore();
+}
+
+int NajdiRadek(QSqlQueryModel* model, const QString& pole, int id) {
+    const int sloupec = model->record().indexOf(pole);
+    if (sloupec < 0)
+        return -1;
+    NactiVse(model);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QVariant hodnota = model->data(model->index(r, sloupec));
+        if (!hodnota.isNull() && hodnota.toInt() == id)
+            return r;
+    }
+    return -1;
+}
+
+void NastavRadek(QTableView* grid, int radek) {
+    QAbstractItemModel* model = grid->model();
+    if (model->rowCount() == 0) {
+        grid->setCurrentIndex(QModelIndex());
+        return;
+    }
+    if (radek < 0 || radek >= model->rowCount())
+        radek = 0;
+    // the first shown column, so the current cell is a visible one
+    const int sloupec = grid->horizontalHeader()->logicalIndex(0);
+    const QModelIndex index = model->index(radek, sloupec < 0 ? 0 : sloupec);
+    grid->setCurrentIndex(index);
+    grid->scrollTo(index);
+}
+
+QVariant PoleRadku(const QTableView* grid, const QString& pole) {
+    const QModelIndex aktualni = grid->currentIndex();
+    const auto* model = qobject_cast<const QSqlQueryModel*>(grid->model());
+    if (!aktualni.isValid() || !model)
+        return {};
+    return model->record(aktualni.row()).value(pole);
+}
+
+TCekaciKurzor::TCekaciKurzor(QWidget* okno)
+    : m_okno(okno), m_melVlastni(okno->testAttribute(Qt::WA_SetCursor)), m_puvodni(okno->cursor()) {
+    okno->setCursor(Qt::WaitCursor);
+}
+
+TCekaciKurzor::~TCekaciKurzor() {
+    if (!m_okno)
+        return;
+    if (m_melVlastni)
+        m_okno->setCursor(m_puvodni);
+    else
+        m_okno->unsetCursor();
+}
+
+void ZavriOkno(QWidget* form) {
+    // Inside the main window the sub-window frame closes (and is freed) together with the form.
+    if (auto* ram = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        ram->close();
+    else
+        form->close();
+}
+
+void Umisti(TFormHlavni* hlavni, QWidget* form) {
+    hlavni->PridejOkno(form)->showMaximized();
+}
+
+void Zobraz(QWidget* form) {
+    if (auto* ram = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        ram->show();
+        if (QMdiArea* plocha = ram->mdiArea())
+            plocha->setActiveSubWindow(ram);
+        ram->raise();
+    } else {
+        form->show();
+        form->raise();
+    }
+}
+
+} // namespace Prehled
