@@ -32,6 +32,25 @@ QString RadekFiltru(const THtmlCombo* hcAktivni) {
     }
 }
 
+void NaplnSeznam(THtmlCombo* seznam, QWidget* okno, const QString& sql, const QString& poleId,
+                 const QString& poleTextu) {
+    TDotaz& q = FormHlavni->QPom1;
+    try {
+        q.Zavri();
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << sql;
+        const TCekaciKurzor kurzor(okno);
+        q.Otevri();
+        for (; !q.Eof(); q.Dalsi())
+            seznam->NaplnData(q.Pole(poleTextu).toString(), QString::number(q.Pole(poleId).toInt()));
+        q.Zavri();
+    } catch (const EChyba&) {
+        q.Zavri();
+        throw;
+    }
+}
+
 QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QSqlQueryModel* model,
                          TMrizkaDelegat*& delegat) {
     auto* grid = new QTableView(rodic);

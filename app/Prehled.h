@@ -1,5 +1,6 @@
-// What the overviews (persons, cards and items, measurements) share: the active-flag filter,
-// read-only grids with their columns and current row, the wait cursor and the MDI child they live in.
+// What the overviews (persons, cards and items, measurements) share: the active-flag filter, the
+// choice lists filled from the database (the register dialogs fill theirs the same way), read-only
+// grids with their columns and current row, the wait cursor and the MDI child they live in.
 #pragma once
 
 #include <QCursor>
@@ -21,6 +22,12 @@ namespace Prehled {
 void NaplnFiltrAktivni(THtmlCombo* hcAktivni);
 // The statement line of the filter, chosen by the position of the selected entry; empty for all.
 QString RadekFiltru(const THtmlCombo* hcAktivni);
+
+// Adds to `seznam` one entry per row of `sql`, run through the main window's QPom1 under the wait
+// cursor over `okno`: the text from the field `poleTextu`, the value the number in `poleId`.
+// Throws EChyba with QPom1 closed.
+void NaplnSeznam(THtmlCombo* seznam, QWidget* okno, const QString& sql, const QString& poleId,
+                 const QString& poleTextu);
 
 // A read-only grid on `model` with one row selected at a time and its own delegate.
 QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QSqlQueryModel* model,

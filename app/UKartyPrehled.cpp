@@ -130,22 +130,12 @@ void TFormKartyPrehled::FormCreate() {
 void TFormKartyPrehled::NaplnKarty() {
     hcKarta->Vymaz();
     hcKarta->NaplnData(QStringLiteral("všechny karty"), QStringLiteral("-1"));
-    TDotaz& QPom1 = FormHlavni->QPom1;
     try {
-        QPom1.Zavri();
-        QPom1.SQL.clear();
-        QPom1.SQL << QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev");
-        QPom1.VymazParametry();
-        Prehled::TCekaciKurzor kurzor(this);
-        QPom1.Otevri();
-        while (!QPom1.Eof()) {
-            hcKarta->NaplnData(QPom1.Pole(QStringLiteral("nazev")).toString(),
-                               QString::number(QPom1.Pole(QStringLiteral("id_karta")).toInt()));
-            QPom1.Dalsi();
-        }
-        QPom1.Zavri();
+        Prehled::NaplnSeznam(
+            hcKarta, this,
+            QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev"),
+            QStringLiteral("id_karta"), QStringLiteral("nazev"));
     } catch (const EChyba& chyba) {
-        QPom1.Zavri();
         Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se připravit seznam karet."));
         Zpravy::ChybaDetail(this, chyba);
         return;

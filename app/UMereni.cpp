@@ -6,6 +6,7 @@
 #include "Formaty.h"
 #include "HtmlCombo.h"
 #include "Mujedit.h"
+#include "Prehled.h"
 #include "UHlavni.h"
 #include "Zpravy.h"
 
@@ -42,24 +43,14 @@ void TFormMereni::FormCreate() {
 
 void TFormMereni::NaplnOsoby() {
     hcOsoba->Vymaz();
-    TDotaz& q = FormHlavni->QPom1;
     try {
-        q.Zavri();
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << QStringLiteral("SELECT id_osoba, jmeno FROM osoba WHERE aktivni = 'A' ORDER BY jmeno");
-        setCursor(Qt::WaitCursor);
-        q.Otevri();
-        for (; !q.Eof(); q.Dalsi())
-            hcOsoba->NaplnData(q.Pole(QStringLiteral("jmeno")).toString(),
-                               QString::number(q.Pole(QStringLiteral("id_osoba")).toInt()));
-        q.Zavri();
-        unsetCursor();
+        Prehled::NaplnSeznam(
+            hcOsoba, this,
+            QStringLiteral("SELECT id_osoba, jmeno FROM osoba WHERE aktivni = 'A' ORDER BY jmeno"),
+            QStringLiteral("id_osoba"), QStringLiteral("jmeno"));
         if (hcOsoba->count() > 0)
             hcOsoba->setCurrentIndex(0);
     } catch (const EChyba& chyba) {
-        q.Zavri();
-        unsetCursor();
         hcOsoba->setCurrentIndex(-1);
         Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se připravit seznam osob ."));
         Zpravy::ChybaDetail(this, chyba);

@@ -243,24 +243,14 @@ void TFormMereniPrehled::NastavAkce(bool povolit) {
 
 void TFormMereniPrehled::NaplnOsoby() {
     hcOsoba->Vymaz();
-    TDotaz& q = FormHlavni->QPom1;
     try {
-        q.Zavri();
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << QStringLiteral("SELECT id_osoba, jmeno FROM osoba WHERE aktivni = 'A' ORDER BY jmeno");
-        {
-            const TCekaciKurzor kurzor(this);
-            q.Otevri();
-            for (; !q.Eof(); q.Dalsi())
-                hcOsoba->NaplnData(q.Pole(QStringLiteral("jmeno")).toString(),
-                                   QString::number(q.Pole(QStringLiteral("id_osoba")).toInt()));
-            q.Zavri();
-        }
+        Prehled::NaplnSeznam(
+            hcOsoba, this,
+            QStringLiteral("SELECT id_osoba, jmeno FROM osoba WHERE aktivni = 'A' ORDER BY jmeno"),
+            QStringLiteral("id_osoba"), QStringLiteral("jmeno"));
         if (hcOsoba->count() > 0)
             hcOsoba->setCurrentIndex(0);
     } catch (const EChyba& chyba) {
-        q.Zavri();
         Zpravy::Selhani(this, QStringLiteral("Nepořadilo se připravit seznam osob ."), chyba);
     }
 }
@@ -268,23 +258,13 @@ void TFormMereniPrehled::NaplnOsoby() {
 void TFormMereniPrehled::NaplnKarty() {
     hcKarta->Vymaz();
     hcKarta->NaplnData(QStringLiteral("všechny karty"), QStringLiteral("-1"));
-    TDotaz& q = FormHlavni->QPom1;
     try {
-        q.Zavri();
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev");
-        {
-            const TCekaciKurzor kurzor(this);
-            q.Otevri();
-            for (; !q.Eof(); q.Dalsi())
-                hcKarta->NaplnData(q.Pole(QStringLiteral("nazev")).toString(),
-                                   QString::number(q.Pole(QStringLiteral("id_karta")).toInt()));
-            q.Zavri();
-        }
+        Prehled::NaplnSeznam(
+            hcKarta, this,
+            QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev"),
+            QStringLiteral("id_karta"), QStringLiteral("nazev"));
         hcKarta->setCurrentIndex(0);
     } catch (const EChyba& chyba) {
-        q.Zavri();
         Zpravy::Selhani(this, QStringLiteral("Nepořadilo se připravit seznam karet."), chyba);
     }
 }

@@ -4,6 +4,7 @@
 #include "Formaty.h"
 #include "HtmlCombo.h"
 #include "Mujedit.h"
+#include "Prehled.h"
 #include "UHlavni.h"
 #include "Zpravy.h"
 
@@ -53,24 +54,14 @@ bool TFormPolozka::eventFilter(QObject* objekt, QEvent* event) {
 
 void TFormPolozka::NaplnKarty() {
     hcKarta->Vymaz();
-    TDotaz& q = FormHlavni->QPom1;
     try {
-        q.Zavri();
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev");
-        setCursor(Qt::WaitCursor);
-        q.Otevri();
-        for (; !q.Eof(); q.Dalsi())
-            hcKarta->NaplnData(q.Pole(QStringLiteral("nazev")).toString(),
-                               QString::number(q.Pole(QStringLiteral("id_karta")).toInt()));
-        q.Zavri();
-        unsetCursor();
+        Prehled::NaplnSeznam(
+            hcKarta, this,
+            QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev"),
+            QStringLiteral("id_karta"), QStringLiteral("nazev"));
         if (hcKarta->count() > 0)
             hcKarta->setCurrentIndex(0);
     } catch (const EChyba& chyba) {
-        q.Zavri();
-        unsetCursor();
         hcKarta->setCurrentIndex(-1);
         Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se připravit seznam karet."));
         Zpravy::ChybaDetail(this, chyba);
