@@ -1,6 +1,7 @@
 // Run-time libraries of the program: where they live and how their exports are found.
 #pragma once
 
+#include <QFileInfo>
 #include <QLibrary>
 #include <QString>
 
@@ -10,12 +11,14 @@ QString CestaKnihovny(const QString& appDir, const QString& jmeno);
 // A library loaded for one command and unloaded when the command ends, also on failure.
 class TDocasnaKnihovna {
 public:
-    explicit TDocasnaKnihovna(const QString& cesta) : m_lib(cesta) {}
+    explicit TDocasnaKnihovna(const QString& cesta) : m_cesta(cesta), m_lib(cesta) {}
     ~TDocasnaKnihovna() { Uvolni(); }
     TDocasnaKnihovna(const TDocasnaKnihovna&) = delete;
     TDocasnaKnihovna& operator=(const TDocasnaKnihovna&) = delete;
 
     bool Nacti() { return m_lib.load(); }
+    // Loads only when the file itself is there; no other name or folder is tried.
+    bool NactiExistujici() { return QFileInfo::exists(m_cesta) && Nacti(); }
     template <class F> F Funkce(const char* jmeno) { return reinterpret_cast<F>(m_lib.resolve(jmeno)); }
     void Uvolni() {
         if (m_lib.isLoaded())
@@ -23,5 +26,6 @@ public:
     }
 
 private:
+    QString m_cesta;
     QLibrary m_lib;
 };

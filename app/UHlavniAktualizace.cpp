@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -35,13 +34,10 @@ int TFormHlavni::VerzeProgramu() const {
     return KALMEDO_VERZE_2;
 }
 
+// newcheck is optional: without it (or when it does not load) its commands do nothing.
 void TFormHlavni::KontrolaNoveVerze(bool hlasitNejnovejsi) {
-    // newcheck is optional: without it the check stays silent.
-    const QString cesta = CestaKnihovny(AppDir, QStringLiteral("newcheck"));
-    if (!QFileInfo::exists(cesta))
-        return;
-    TDocasnaKnihovna newcheck(cesta);
-    if (!newcheck.Nacti())
+    TDocasnaKnihovna newcheck(CestaKnihovny(AppDir, QStringLiteral("newcheck")));
+    if (!newcheck.NactiExistujici())
         return;
     const auto VratVerzi = newcheck.Funkce<TVratVerzi>("VratVerzi");
     if (!VratVerzi) {
@@ -62,13 +58,10 @@ void TFormHlavni::actKontrola_Nove_VerzeExecute() {
 }
 
 void TFormHlavni::actAktualizaceExecute() {
-    const QString cesta = CestaKnihovny(AppDir, QStringLiteral("newcheck"));
-    if (!QFileInfo::exists(cesta))
+    TDocasnaKnihovna newcheck(CestaKnihovny(AppDir, QStringLiteral("newcheck")));
+    if (!newcheck.NactiExistujici())
         return;
     const int32_t verze = VerzeProgramu();
-    TDocasnaKnihovna newcheck(cesta);
-    if (!newcheck.Nacti())
-        return;
     const auto ZobrazUpdateFormOdVerze = newcheck.Funkce<TZobrazUpdateFormOdVerze>("ZobrazUpdateFormOdVerze");
     if (!ZobrazUpdateFormOdVerze)
         return;
@@ -80,11 +73,8 @@ void TFormHlavni::actAktualizaceExecute() {
 }
 
 void TFormHlavni::actNastaveni_KontrolyExecute() {
-    const QString cesta = CestaKnihovny(AppDir, QStringLiteral("newcheck"));
-    if (!QFileInfo::exists(cesta))
-        return;
-    TDocasnaKnihovna newcheck(cesta);
-    if (!newcheck.Nacti())
+    TDocasnaKnihovna newcheck(CestaKnihovny(AppDir, QStringLiteral("newcheck")));
+    if (!newcheck.NactiExistujici())
         return;
     const auto NastaveniKontroly = newcheck.Funkce<TNastaveniKontroly>("NastaveniKontroly");
     if (!NastaveniKontroly) {
