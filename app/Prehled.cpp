@@ -7,9 +7,35 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTableView>
+
+namespace {
+
+// One entry per row of `sql`: the text from `poleTextu`, the value the number in `poleId`.
+void PridejZPom1(THtmlCombo* seznam, QWidget* okno, const QString& sql, const QString& poleId,
+                 const QString& poleTextu) {
+    TDotaz& q = FormHlavni->QPom1;
+    try {
+        q.Zavri();
+        q.SQL.clear();
+        q.VymazParametry();
+        q.SQL << sql;
+        const Prehled::TCekaciKurzor kurzor(okno);
+        q.Otevri();
+        for (; !q.Eof(); q.Dalsi())
+            seznam->NaplnData(q.Pole(poleTextu).toString(), QString::number(q.Pole(poleId).toInt()));
+        q.Zavri();
+    } catch (const EChyba&) {
+        q.Zavri();
+        throw;
+    }
+}
+
+} // namespace
 
 namespace Prehled {
 
@@ -32,23 +58,27 @@ QString RadekFiltru(const THtmlCombo* hcAktivni) {
     }
 }
 
-void NaplnSeznam(THtmlCombo* seznam, QWidget* okno, const QString& sql, const QString& poleId,
-                 const QString& poleTextu) {
-    TDotaz& q = FormHlavni->QPom1;
-    try {
-        q.Zavri();
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << sql;
-        const TCekaciKurzor kurzor(okno);
-        q.Otevri();
-        for (; !q.Eof(); q.Dalsi())
-            seznam->NaplnData(q.Pole(poleTextu).toString(), QString::number(q.Pole(poleId).toInt()));
-        q.Zavri();
-    } catch (const EChyba&) {
-        q.Zavri();
-        throw;
-    }
+void PridejOsoby(THtmlCombo* seznam, QWidget* okno) {
+    PridejZPom1(seznam, okno,
+                QStringLiteral("SELECT id_osoba, jmeno FROM osoba WHERE aktivni = 'A' ORDER BY jmeno"),
+                QStringLiteral("id_osoba"), QStringLiteral("jmeno"));
+}
+
+void PridejKarty(THtmlCombo* seznam, QWidget* okno) {
+    PridejZPom1(seznam, okno,
+                QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev"),
+                QStringLiteral("id_karta"), QStringLiteral("nazev"));
+}
+
+void VytvorTlacitkaFiltru(QWidget* panel, QPushButton*& btnFiltrovat, QPushButton*& btnZrusFiltr,
+                          QPushButton*& btnBtnZavrit) {
+    btnFiltrovat = new QPushButton(QStringLiteral("Filtrov&at"), panel);
+    btnFiltrovat->setObjectName(QStringLiteral("btnFiltrovat"));
+    btnZrusFiltr = new QPushButton(QStringLiteral("Zruš filtr"), panel);
+    btnZrusFiltr->setObjectName(QStringLiteral("btnZrusFiltr"));
+    btnBtnZavrit = new QPushButton(panel->style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                   QStringLiteral("&Zavřít"), panel);
+    btnBtnZavrit->setObjectName(QStringLiteral("btnBtnZavrit"));
 }
 
 QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QSqlQueryModel* model,

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+class QPushButton;
 class QSqlQueryModel;
 class QTableView;
 class QWidget;
@@ -23,11 +24,15 @@ void NaplnFiltrAktivni(THtmlCombo* hcAktivni);
 // The statement line of the filter, chosen by the position of the selected entry; empty for all.
 QString RadekFiltru(const THtmlCombo* hcAktivni);
 
-// Adds to `seznam` one entry per row of `sql`, run through the main window's QPom1 under the wait
-// cursor over `okno`: the text from the field `poleTextu`, the value the number in `poleId`.
-// Throws EChyba with QPom1 closed.
-void NaplnSeznam(THtmlCombo* seznam, QWidget* okno, const QString& sql, const QString& poleId,
-                 const QString& poleTextu);
+// Add to `seznam` the active persons (by name) or the active cards (by title), each with its
+// identifier as the value, read through the main window's QPom1 under the wait cursor over `okno`.
+// Throw EChyba with QPom1 closed.
+void PridejOsoby(THtmlCombo* seznam, QWidget* okno);
+void PridejKarty(THtmlCombo* seznam, QWidget* okno);
+
+// The buttons "Filtrov&at", "Zruš filtr" and "&Zavřít" of an overview's filter panel.
+void VytvorTlacitkaFiltru(QWidget* panel, QPushButton*& btnFiltrovat, QPushButton*& btnZrusFiltr,
+                          QPushButton*& btnBtnZavrit);
 
 // A read-only grid on `model` with one row selected at a time and its own delegate.
 QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QSqlQueryModel* model,

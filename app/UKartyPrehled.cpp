@@ -18,7 +18,6 @@
 #include <QSqlError>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -55,13 +54,7 @@ TFormKartyPrehled::TFormKartyPrehled(QWidget* parent) : QWidget(parent) {
     hcKarta->setObjectName(QStringLiteral("hcKarta"));
     hcKarta->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lb1->setBuddy(hcKarta);
-    btnFiltrovat = new QPushButton(QStringLiteral("Filtrov&at"), pnl1);
-    btnFiltrovat->setObjectName(QStringLiteral("btnFiltrovat"));
-    btnZrusFiltr = new QPushButton(QStringLiteral("Zruš filtr"), pnl1);
-    btnZrusFiltr->setObjectName(QStringLiteral("btnZrusFiltr"));
-    btnBtnZavrit =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Zavřít"), pnl1);
-    btnBtnZavrit->setObjectName(QStringLiteral("btnBtnZavrit"));
+    Prehled::VytvorTlacitkaFiltru(pnl1, btnFiltrovat, btnZrusFiltr, btnBtnZavrit);
 
     auto* radek = new QHBoxLayout(pnl1);
     radek->setContentsMargins(4, 4, 4, 4);
@@ -131,10 +124,7 @@ void TFormKartyPrehled::NaplnKarty() {
     hcKarta->Vymaz();
     hcKarta->NaplnData(QStringLiteral("všechny karty"), QStringLiteral("-1"));
     try {
-        Prehled::NaplnSeznam(
-            hcKarta, this,
-            QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev"),
-            QStringLiteral("id_karta"), QStringLiteral("nazev"));
+        Prehled::PridejKarty(hcKarta, this);
     } catch (const EChyba& chyba) {
         Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se připravit seznam karet."));
         Zpravy::ChybaDetail(this, chyba);

@@ -44,10 +44,7 @@ void TFormMereni::FormCreate() {
 void TFormMereni::NaplnOsoby() {
     hcOsoba->Vymaz();
     try {
-        Prehled::NaplnSeznam(
-            hcOsoba, this,
-            QStringLiteral("SELECT id_osoba, jmeno FROM osoba WHERE aktivni = 'A' ORDER BY jmeno"),
-            QStringLiteral("id_osoba"), QStringLiteral("jmeno"));
+        Prehled::PridejOsoby(hcOsoba, this);
         if (hcOsoba->count() > 0)
             hcOsoba->setCurrentIndex(0);
     } catch (const EChyba& chyba) {

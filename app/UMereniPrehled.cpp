@@ -84,13 +84,7 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     datum_do->setObjectName(QStringLiteral("datum_do"));
     lblDatumDo->setBuddy(datum_do);
 
-    btnFiltrovat = new QPushButton(QStringLiteral("Filtrov&at"), pnl1);
-    btnFiltrovat->setObjectName(QStringLiteral("btnFiltrovat"));
-    btnZrusFiltr = new QPushButton(QStringLiteral("Zruš filtr"), pnl1);
-    btnZrusFiltr->setObjectName(QStringLiteral("btnZrusFiltr"));
-    btnBtnZavrit =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Zavřít"), pnl1);
-    btnBtnZavrit->setObjectName(QStringLiteral("btnBtnZavrit"));
+    Prehled::VytvorTlacitkaFiltru(pnl1, btnFiltrovat, btnZrusFiltr, btnBtnZavrit);
 
     // Two rows, so the panel fits a main window of 1024 pixels: the choice of person and card with
     // the buttons at the right, the date range below.
@@ -244,10 +238,7 @@ void TFormMereniPrehled::NastavAkce(bool povolit) {
 void TFormMereniPrehled::NaplnOsoby() {
     hcOsoba->Vymaz();
     try {
-        Prehled::NaplnSeznam(
-            hcOsoba, this,
-            QStringLiteral("SELECT id_osoba, jmeno FROM osoba WHERE aktivni = 'A' ORDER BY jmeno"),
-            QStringLiteral("id_osoba"), QStringLiteral("jmeno"));
+        Prehled::PridejOsoby(hcOsoba, this);
         if (hcOsoba->count() > 0)
             hcOsoba->setCurrentIndex(0);
     } catch (const EChyba& chyba) {
@@ -259,10 +250,7 @@ void TFormMereniPrehled::NaplnKarty() {
     hcKarta->Vymaz();
     hcKarta->NaplnData(QStringLiteral("všechny karty"), QStringLiteral("-1"));
     try {
-        Prehled::NaplnSeznam(
-            hcKarta, this,
-            QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev"),
-            QStringLiteral("id_karta"), QStringLiteral("nazev"));
+        Prehled::PridejKarty(hcKarta, this);
         hcKarta->setCurrentIndex(0);
     } catch (const EChyba& chyba) {
         Zpravy::Selhani(this, QStringLiteral("Nepořadilo se připravit seznam karet."), chyba);

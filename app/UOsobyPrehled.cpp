@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQueryModel>
-#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,13 +28,7 @@ TFormOsobyPrehled::TFormOsobyPrehled(QWidget* parent) : QWidget(parent) {
     hcAktivni = new THtmlCombo(pnl1);
     hcAktivni->setObjectName(QStringLiteral("hcAktivni"));
     lbl3->setBuddy(hcAktivni);
-    btnFiltrovat = new QPushButton(QStringLiteral("Filtrov&at"), pnl1);
-    btnFiltrovat->setObjectName(QStringLiteral("btnFiltrovat"));
-    btnZrusFiltr = new QPushButton(QStringLiteral("Zruš filtr"), pnl1);
-    btnZrusFiltr->setObjectName(QStringLiteral("btnZrusFiltr"));
-    btnBtnZavrit =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Zavřít"), pnl1);
-    btnBtnZavrit->setObjectName(QStringLiteral("btnBtnZavrit"));
+    Prehled::VytvorTlacitkaFiltru(pnl1, btnFiltrovat, btnZrusFiltr, btnBtnZavrit);
 
     auto* radek = new QHBoxLayout(pnl1);
     radek->setContentsMargins(4, 4, 4, 4);

@@ -55,10 +55,7 @@ bool TFormPolozka::eventFilter(QObject* objekt, QEvent* event) {
 void TFormPolozka::NaplnKarty() {
     hcKarta->Vymaz();
     try {
-        Prehled::NaplnSeznam(
-            hcKarta, this,
-            QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev"),
-            QStringLiteral("id_karta"), QStringLiteral("nazev"));
+        Prehled::PridejKarty(hcKarta, this);
         if (hcKarta->count() > 0)
             hcKarta->setCurrentIndex(0);
     } catch (const EChyba& chyba) {
