@@ -1,6 +1,7 @@
 #include "CteniReportu.h"
 
 #include "Chyba.h"
+#include "Formaty.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -41,17 +42,6 @@ void Zahod(QString& text, qsizetype pocet) {
 
 bool Obsahuje(const QString& text, QStringView co) {
     return text.contains(co);
-}
-
-// Removes leading and trailing characters with codes 32 and below (a no-break space stays).
-QString OrizniRidici(const QString& text) {
-    qsizetype od = 0;
-    qsizetype po = text.size();
-    while (od < po && text.at(od).unicode() <= 32)
-        ++od;
-    while (po > od && text.at(po - 1).unicode() <= 32)
-        --po;
-    return text.mid(od, po - od);
 }
 
 // Markers of one page variant.
@@ -197,7 +187,7 @@ private:
             const qsizetype konec = Pozice(KonecJmena, text);
             m_jmeno = Vezmi(text, m_z.posunJmena, konec - m_z.posunJmena);
             if (Cesky())
-                m_jmeno = Entity(OrizniRidici(m_jmeno));
+                m_jmeno = Entity(Formaty::Orizni(m_jmeno));
         }
         if (!m_kroky.KrokOsoba(m_jmeno, m_idOsoby))
             return false;

@@ -23,7 +23,8 @@ bool PrevedCislo(const QString& text, double& cislo);
 // are allowed); hour 0-23, minute and second 0-59.
 bool PrevedCas(const QString& text, QTime& cas);
 
-// The text without leading and trailing blanks and control characters.
+// The text without leading and trailing blanks and control characters (codes 32 and below; a
+// no-break space stays).
 QString Orizni(const QString& text);
 
 } // namespace Formaty

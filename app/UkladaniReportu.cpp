@@ -1,5 +1,6 @@
 #include "UkladaniReportu.h"
 
+#include "Formaty.h"
 #include "UHlavni.h"
 #include "UKarta.h"
 #include "UMereni.h"
@@ -13,17 +14,11 @@
 #include <limits>
 
 std::optional<double> PrevedHodnotu(const QString& text) {
-    // Blanks as the program trims them everywhere: every character with a code of 32 and below.
-    qsizetype od = 0;
-    qsizetype po = text.size();
-    while (od < po && text.at(od).unicode() <= 32)
-        ++od;
-    while (po > od && text.at(po - 1).unicode() <= 32)
-        --po;
     QLocale mistni = QLocale::system();
     mistni.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double hodnota = mistni.toDouble(QStringView(text).mid(od, po - od), &ok);
+    // Blanks as the program trims them everywhere: every character with a code of 32 and below.
+    const double hodnota = mistni.toDouble(Formaty::Orizni(text), &ok);
     // "inf" and "nan" read as numbers to QLocale; they are no measured values.
     if (!ok || !std::isfinite(hodnota))
         return std::nullopt;
