@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyle>
@@ -47,15 +48,24 @@ void NaplnFiltrAktivni(THtmlCombo* hcAktivni) {
     hcAktivni->setCurrentIndex(0);
 }
 
-QString RadekFiltru(const THtmlCombo* hcAktivni) {
+void PridejRadekFiltru(QStringList& sql, const THtmlCombo* hcAktivni) {
     switch (hcAktivni->currentIndex()) {
     case 0:
-        return QStringLiteral("AND aktivni = 'A' ");
+        sql << QStringLiteral("AND aktivni = 'A' ");
+        break;
     case 1:
-        return QStringLiteral("AND aktivni = 'N' ");
+        sql << QStringLiteral("AND aktivni = 'N' ");
+        break;
     default:
-        return QString();
+        break;
     }
+}
+
+void OtevriDoModelu(TDotaz& dotaz, QSqlQueryModel* model) {
+    dotaz.Otevri();
+    model->setQuery(dotaz.Prevezmi());
+    if (model->lastError().isValid())
+        throw Databaze::ChybaZ(model->lastError());
 }
 
 void PridejOsoby(THtmlCombo* seznam, QWidget* okno) {

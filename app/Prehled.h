@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QPushButton;
@@ -15,14 +16,18 @@ class QTableView;
 class QWidget;
 class THtmlCombo;
 class TFormHlavni;
+class TDotaz;
 class TMrizkaDelegat;
 
 namespace Prehled {
 
 // Fills the active filter with "Aktivní"/"A", "Neaktivní"/"N", "Všechny"/"V" and selects the first.
 void NaplnFiltrAktivni(THtmlCombo* hcAktivni);
-// The statement line of the filter, chosen by the position of the selected entry; empty for all.
-QString RadekFiltru(const THtmlCombo* hcAktivni);
+// Adds the statement line of the filter, chosen by the position of the selected entry; none for
+// all.
+void PridejRadekFiltru(QStringList& sql, const THtmlCombo* hcAktivni);
+// Runs the SELECT of `dotaz` and hands its result to `model`; throws EChyba when either fails.
+void OtevriDoModelu(TDotaz& dotaz, QSqlQueryModel* model);
 
 // Add to `seznam` the active persons (by name) or the active cards (by title), each with its
 // identifier as the value, read through the main window's QPom1 under the wait cursor over `okno`.

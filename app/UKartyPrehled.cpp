@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSplitter>
-#include <QSqlError>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
@@ -143,15 +142,10 @@ void TFormKartyPrehled::SQL_Refresh(int PKtereID) {
         QPrehled.SQL.clear();
         QPrehled.SQL << QStringLiteral("SELECT *") << QStringLiteral("FROM karta")
                      << QStringLiteral("WHERE id_karta > 0");
-        const QString filtr = Prehled::RadekFiltru(hcAktivni);
-        if (!filtr.isEmpty())
-            QPrehled.SQL << filtr;
+        Prehled::PridejRadekFiltru(QPrehled.SQL, hcAktivni);
         QPrehled.SQL << QStringLiteral("ORDER BY nazev");
         QPrehled.VymazParametry();
-        QPrehled.Otevri();
-        dsPrehled->setQuery(QPrehled.Prevezmi());
-        if (dsPrehled->lastError().isValid())
-            throw Databaze::ChybaZ(dsPrehled->lastError());
+        Prehled::OtevriDoModelu(QPrehled, dsPrehled);
         Prehled::NastavSloupce(dbgrdPrehled, dsPrehled, m_delegatPrehled,
                                {{QStringLiteral("nazev"), QStringLiteral("Název"), 300},
                                 {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40,
@@ -169,9 +163,7 @@ void TFormKartyPrehled::SQL_Polozky_Refresh(int PKtereID) {
     QPolozky.SQL.clear();
     QPolozky.SQL << QStringLiteral("SELECT *") << QStringLiteral("FROM polozka")
                  << QStringLiteral("WHERE id_karta = :id_karta");
-    const QString filtr = Prehled::RadekFiltru(hcAktivni);
-    if (!filtr.isEmpty())
-        QPolozky.SQL << filtr;
+    Prehled::PridejRadekFiltru(QPolozky.SQL, hcAktivni);
     QPolozky.SQL << QStringLiteral("ORDER BY nazev");
     OtevriPolozky();
     if (PKtereID > 0)
@@ -194,10 +186,7 @@ void TFormKartyPrehled::OtevriPolozky() {
         QPolozky.VymazParametry();
         QPolozky.NastavParam(QStringLiteral("id_karta"),
                              karta.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(karta.toInt()));
-        QPolozky.Otevri();
-        dsPolozky->setQuery(QPolozky.Prevezmi());
-        if (dsPolozky->lastError().isValid())
-            throw Databaze::ChybaZ(dsPolozky->lastError());
+        Prehled::OtevriDoModelu(QPolozky, dsPolozky);
     }
     Prehled::NastavSloupce(dbgrdPolozky, dsPolozky, m_delegatPolozky, SloupcePolozek());
     Prehled::NastavRadek(dbgrdPolozky, 0);

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlError>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -102,15 +101,10 @@ void TFormOsobyPrehled::SQL_Refresh(int PKtereID) {
         QPrehled.SQL.clear();
         QPrehled.SQL << QStringLiteral("SELECT *") << QStringLiteral("FROM osoba")
                      << QStringLiteral("WHERE id_osoba > 0");
-        const QString filtr = Prehled::RadekFiltru(hcAktivni);
-        if (!filtr.isEmpty())
-            QPrehled.SQL << filtr;
+        Prehled::PridejRadekFiltru(QPrehled.SQL, hcAktivni);
         QPrehled.SQL << QStringLiteral("ORDER BY jmeno");
         QPrehled.VymazParametry();
-        QPrehled.Otevri();
-        dsPrehled->setQuery(QPrehled.Prevezmi());
-        if (dsPrehled->lastError().isValid())
-            throw Databaze::ChybaZ(dsPrehled->lastError());
+        Prehled::OtevriDoModelu(QPrehled, dsPrehled);
     }
     Prehled::NastavSloupce(dbgrdPrehled, dsPrehled, m_delegat,
                            {{QStringLiteral("jmeno"), QStringLiteral("Jméno"), 200},
