@@ -9,6 +9,34 @@
 
 #include <QMdiArea>
 
+namespace {
+
+// The open overview of type T is brought back as it is, without reloading; else a new one opens on
+// its first row.
+template <class T> void OtevriPrehled(TFormHlavni& hlavni) {
+    if (auto* form = hlavni.NajdiOkno<T>()) {
+        Prehled::Zobraz(form);
+        return;
+    }
+    auto* form = new T;
+    Prehled::Umisti(&hlavni, form);
+    form->SQL_Refresh(-1);
+    Prehled::Zobraz(form);
+}
+
+// A saved row is always shown in its overview of type T, open or new, as the current row.
+template <class T> void ZobrazNaRadku(TFormHlavni& hlavni, int ID) {
+    auto* form = hlavni.NajdiOkno<T>();
+    if (!form) {
+        form = new T;
+        Prehled::Umisti(&hlavni, form);
+    }
+    form->SQL_Refresh(ID);
+    Prehled::Zobraz(form);
+}
+
+} // namespace
+
 void TFormHlavni::actMereni_PrehledExecute() {
     int i = -1;
     if (NajdiOkno(TFormMereniPrehled::staticMetaObject, i)) {
@@ -29,50 +57,21 @@ void TFormHlavni::actMereni_PrehledExecute() {
 }
 
 void TFormHlavni::actOsoby_PrehledExecute() {
-    if (auto* form = NajdiOkno<TFormOsobyPrehled>()) {
-        Prehled::Zobraz(form); // as it is, without reloading
-        return;
-    }
-    auto* form = new TFormOsobyPrehled;
-    Prehled::Umisti(this, form);
-    form->SQL_Refresh(-1);
-    Prehled::Zobraz(form);
+    OtevriPrehled<TFormOsobyPrehled>(*this);
 }
 
 void TFormHlavni::actKarty_PrehledExecute() {
-    if (auto* form = NajdiOkno<TFormKartyPrehled>()) {
-        Prehled::Zobraz(form); // as it is, without reloading
-        return;
-    }
-    auto* form = new TFormKartyPrehled;
-    Prehled::Umisti(this, form);
-    form->SQL_Refresh(-1);
-    Prehled::Zobraz(form);
+    OtevriPrehled<TFormKartyPrehled>(*this);
 }
 
 void TFormHlavni::actOsoba_NovaExecute() {
     int ID = -1;
-    if (!NovaOsoba(ID))
-        return;
-    // A saved person is always shown in the persons overview, open or new.
-    auto* form = NajdiOkno<TFormOsobyPrehled>();
-    if (!form) {
-        form = new TFormOsobyPrehled;
-        Prehled::Umisti(this, form);
-    }
-    form->SQL_Refresh(ID);
-    Prehled::Zobraz(form);
+    if (NovaOsoba(ID))
+        ZobrazNaRadku<TFormOsobyPrehled>(*this, ID);
 }
 
 void TFormHlavni::actKarta_NovaExecute() {
     int ID = -1;
-    if (!NovaKarta(ID))
-        return;
-    auto* form = NajdiOkno<TFormKartyPrehled>();
-    if (!form) {
-        form = new TFormKartyPrehled;
-        Prehled::Umisti(this, form);
-    }
-    form->SQL_Refresh(ID);
-    Prehled::Zobraz(form);
+    if (NovaKarta(ID))
+        ZobrazNaRadku<TFormKartyPrehled>(*this, ID);
 }
