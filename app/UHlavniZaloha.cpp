@@ -31,6 +31,20 @@ void OdpojDatabazi(TFormHlavni& hlavni) {
     Databaze::Odpoj();
 }
 
+// The common start of backup and restore: the backup folder setting read into `slozka`, every
+// window and the connection closed. Gives the path of safebox, or an empty one after the message
+// `chybi` when the library is not there.
+QString ZacniSafebox(TFormHlavni& hlavni, QString& slozka, const QString& chybi) {
+    slozka = hlavni.CtiNastaveni(QStringLiteral("adresar_zalohy"));
+    hlavni.ZavriVsechnaOkna();
+    OdpojDatabazi(hlavni);
+    const QString cesta = CestaKnihovny(hlavni.AppDir, QStringLiteral("safebox"));
+    if (QFileInfo::exists(cesta))
+        return cesta;
+    ProstaZprava(&hlavni, chybi);
+    return QString();
+}
+
 // Whether the column `sloupec` of the table `tabulka` exists (names as the engine keeps them).
 bool SloupecExistuje(TDotaz& dotaz, const QString& tabulka, const QString& sloupec) {
     dotaz.Zavri();
@@ -98,20 +112,13 @@ void TFormHlavni::ZalohaPredPovysenim() {
 }
 
 void TFormHlavni::actDatabaze_ZalohaExecute() {
-    // 1.
-    const QString slozka = CtiNastaveni(QStringLiteral("adresar_zalohy"));
-
-    // 2.
-    ZavriVsechnaOkna();
-    OdpojDatabazi(*this);
-
-    // 3. The connection stays closed; the next database access opens it again.
-    const QString cesta = CestaKnihovny(AppDir, QStringLiteral("safebox"));
-    if (!QFileInfo::exists(cesta)) {
-        ProstaZprava(this,
+    // 1. - 3. The connection stays closed; the next database access opens it again.
+    QString slozka;
+    const QString cesta =
+        ZacniSafebox(*this, slozka,
                      QStringLiteral("Nebyla nalezena knihovna safebox.dll. Záloha DB nemůže být provedena."));
+    if (cesta.isEmpty())
         return;
-    }
 
     {
         TDocasnaKnihovna safebox(cesta);
@@ -153,20 +160,13 @@ void TFormHlavni::actDatabaze_ZalohaExecute() {
 }
 
 void TFormHlavni::actDatabaze_ObnovaExecute() {
-    // 1.
-    const QString slozka = CtiNastaveni(QStringLiteral("adresar_zalohy"));
-
-    // 2.
-    ZavriVsechnaOkna();
-    OdpojDatabazi(*this);
-
-    // 3.
-    const QString cesta = CestaKnihovny(AppDir, QStringLiteral("safebox"));
-    if (!QFileInfo::exists(cesta)) {
-        ProstaZprava(this,
+    // 1. - 3.
+    QString slozka;
+    const QString cesta =
+        ZacniSafebox(*this, slozka,
                      QStringLiteral("Nebyla nalezena knihovna safebox.dll. Obnova DB nemůže být provedena."));
+    if (cesta.isEmpty())
         return;
-    }
 
     {
         TDocasnaKnihovna safebox(cesta);
