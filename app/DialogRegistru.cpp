@@ -1,6 +1,7 @@
 #include "DialogRegistru.h"
 
 #include "Databaze.h"
+#include "HtmlCombo.h"
 #include "UHlavni.h"
 #include "Zpravy.h"
 
@@ -86,6 +87,20 @@ bool TDialogRegistru::cbAktivniKeyPress(QKeyEvent* event) {
 void TDialogRegistru::ChybaUlozeni(const EChyba& chyba) {
     Databaze::Rollback();
     Zpravy::Selhani(this, QStringLiteral("Nepořadilo se uložit data"), chyba);
+}
+
+void TDialogRegistru::NaplnVyber(THtmlCombo* seznam, void (*pridej)(THtmlCombo*, QWidget*),
+                                 const QString& textChyby) {
+    seznam->Vymaz();
+    try {
+        pridej(seznam, this);
+        if (seznam->count() > 0)
+            seznam->setCurrentIndex(0);
+    } catch (const EChyba& chyba) {
+        seznam->setCurrentIndex(-1);
+        Zpravy::Upozorneni(this, textChyby);
+        Zpravy::ChybaDetail(this, chyba);
+    }
 }
 
 bool TDialogRegistru::eventFilter(QObject* objekt, QEvent* event) {

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QFormLayout;
 class QPushButton;
+class THtmlCombo;
 
 class TDialogRegistru : public QDialog {
     Q_OBJECT
@@ -43,6 +44,10 @@ protected:
 
     // The failure of a save: normal cursor, rollback, the warning and the error detail.
     void ChybaUlozeni(const EChyba& chyba);
+
+    // Fills the choice list through `pridej` (Prehled::PridejOsoby, PridejKarty) and selects its
+    // first entry; a failure leaves nothing selected and shows `textChyby` with the error detail.
+    void NaplnVyber(THtmlCombo* seznam, void (*pridej)(THtmlCombo*, QWidget*), const QString& textChyby);
 
     bool eventFilter(QObject* objekt, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -42,16 +42,7 @@ void TFormMereni::FormCreate() {
 }
 
 void TFormMereni::NaplnOsoby() {
-    hcOsoba->Vymaz();
-    try {
-        Prehled::PridejOsoby(hcOsoba, this);
-        if (hcOsoba->count() > 0)
-            hcOsoba->setCurrentIndex(0);
-    } catch (const EChyba& chyba) {
-        hcOsoba->setCurrentIndex(-1);
-        Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se připravit seznam osob ."));
-        Zpravy::ChybaDetail(this, chyba);
-    }
+    NaplnVyber(hcOsoba, &Prehled::PridejOsoby, QStringLiteral("Nepořadilo se připravit seznam osob ."));
 }
 
 bool TFormMereni::KontrolaUdaju() {

@@ -53,16 +53,7 @@ bool TFormPolozka::eventFilter(QObject* objekt, QEvent* event) {
 }
 
 void TFormPolozka::NaplnKarty() {
-    hcKarta->Vymaz();
-    try {
-        Prehled::PridejKarty(hcKarta, this);
-        if (hcKarta->count() > 0)
-            hcKarta->setCurrentIndex(0);
-    } catch (const EChyba& chyba) {
-        hcKarta->setCurrentIndex(-1);
-        Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se připravit seznam karet."));
-        Zpravy::ChybaDetail(this, chyba);
-    }
+    NaplnVyber(hcKarta, &Prehled::PridejKarty, QStringLiteral("Nepořadilo se připravit seznam karet."));
 }
 
 bool TFormPolozka::KontrolaUdaju() {
