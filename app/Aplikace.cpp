@@ -1,5 +1,6 @@
 #include "Aplikace.h"
 #include "Chyba.h"
+#include "Zpravy.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -27,7 +28,7 @@ void TAplikace::ZobrazChybu(const std::exception& chyba) {
         QApplication::restoreOverrideCursor();
     const auto* vlastni = dynamic_cast<const EChyba*>(&chyba);
     const QString text = vlastni ? vlastni->Zprava() : QString::fromUtf8(chyba.what());
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Kalmedo"), text);
+    Zpravy::ProstaZprava(QApplication::activeWindow(), text, QMessageBox::Critical);
 }
 
 void TAplikace::NactiPreklady() {

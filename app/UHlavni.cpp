@@ -27,10 +27,12 @@ const QString Titulek = QStringLiteral("Kalmedo - Zpracování naměřených hod
 
 // The platform's plain message box, for what msgkit cannot show.
 void ProstaZprava(const QString& text) {
-    QMessageBox::information(nullptr, QStringLiteral("Kalmedo"), text);
+    Zpravy::ProstaZprava(nullptr, text);
 }
 
-void UkonciAplikaci() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
+void UkonciAplikaci() {
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
 
 } // namespace
 
@@ -130,13 +132,13 @@ void TFormHlavni::FormCreate() {
         return ukazatel != nullptr;
     };
     const bool nalezeno[] = {
-        navaz(RegistryCtiDatum, "RegistryCtiDatum"),         navaz(RegistryZapisDatum, "RegistryZapisDatum"),
-        navaz(RegistryCtiRetezec, "RegistryCtiRetezec"),     navaz(RegistryZapisRetezec, "RegistryZapisRetezec"),
-        navaz(RegistryCtiInteger, "RegistryCtiInteger"),     navaz(RegistryZapisInteger, "RegistryZapisInteger"),
-        navaz(RegistryCtiBoolean, "RegistryCtiBoolean"),     navaz(RegistryZapisBoolean, "RegistryZapisBoolean")};
-    const char* const jmena[] = {"RegistryCtiDatum",   "RegistryZapisDatum",   "RegistryCtiRetezec",
-                                 "RegistryZapisRetezec", "RegistryCtiInteger", "RegistryZapisInteger",
-                                 "RegistryCtiBoolean", "RegistryZapisBoolean"};
+        navaz(RegistryCtiDatum, "RegistryCtiDatum"),     navaz(RegistryZapisDatum, "RegistryZapisDatum"),
+        navaz(RegistryCtiRetezec, "RegistryCtiRetezec"), navaz(RegistryZapisRetezec, "RegistryZapisRetezec"),
+        navaz(RegistryCtiInteger, "RegistryCtiInteger"), navaz(RegistryZapisInteger, "RegistryZapisInteger"),
+        navaz(RegistryCtiBoolean, "RegistryCtiBoolean"), navaz(RegistryZapisBoolean, "RegistryZapisBoolean")};
+    const char* const jmena[] = {"RegistryCtiDatum",     "RegistryZapisDatum",  "RegistryCtiRetezec",
+                                 "RegistryZapisRetezec", "RegistryCtiInteger",  "RegistryZapisInteger",
+                                 "RegistryCtiBoolean",   "RegistryZapisBoolean"};
     for (int i = 0; i < 8; ++i)
         if (!nalezeno[i])
             ProstaZprava(QStringLiteral("Nepodařilo se načíst funkci %1!").arg(QLatin1String(jmena[i])));
@@ -154,8 +156,9 @@ void TFormHlavni::FormCreate() {
             m_panely[0]->setText(verze);
             KontrolaVerze();
         } else {
-            Zpravy::Upozorneni(this, QStringLiteral("Nebyla nalezena databáze. Proveďte vytvoření nové nebo obnovu "
-                                                    "DB ze zálohy (Menu Servis)."));
+            Zpravy::Upozorneni(this,
+                               QStringLiteral("Nebyla nalezena databáze. Proveďte vytvoření nové nebo obnovu "
+                                              "DB ze zálohy (Menu Servis)."));
         }
     }
 
@@ -182,7 +185,8 @@ void TFormHlavni::NastavDatabazi() {
     p.Uzivatel = CtiNastaveni(QStringLiteral("db_uzivatel"), QStringLiteral("sysdba"));
     p.Heslo = CtiNastaveni(QStringLiteral("db_heslo"), QStringLiteral("lockpanel"));
     const QString server = CtiNastaveni(QStringLiteral("db_server"));
-    p.Cesta = server.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("Data/kalmedo.fdb")) : server;
+    p.Cesta =
+        server.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("Data/kalmedo.fdb")) : server;
     Databaze::Nastav(p);
 }
 
@@ -281,7 +285,8 @@ void TFormHlavni::VytvorAkce() {
         {&actDatabaze_Vytvoreni, "actDatabaze_Vytvoreni", "Sprava", "Vytvoření databáze", true, nullptr},
         {&actDatabaze_Zaloha, "actDatabaze_Zaloha", "Sprava", "Záloha databáze", true, nullptr},
         {&actDatabaze_Obnova, "actDatabaze_Obnova", "Sprava", "Obnova databáze", true, nullptr},
-        {&actNastaveni_Kontroly, "actNastaveni_Kontroly", "Sprava", "Nastavení kontroly aktualizací", true, nullptr},
+        {&actNastaveni_Kontroly, "actNastaveni_Kontroly", "Sprava", "Nastavení kontroly aktualizací", true,
+         nullptr},
         {&actKontrola_Nove_Verze, "actKontrola_Nove_Verze", "Sprava", "Kontrola nové verze", true, nullptr},
         {&actAktualizace, "actAktualizace", "Sprava", "Aktualizace", true, nullptr},
         {&actNapoveda_Help, "actNapoveda_Help", "Napoveda", "Nápověda", true, nullptr},
@@ -409,7 +414,9 @@ void TFormHlavni::VytvorRibbon() {
     connect(rbn1, &TRibbon::NapovedaKliknuti, this, &TFormHlavni::rbn1HelpButtonClick);
 }
 
-QAction* TFormHlavni::Akce(const QString& jmeno) const { return findChild<QAction*>(jmeno); }
+QAction* TFormHlavni::Akce(const QString& jmeno) const {
+    return findChild<QAction*>(jmeno);
+}
 
 // --- window management -----------------------------------------------------------------------
 

@@ -9,17 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace {
 
 const char16_t* U(const QString& text) {
     return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
-// The platform's plain message box, for what is not said through msgkit.
-void ProstaZprava(QWidget* vlastnik, const QString& text) {
-    QMessageBox::information(vlastnik, QStringLiteral("Kalmedo"), text);
 }
 
 // The database file is copied or replaced only while no query and no connection holds it.
@@ -41,7 +35,7 @@ QString ZacniSafebox(TFormHlavni& hlavni, QString& slozka, const QString& chybi)
     const QString cesta = CestaKnihovny(hlavni.AppDir, QStringLiteral("safebox"));
     if (QFileInfo::exists(cesta))
         return cesta;
-    ProstaZprava(&hlavni, chybi);
+    Zpravy::ProstaZprava(&hlavni, chybi);
     return QString();
 }
 
@@ -155,8 +149,10 @@ void TFormHlavni::actDatabaze_ZalohaExecute() {
         }
     }
 
-    // 9.
-    Databaze::Pripoj();
+    // 9. Without a database file there is nothing to reconnect to (the user has just been told
+    // that no backup was made); the engine's error would only repeat it.
+    if (Databaze::DatabazeExistuje())
+        Databaze::Pripoj();
 }
 
 void TFormHlavni::actDatabaze_ObnovaExecute() {
@@ -186,19 +182,24 @@ void TFormHlavni::actDatabaze_ObnovaExecute() {
                 // 6. The previous database is kept aside while the restore runs. When it cannot be
                 // moved (a ".tmp" of an earlier run in the way), nothing is extracted over it.
                 // Without a database file the restore goes on and creates it.
+                bool odlozena = false;
                 if (QFileInfo::exists(databaze)) {
                     QFile soubor(databaze);
                     if (!soubor.rename(docasna))
                         throw EChyba(soubor.errorString(), int(soubor.error()));
+                    odlozena = true;
                 }
 
                 // 7.
+                // Only the file this run moved aside is removed or put back; a ".tmp" left by an
+                // earlier run is never turned into the database.
                 if (obnovDB(U(JmenoDB), U(slozka), U(data)) == 1) {
-                    QFile::remove(docasna); // the previous database is not kept
+                    if (odlozena)
+                        QFile::remove(docasna); // the previous database is not kept
                     Zpravy::Informace(this, QStringLiteral("Databáze byla úspěšně obnovena."));
                 } else {
                     // safebox leaves nothing of a failed extraction: the previous file goes back
-                    if (QFileInfo::exists(docasna)) {
+                    if (odlozena) {
                         QFile soubor(docasna);
                         if (!soubor.rename(databaze))
                             throw EChyba(soubor.errorString(), int(soubor.error()));

@@ -20,12 +20,19 @@ int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const Q
                     : druh == u'W' ? QMessageBox::Warning
                                    : QMessageBox::Information,
                     titulek, text, QMessageBox::NoButton, vlastnik);
+    box.setTextFormat(Qt::PlainText);
     QAbstractButton* prvni =
         tlacitko1.isEmpty() ? nullptr : box.addButton(tlacitko1, QMessageBox::AcceptRole);
     QAbstractButton* druhe = box.addButton(tlacitko2, QMessageBox::RejectRole);
     box.setEscapeButton(druhe);
     box.exec();
     return box.clickedButton() == prvni && prvni ? vysledek1 : vysledek2;
+}
+
+void ProstaZprava(QWidget* vlastnik, const QString& text, QMessageBox::Icon ikona) {
+    QMessageBox box(ikona, QStringLiteral("Kalmedo"), text, QMessageBox::Ok, vlastnik);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void Informace(QWidget* vlastnik, const QString& text) {

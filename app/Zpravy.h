@@ -6,6 +6,8 @@
 #include "Databaze.h"
 #include <QString>
 
+#include <QMessageBox>
+
 class QWidget;
 
 namespace Zpravy {
@@ -34,6 +36,10 @@ void SelhaniZmeny(QWidget* vlastnik, TDotaz& dotaz, const QString& text, const E
 // Databaze::ProvedZmenu, a failure reported as SelhaniZmeny with `textChyby`; true when committed.
 bool ProvedZmenu(QWidget* vlastnik, TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry,
                  const QString& textChyby);
+
+// The platform's plain message box (caption "Kalmedo"), for what msgkit cannot show. The text is
+// shown as plain text: it may carry paths and engine messages.
+void ProstaZprava(QWidget* vlastnik, const QString& text, QMessageBox::Icon ikona = QMessageBox::Information);
 
 // Restores the normal cursor of the whole application.
 void ObnovKurzor();

@@ -192,6 +192,8 @@ private slots:
     void obnovaNajdeZaznamDatabaze();
     void docasnySouborVCesteNicNezmeni();
     void obnovaBezDatabazeJiVytvori();
+    void bezDatabaze_data();
+    void bezDatabaze();
     void otazkaNaRestart_data();
     void otazkaNaRestart();
     void knihovnaChybiNeboNejde_data();
@@ -688,6 +690,44 @@ void TestZaloha::obnovaBezDatabazeJiVytvori() {
     QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
     QVERIFY(Precti(m_s->CestaDB()) == zeZalohy);
     QCOMPARE(Osoby(), QStringList{QStringLiteral("Ze zálohy")});
+}
+
+// Without a database file: a backup is not made and nothing tries to reconnect; a restore never
+// turns a ".tmp" left by an earlier run into the database, nor deletes it.
+void TestZaloha::bezDatabaze_data() {
+    QTest::addColumn<QString>("prikaz");
+    QTest::addColumn<bool>("zArchivu");
+    QTest::addColumn<QStringList>("texty");
+    QTest::newRow("backup") << "zaloha" << false << QStringList{QStringLiteral("Záloha nebyla provedena.")};
+    QTest::newRow("restore cancelled")
+        << "obnova" << false << QStringList{QStringLiteral("Obnova nebyla provedena.")};
+    QTest::newRow("restore") << "obnova" << true
+                             << QStringList{QStringLiteral("Databáze byla úspěšně obnovena."), OtazkaRestart};
+}
+
+void TestZaloha::bezDatabaze() {
+    QFETCH(QString, prikaz);
+    QFETCH(bool, zArchivu);
+    QFETCH(QStringList, texty);
+    const QByteArray stara = "docasny soubor z drivejska";
+    QVERIFY(Zapis(Docasna(), stara));
+    QVERIFY(VytvorZip(Archiv(m_slozka), {{"kalmedo.fdb", "ze zalohy"}}));
+    Spust();
+    m_s->Zpravy().Vymaz();
+    TestPomoc::TZachytavacBoxu boxy;
+
+    Odpovez(zArchivu ? Archiv(m_slozka) : QString());
+    (prikaz == QLatin1String("zaloha") ? m_h->actDatabaze_Zaloha : m_h->actDatabaze_Obnova)->trigger();
+
+    QCOMPARE(m_s->Zpravy().Texty(), texty);
+    QCOMPARE(boxy.Texty(), QStringList());
+    QVERIFY(!Databaze::JePripojeno());
+    QCOMPARE(Precti(Docasna()), stara);
+    QCOMPARE(Obsah(m_s->Data()),
+             zArchivu ? (QStringList{QStringLiteral("kalmedo.fdb"), QStringLiteral("kalmedo.tmp")})
+                      : QStringList{QStringLiteral("kalmedo.tmp")});
+    if (zArchivu)
+        QCOMPARE(Precti(m_s->CestaDB()), QByteArray("ze zalohy"));
 }
 
 void TestZaloha::otazkaNaRestart_data() {
