@@ -30,11 +30,15 @@ private slots:
         QTest::addColumn<QString>("prevedeno");
         QTest::addColumn<QStringList>("jmena");
         QTest::newRow("two") << "SELECT * FROM osoba WHERE jmeno = :PJmeno AND id_osoba <> :PId"
-                             << "SELECT * FROM osoba WHERE jmeno = ? AND id_osoba <> ?" << QStringList{"PJmeno", "PId"};
-        QTest::newRow("literal and quoted name") << "SELECT ':PNe', \"a:b\" FROM t WHERE x=:PAno"
-                                                 << "SELECT ':PNe', \"a:b\" FROM t WHERE x=?" << QStringList{"PAno"};
-        QTest::newRow("same twice") << ":PA + :PA" << "? + ?" << QStringList{"PA", "PA"};
-        QTest::newRow("no name after colon") << "x :: y" << "x :: y" << QStringList{};
+                             << "SELECT * FROM osoba WHERE jmeno = ? AND id_osoba <> ?"
+                             << QStringList{"PJmeno", "PId"};
+        QTest::newRow("literal and quoted name")
+            << "SELECT ':PNe', \"a:b\" FROM t WHERE x=:PAno"
+            << "SELECT ':PNe', \"a:b\" FROM t WHERE x=?" << QStringList{"PAno"};
+        QTest::newRow("same twice") << ":PA + :PA"
+                                    << "? + ?" << QStringList{"PA", "PA"};
+        QTest::newRow("no name after colon") << "x :: y"
+                                             << "x :: y" << QStringList{};
     }
 
     void pozicniParametry() {
@@ -52,7 +56,8 @@ private slots:
         s.Spust();
         TDotaz q;
         q.SQL = {"INSERT INTO osoba (jmeno, aktivni)", "VALUES (:PJmeno, :PAktivni)"};
-        q.NastavParam(QStringLiteral("pjmeno"), QStringLiteral("Řehoř Žák")); // names match without regard to case
+        q.NastavParam(QStringLiteral("pjmeno"),
+                      QStringLiteral("Řehoř Žák")); // names match without regard to case
         q.NastavParam(QStringLiteral("PAktivni"), QStringLiteral("A"));
         q.Proved();
         Databaze::Commit();
@@ -62,7 +67,8 @@ private slots:
         q.Otevri();
         QVERIFY(q.JeOtevren());
         QVERIFY(!q.Eof());
-        QCOMPARE(q.Pole(QStringLiteral("aktivni")).toString(), QStringLiteral("A")); // CHAR(1) without padding
+        QCOMPARE(q.Pole(QStringLiteral("aktivni")).toString(),
+                 QStringLiteral("A")); // CHAR(1) without padding
         QCOMPARE(q.Pole(QStringLiteral("JMENO")).toString(), QStringLiteral("Řehoř Žák"));
         QCOMPARE(q.Pole(QStringLiteral("id_osoba")).toInt(), 1);
         QVERIFY(!q.Dalsi());
@@ -97,10 +103,12 @@ private slots:
     void vytvoreni() {
         TSandbox s;
         TFormHlavni* h = s.Spust();
+        h->PridejOkno(new QWidget)->show();
         s.Zpravy().Vymaz();
         h->actDatabaze_VytvoreniExecute();
         const QList<TZprava> z = s.Zpravy().Zpravy();
-        QCOMPARE(z.size(), 1); // no question without a file
+        QCOMPARE(z.size(), 1);                             // no question without a file
+        QCOMPARE(h->MdiArea()->subWindowList().size(), 1); // and no window closed
         QCOMPARE(z[0].druh, QStringLiteral("I"));
         QCOMPARE(z[0].titulek, QStringLiteral("Informace"));
         QCOMPARE(z[0].text, QStringLiteral("Databáze úspěšně vytvořena."));
@@ -119,7 +127,8 @@ private slots:
         QCOMPARE(Sloupec(Dotaz("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
                                "ORDER BY 1")),
                  tabulky);
-        QCOMPARE(Sloupec(Dotaz("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1")),
+        QCOMPARE(Sloupec(Dotaz(
+                     "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1")),
                  tabulky);
         const auto spoustece = Dotaz("SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, "
                                      "RDB$TRIGGER_SEQUENCE, RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS "
@@ -133,15 +142,15 @@ private slots:
         }
 
         // columns: table.column type(length,scale) null, in order of declaration
-        const auto sloupce =
-            Dotaz("SELECT TRIM(rf.RDB$RELATION_NAME) || '.' || TRIM(rf.RDB$FIELD_NAME) || ' ' || f.RDB$FIELD_TYPE "
-                  "|| '/' || COALESCE(f.RDB$CHARACTER_LENGTH, 0) || '/' || f.RDB$FIELD_SCALE || "
-                  "IIF(rf.RDB$NULL_FLAG = 1, ' not null', '') || ' ' || COALESCE(TRIM(c.RDB$COLLATION_NAME), '') "
-                  "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                  "LEFT JOIN RDB$COLLATIONS c ON c.RDB$COLLATION_ID = COALESCE(rf.RDB$COLLATION_ID, "
-                  "f.RDB$COLLATION_ID) AND c.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
-                  "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME AND r.RDB$SYSTEM_FLAG = 0 "
-                  "ORDER BY rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION");
+        const auto sloupce = Dotaz(
+            "SELECT TRIM(rf.RDB$RELATION_NAME) || '.' || TRIM(rf.RDB$FIELD_NAME) || ' ' || f.RDB$FIELD_TYPE "
+            "|| '/' || COALESCE(f.RDB$CHARACTER_LENGTH, 0) || '/' || f.RDB$FIELD_SCALE || "
+            "IIF(rf.RDB$NULL_FLAG = 1, ' not null', '') || ' ' || COALESCE(TRIM(c.RDB$COLLATION_NAME), '') "
+            "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+            "LEFT JOIN RDB$COLLATIONS c ON c.RDB$COLLATION_ID = COALESCE(rf.RDB$COLLATION_ID, "
+            "f.RDB$COLLATION_ID) AND c.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
+            "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME AND r.RDB$SYSTEM_FLAG = 0 "
+            "ORDER BY rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION");
         const QStringList ocekavane = {
             "HODNOTA.ID_HODNOTA 8/0/0 not null", "HODNOTA.ID_MERENI 8/0/0 not null",
             "HODNOTA.ID_POLOZKA 8/0/0 not null", "HODNOTA.HODNOTA 8/0/-4 not null",
@@ -168,7 +177,8 @@ private slots:
         // the first row of every table gets identifier 1 from its generator
         Proved("INSERT INTO karta (nazev, aktivni) VALUES ('Minerály', 'A')");
         Proved("INSERT INTO mereni (id_osoba, datum, cas) VALUES (1, '2015-03-12', '10:30:00')");
-        Proved("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) VALUES (1, 'Hořčík', 0.75, 1.05, 'A')");
+        Proved("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) VALUES (1, 'Hořčík', "
+               "0.75, 1.05, 'A')");
         Proved("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (1, 1, 0.86)");
         for (const char* t : {"karta", "mereni", "polozka", "hodnota"})
             QCOMPARE(Dotaz(QStringLiteral("SELECT id_%1 FROM %1").arg(QLatin1String(t)))[0][0].toInt(), 1);
@@ -222,8 +232,9 @@ private slots:
         QTest::addColumn<QString>("pripad");
         QTest::addColumn<QStringList>("texty");
         QTest::newRow("old file not deletable")
-            << "adresar" << QStringList{"Opravdu chcete vymazat a vytvořit prázdnou databázi?",
-                                        "Nepodařilo se vymazat původní databázi."};
+            << "adresar"
+            << QStringList{"Opravdu chcete vymazat a vytvořit prázdnou databázi?",
+                           "Nepodařilo se vymazat původní databázi."};
         QTest::newRow("no Data folder") << "bezData" << QStringList{"Nepořadilo se krok: 1"};
     }
 
@@ -232,7 +243,8 @@ private slots:
         QFETCH(QStringList, texty);
         TSandbox s;
         if (pripad == QLatin1String("adresar"))
-            QVERIFY(QDir().mkpath(s.CestaDB() + QStringLiteral("/obsah"))); // a folder cannot be deleted as a file
+            QVERIFY(QDir().mkpath(s.CestaDB() +
+                                  QStringLiteral("/obsah"))); // a folder cannot be deleted as a file
         else
             QVERIFY(QDir(s.Data()).removeRecursively());
         TFormHlavni* h = s.Spust();

@@ -59,8 +59,9 @@ private slots:
         QCOMPARE(z.size(), 1);
         QCOMPARE(z[0].druh, QStringLiteral("W"));
         QCOMPARE(z[0].titulek, QStringLiteral("Upozornění"));
-        QCOMPARE(z[0].text, QStringLiteral("Nebyla nalezena databáze. Proveďte vytvoření nové nebo obnovu DB ze "
-                                           "zálohy (Menu Servis)."));
+        QCOMPARE(z[0].text,
+                 QStringLiteral("Nebyla nalezena databáze. Proveďte vytvoření nové nebo obnovu DB ze "
+                                "zálohy (Menu Servis)."));
         QCOMPARE(z[0].tlacitko1, QString());
         QCOMPARE(z[0].tlacitko2, QStringLiteral("&Budiž"));
         QCOMPARE(z[0].vlastnik, QStringLiteral("FormHlavni"));
@@ -77,14 +78,32 @@ private slots:
         TFormHlavni* h = s.Spust();
         QCOMPARE(s.Zpravy().Texty(), QStringList());
         QCOMPARE(h->sb1Panel(0)->text(), QStringLiteral("v. %1.%2.%3 build %4")
-                                              .arg(KALMEDO_VERZE_1)
-                                              .arg(KALMEDO_VERZE_2)
-                                              .arg(KALMEDO_VERZE_3)
-                                              .arg(KALMEDO_VERZE_4));
+                                             .arg(KALMEDO_VERZE_1)
+                                             .arg(KALMEDO_VERZE_2)
+                                             .arg(KALMEDO_VERZE_3)
+                                             .arg(KALMEDO_VERZE_4));
         QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
         QCOMPARE(h->sb1Panel(2)->text(), QString());
         QVERIFY(Databaze::JePripojeno());
         s.Zavri();
+        QVERIFY(!Databaze::JePripojeno());
+    }
+
+    // A database file that the engine cannot open: the default error handling shows the engine's
+    // message and the rest of start-up is skipped.
+    void startSPoskozenouDatabazi() {
+        TSandbox s;
+        QFile smeti(s.CestaDB());
+        QVERIFY(smeti.open(QIODevice::WriteOnly));
+        smeti.write(QByteArray(8192, 'x'));
+        smeti.close();
+        TestPomoc::TZachytavacBoxu boxy;
+        TFormHlavni* h = s.Spust();
+        QCOMPARE(boxy.Texty().size(), 1);
+        QVERIFY(boxy.Texty()[0].contains(QStringLiteral("kalmedo.fdb")));
+        QCOMPARE(s.Zpravy().Texty(), QStringList()); // neither a warning nor the update check
+        QCOMPARE(h->sb1Panel(0)->text(), QString());
+        QCOMPARE(h->sb1Panel(1)->text(), QString());
         QVERIFY(!Databaze::JePripojeno());
     }
 
@@ -106,27 +125,30 @@ private slots:
         QTest::addColumn<QStringList>("boxy");
         QTest::addColumn<bool>("zobrazit");
         QTest::addColumn<int>("zprav");
-        const QString varovani = QStringLiteral("Nebyla nalezena databáze. Proveďte vytvoření nové nebo obnovu DB ze "
-                                                "zálohy (Menu Servis).");
-        QTest::newRow("msgkit missing") << "bezMsgkit"
-                                        << QStringList{"Nebyla nalezena knihovna msgkit.dll. Program bude ukončen."}
-                                        << false << 0;
-        QTest::newRow("cfgstore missing")
-            << "bezCfgstore" << QStringList{"Nepodařilo se načíst knihovnu cfgstore.dll, program bude ukončen."}
+        const QString varovani =
+            QStringLiteral("Nebyla nalezena databáze. Proveďte vytvoření nové nebo obnovu DB ze "
+                           "zálohy (Menu Servis).");
+        QTest::newRow("msgkit missing")
+            << "bezMsgkit" << QStringList{"Nebyla nalezena knihovna msgkit.dll. Program bude ukončen."}
             << false << 0;
+        QTest::newRow("cfgstore missing")
+            << "bezCfgstore"
+            << QStringList{"Nepodařilo se načíst knihovnu cfgstore.dll, program bude ukončen."} << false << 0;
         // msgkit without its exports: both are named, start-up goes on and its warning falls
         // back to the platform's box.
         QTest::newRow("msgkit without exports")
             << "msgkitBezExportu"
-            << QStringList{"Nepodařilo se načíst funkci ZobrazDLGForm!", "Nepodařilo se načíst funkci ZobrazAboutBox!",
-                           varovani}
+            << QStringList{"Nepodařilo se načíst funkci ZobrazDLGForm!",
+                           "Nepodařilo se načíst funkci ZobrazAboutBox!", varovani}
             << true << 0;
         QStringList cfg;
-        for (const char* f : {"RegistryCtiDatum", "RegistryZapisDatum", "RegistryCtiRetezec", "RegistryZapisRetezec",
-                              "RegistryCtiInteger", "RegistryZapisInteger", "RegistryCtiBoolean",
-                              "RegistryZapisBoolean"})
+        for (const char* f :
+             {"RegistryCtiDatum", "RegistryZapisDatum", "RegistryCtiRetezec", "RegistryZapisRetezec",
+              "RegistryCtiInteger", "RegistryZapisInteger", "RegistryCtiBoolean", "RegistryZapisBoolean"})
             cfg << QStringLiteral("Nepodařilo se načíst funkci %1!").arg(QLatin1String(f));
         QTest::newRow("cfgstore without exports") << "cfgstoreBezExportu" << cfg << true << 1;
+        // present but not loadable: nothing is shown and the database is not opened
+        QTest::newRow("msgkit not loadable") << "msgkitNejde" << QStringList{} << true << 0;
     }
 
     void startSChybejiciKnihovnou() {
@@ -134,21 +156,36 @@ private slots:
         QFETCH(QStringList, boxy);
         QFETCH(bool, zobrazit);
         QFETCH(int, zprav);
-        TSandbox s(pripad != QLatin1String("bezMsgkit") && pripad != QLatin1String("msgkitBezExportu"));
+        const bool sDvojnikem = pripad != QLatin1String("bezMsgkit") &&
+                                pripad != QLatin1String("msgkitBezExportu") &&
+                                pripad != QLatin1String("msgkitNejde");
+        TSandbox s(sDvojnikem);
+        if (pripad == QLatin1String("msgkitNejde")) {
+            s.PripravDatabazi();
+            QFile smeti(s.Dlls() + "libmsgkit.so");
+            QVERIFY(smeti.open(QIODevice::WriteOnly));
+            smeti.write("not a library");
+        }
         if (pripad == QLatin1String("bezCfgstore"))
             s.OdeberKnihovnu(QStringLiteral("cfgstore"));
         if (pripad == QLatin1String("msgkitBezExportu"))
-            QVERIFY(QFile::copy(QStringLiteral(KALMEDO_DLLS_DIR "/libnewcheck.so"), s.Dlls() + "libmsgkit.so"));
+            QVERIFY(
+                QFile::copy(QStringLiteral(KALMEDO_DLLS_DIR "/libnewcheck.so"), s.Dlls() + "libmsgkit.so"));
         if (pripad == QLatin1String("cfgstoreBezExportu")) {
             s.OdeberKnihovnu(QStringLiteral("cfgstore"));
-            QVERIFY(QFile::copy(QStringLiteral(KALMEDO_DLLS_DIR "/libnewcheck.so"), s.Dlls() + "libcfgstore.so"));
+            QVERIFY(
+                QFile::copy(QStringLiteral(KALMEDO_DLLS_DIR "/libnewcheck.so"), s.Dlls() + "libcfgstore.so"));
         }
         TestPomoc::TZachytavacBoxu zachytavac;
         TFormHlavni* h = s.Spust();
         QCOMPARE(zachytavac.Texty(), boxy);
         QCOMPARE(h->ZobrazitOkno, zobrazit);
-        if (pripad != QLatin1String("bezMsgkit") && pripad != QLatin1String("msgkitBezExportu"))
+        if (sDvojnikem)
             QCOMPARE(s.Zpravy().Texty().size(), zprav);
+        if (pripad == QLatin1String("msgkitNejde")) {
+            QVERIFY(!h->ZobrazDlgForm);
+            QVERIFY(!Databaze::JePripojeno());
+        }
     }
 
     void akce_data() {
@@ -202,8 +239,9 @@ private slots:
         QCOMPARE(a->property("category").toString(), kategorie);
         QCOMPARE(a->isEnabled(), povolena);
         QCOMPARE(a->statusTip(), napoveda);
-        QCOMPARE(a->shortcut(), jmeno == QLatin1String("actMereni_Prehled") ? QKeySequence(Qt::CTRL | Qt::Key_M)
-                                                                            : QKeySequence());
+        QCOMPARE(a->shortcut(), jmeno == QLatin1String("actMereni_Prehled")
+                                    ? QKeySequence(Qt::CTRL | Qt::Key_M)
+                                    : QKeySequence());
         // the ribbon button follows the action
         auto* b = h->rbn1->findChild<QToolButton*>(QStringLiteral("btn_") + jmeno);
         QVERIFY(b);
@@ -218,11 +256,15 @@ private slots:
         QStringList obsah;
         for (int i = 0; i < h->rbn1->count(); ++i) {
             obsah << h->rbn1->tabText(i);
-            for (auto* sk : h->rbn1->widget(i)->findChildren<TRibbonSkupina*>(QString(), Qt::FindDirectChildrenOnly)) {
+            for (auto* sk :
+                 h->rbn1->widget(i)->findChildren<TRibbonSkupina*>(QString(), Qt::FindDirectChildrenOnly)) {
                 QStringList tl;
                 for (int j = 0; j < sk->Tlacitka()->count(); ++j)
-                    tl << static_cast<QToolButton*>(sk->Tlacitka()->itemAt(j)->widget())->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
-                obsah << QStringLiteral("  ") + sk->Popisek() + QStringLiteral(": ") + tl.join(QStringLiteral(", "));
+                    tl << static_cast<QToolButton*>(sk->Tlacitka()->itemAt(j)->widget())
+                              ->text()
+                              .replace(QLatin1Char('\n'), QLatin1Char(' '));
+                obsah << QStringLiteral("  ") + sk->Popisek() + QStringLiteral(": ") +
+                             tl.join(QStringLiteral(", "));
             }
         }
         const QStringList ocekavano = {
@@ -249,10 +291,14 @@ private slots:
     void zobrazHint_data() {
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("panel");
-        QTest::newRow("whole") << "Cascade" << "Cascade";
-        QTest::newRow("long part") << "Krátká|Dlouhá nápověda" << "Dlouhá nápověda";
-        QTest::newRow("first bar only") << "a|b|c" << "b|c";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("whole") << "Cascade"
+                               << "Cascade";
+        QTest::newRow("long part") << "Krátká|Dlouhá nápověda"
+                                   << "Dlouhá nápověda";
+        QTest::newRow("first bar only") << "a|b|c"
+                                        << "b|c";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void zobrazHint() {
@@ -292,7 +338,8 @@ private slots:
         QVERIFY(h->NajdiOkno(TOknoC::staticMetaObject, index));
         QCOMPARE(index, 0);
         QCOMPARE(h->NajdiOkno<TOknoB>()->objectName(), QStringLiteral("b"));
-        for (QAction* a : {h->wndwcls1, h->wndwcscd1, h->wndwtlhrzntl1, h->wndwtlvrtcl1, h->wndwmnmzl1, h->wndwrng1})
+        for (QAction* a :
+             {h->wndwcls1, h->wndwcscd1, h->wndwtlhrzntl1, h->wndwtlvrtcl1, h->wndwmnmzl1, h->wndwrng1})
             QVERIFY(a->isEnabled());
 
         h->wndwtlvrtcl1->trigger();
