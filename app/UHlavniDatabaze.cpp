@@ -9,29 +9,52 @@
 #include <QFile>
 #include <QLabel>
 
-QString TFormHlavni::VytvorGenerator(const QString& tabulka) { return QStringLiteral("CREATE SEQUENCE %1").arg(tabulka); }
+QString TFormHlavni::VytvorGenerator(const QString& tabulka) {
+    return QStringLiteral("CREATE SEQUENCE %1").arg(tabulka);
+}
 
 QString TFormHlavni::VytvorTrigger(const QString& tabulka) {
-    return QStringLiteral("CREATE TRIGGER %1 FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.id_%1 IS "
-                          "NULL) THEN NEW.id_%1 = GEN_ID(%1,1); END")
+    return QStringLiteral(
+               "CREATE TRIGGER %1 FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.id_%1 IS "
+               "NULL) THEN NEW.id_%1 = GEN_ID(%1,1); END")
         .arg(tabulka);
 }
+
+namespace {
+bool ServerovaDatabazeOdpovida() {
+    try {
+        Databaze::Pripoj();
+        return true;
+    } catch (const EChyba&) {
+        return false;
+    }
+}
+} // namespace
 
 void TFormHlavni::actDatabaze_VytvoreniExecute() {
     NastavDatabazi();
     const Databaze::TParametry parametry = Databaze::Parametry();
 
-    // 1. An existing database is deleted only after the user agreed.
-    if (!Databaze::JeNaServeru(parametry.Cesta) && QFile::exists(parametry.Cesta)) {
+    // 1. An existing database is deleted only after the user agreed. A database on a server is
+    // there when it answers, and only the engine can delete it.
+    const bool naServeru = Databaze::JeNaServeru(parametry.Cesta);
+    if (naServeru ? ServerovaDatabazeOdpovida() : QFile::exists(parametry.Cesta)) {
         if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat a vytvořit prázdnou databázi?")))
             return;
         ZavriVsechnaOkna();
         QPom1.Zavri();
         Databaze::Odpoj();
-        QFile soubor(parametry.Cesta);
-        if (!soubor.remove()) {
+        try {
+            if (naServeru) {
+                SmazDatabazi(parametry.Cesta, parametry.Uzivatel, parametry.Heslo);
+            } else {
+                QFile soubor(parametry.Cesta);
+                if (!soubor.remove())
+                    throw EChyba(soubor.errorString(), int(soubor.error()));
+            }
+        } catch (const EChyba& chyba) {
             Zpravy::Upozorneni(this, QStringLiteral("Nepodařilo se vymazat původní databázi."));
-            Zpravy::ChybaDetail(this, EChyba(soubor.errorString(), int(soubor.error())));
+            Zpravy::ChybaDetail(this, chyba);
             return;
         }
     }
@@ -49,8 +72,9 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     // 4. Each step is committed before the next one begins.
-    const QStringList tabulky = {QStringLiteral("verze"),  QStringLiteral("osoba"),   QStringLiteral("karta"),
-                                 QStringLiteral("mereni"), QStringLiteral("polozka"), QStringLiteral("hodnota")};
+    const QStringList tabulky = {QStringLiteral("verze"),   QStringLiteral("osoba"),
+                                 QStringLiteral("karta"),   QStringLiteral("mereni"),
+                                 QStringLiteral("polozka"), QStringLiteral("hodnota")};
     const QString tvorba[] = {
         QStringLiteral("CREATE TABLE verze (id_verze integer not null, verze integer not null, datum date, "
                        "PRIMARY KEY(id_verze) ) "),
@@ -58,13 +82,16 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
                        "char(1), PRIMARY KEY(id_osoba) ) "),
         QStringLiteral("CREATE TABLE karta (id_karta integer not null, nazev varchar(80) not null, aktivni "
                        "char(1), PRIMARY KEY(id_karta) ) "),
-        QStringLiteral("CREATE TABLE mereni (id_mereni integer not null, id_osoba integer not null, datum date "
-                       "not null, cas time not null, poznamka varchar(120), PRIMARY KEY(id_mereni) ) "),
-        QStringLiteral("CREATE TABLE polozka (id_polozka integer not null, id_karta integer not null, nazev "
-                       "varchar(80) not null, dolni_mez NUMERIC (9,4) not null, horni_mez NUMERIC (9,4) not null, "
-                       "aktivni char(1), PRIMARY KEY(id_polozka) ) "),
-        QStringLiteral("CREATE TABLE hodnota (id_hodnota integer not null, id_mereni integer not null, "
-                       "id_polozka integer not null, hodnota NUMERIC (9,4) not null, PRIMARY KEY(id_hodnota) ) "),
+        QStringLiteral(
+            "CREATE TABLE mereni (id_mereni integer not null, id_osoba integer not null, datum date "
+            "not null, cas time not null, poznamka varchar(120), PRIMARY KEY(id_mereni) ) "),
+        QStringLiteral(
+            "CREATE TABLE polozka (id_polozka integer not null, id_karta integer not null, nazev "
+            "varchar(80) not null, dolni_mez NUMERIC (9,4) not null, horni_mez NUMERIC (9,4) not null, "
+            "aktivni char(1), PRIMARY KEY(id_polozka) ) "),
+        QStringLiteral(
+            "CREATE TABLE hodnota (id_hodnota integer not null, id_mereni integer not null, "
+            "id_polozka integer not null, hodnota NUMERIC (9,4) not null, PRIMARY KEY(id_hodnota) ) "),
     };
     QStringList kroky = {QStringLiteral("ALTER CHARACTER SET WIN1250 SET DEFAULT COLLATION WIN_CZ")};
     for (int i = 0; i < tabulky.size(); ++i) {

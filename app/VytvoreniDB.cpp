@@ -2,6 +2,7 @@
 #include "Chyba.h"
 
 #include <ibase.h>
+#include <utility>
 
 QString SqlRetezec(const QString& text) {
     QString vnitrek = text;
@@ -37,4 +38,25 @@ void VytvorSouborDatabaze(const QString& cesta, const QString& uzivatel, const Q
     if (isc_dsql_execute_immediate(stav, &db, &tr, 0, text.constData(), SQL_DIALECT_V6, nullptr))
         throw ChybaFirebirdu(stav);
     isc_detach_database(stav, &db);
+}
+
+void SmazDatabazi(const QString& cesta, const QString& uzivatel, const QString& heslo) {
+    QByteArray dpb(1, char(isc_dpb_version1));
+    for (const auto& [znacka, hodnota] :
+         {std::pair{isc_dpb_user_name, uzivatel.toUtf8()}, std::pair{isc_dpb_password, heslo.toUtf8()}}) {
+        dpb += char(znacka);
+        dpb += char(qMin(hodnota.size(), qsizetype(255)));
+        dpb += hodnota.left(255);
+    }
+    const QByteArray soubor = cesta.toUtf8();
+    ISC_STATUS_ARRAY stav;
+    isc_db_handle db = 0;
+    if (isc_attach_database(stav, short(soubor.size()), soubor.constData(), &db, short(dpb.size()),
+                            dpb.constData()))
+        throw ChybaFirebirdu(stav);
+    if (isc_drop_database(stav, &db)) {
+        const EChyba chyba = ChybaFirebirdu(stav);
+        isc_detach_database(stav, &db);
+        throw chyba;
+    }
 }

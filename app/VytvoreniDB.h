@@ -7,5 +7,9 @@
 // default character set WIN1250, as the administrator `uzivatel`/`heslo`. Throws EChyba.
 void VytvorSouborDatabaze(const QString& cesta, const QString& uzivatel, const QString& heslo);
 
+// Deletes the database `cesta` through the engine (the way to delete one on a server), as the
+// administrator `uzivatel`/`heslo`. Throws EChyba.
+void SmazDatabazi(const QString& cesta, const QString& uzivatel, const QString& heslo);
+
 // `text` as an SQL string literal: in single quotes, inner quotes doubled.
 QString SqlRetezec(const QString& text);

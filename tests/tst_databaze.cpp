@@ -3,6 +3,7 @@
 #include "ModalniDialog.h"
 #include "Sandbox.h"
 #include "UHlavni.h"
+#include "VytvoreniDB.h"
 
 #include <QDate>
 #include <QFile>
@@ -276,6 +277,16 @@ private slots:
         QVERIFY(s.Zpravy().Texty().contains(QStringLiteral("Databáze úspěšně vytvořena.")));
         for (const QString& t : s.Zpravy().Texty())
             QVERIFY(!t.contains(heslo));
+    }
+
+    // Deleting through the engine, as a database on a server is deleted.
+    void smazaniPresStroj() {
+        TSandbox s;
+        s.PripravDatabazi();
+        const Databaze::TParametry p{s.CestaDB(), QStringLiteral("sysdba"), QStringLiteral("lockpanel")};
+        SmazDatabazi(p.Cesta, p.Uzivatel, p.Heslo);
+        QVERIFY(!QFile::exists(s.CestaDB()));
+        QVERIFY_THROWS_EXCEPTION(EChyba, SmazDatabazi(p.Cesta, p.Uzivatel, p.Heslo));
     }
 
     void verzeDB() {
