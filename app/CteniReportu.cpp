@@ -235,16 +235,17 @@ private:
     bool KrokyVysledku(QString& text) {
         if (!Obsahuje(text, m_z.vysledky))
             return true;
-        // Values are never stored under a measurement that does not exist.
-        if (m_idMereni <= 0) {
-            m_kroky.KrokBezMereni();
-            return false;
-        }
         Zahod(text, Pozice(m_z.hlavickaPolozek, text) + 7);
         Zahod(text, Pozice(ZacatekRadku, text) - 1);
 
         // Every turn drops at least four characters, so the loop ends.
         while (Obsahuje(text, ZacatekRadku)) {
+            // Values are never stored under a measurement that does not exist; a table without
+            // rows has nothing to store and reads on.
+            if (m_idMereni <= 0) {
+                m_kroky.KrokBezMereni();
+                return false;
+            }
             const QString radek = Vezmi(text, 1, Pozice(KonecRadku, text) + 4);
             const QString nazev = Entity(Bunka(radek));
             Zahod(text, Pozice(KonecBunky, text) + 4);

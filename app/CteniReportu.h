@@ -23,8 +23,9 @@ public:
     virtual int KrokPolozka(int idKarty, const QString& nazev, const QString& dolni,
                             const QString& horni) = 0;
     virtual void KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) = 0;
-    // Results met while the page has established no measurement: there is nothing to store the
-    // values under. The implementation tells the user and asks the run to stop; the page ends.
+    // A row of the results table met while the page has established no measurement: there is
+    // nothing to store its value under. Called before the row's item step. The implementation
+    // tells the user and asks the run to stop; the page ends.
     virtual void KrokBezMereni() = 0;
 };
 

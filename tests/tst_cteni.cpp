@@ -298,6 +298,15 @@ void TestCteni::stranky_data() {
     QTest::newRow("výsledky po záhlaví bez času")
         << cz << HlavickaCZ(u"Karta"_s, u" Jana"_s) + u"\n"_s + vysledky + u"\n"_s + h + vysledky << nic
         << nic << QStringList{u"Karta|Karta"_s, u"Osoba|Jana"_s, u"BezMereni"_s};
+    // A results table without data rows has no value to lose: the page reads on.
+    QTest::newRow("prázdná tabulka před záhlavím")
+        << cz << VysledkyCZ({}) + u"\n"_s + h + vysledky << nic << nic
+        << HlavickaBezna + QStringList{u"Polozka|10|A|1|2"_s, u"Hodnota|30|40|3"_s};
+    QTest::newRow("prázdná tabulka po záhlaví bez času")
+        << cz << HlavickaCZ(u"Karta"_s, u" Jana"_s) + u"\n"_s + VysledkyCZ({}) + u"\n"_s + h + vysledky << nic
+        << nic
+        << QStringList{u"Karta|Karta"_s, u"Osoba|Jana"_s} + HlavickaBezna +
+               QStringList{u"Polozka|11|A|1|2"_s, u"Hodnota|30|40|3"_s};
 
     // Line ends: a lone CR is dropped wherever it stands.
     QTest::newRow("CR uvnitř značek")
