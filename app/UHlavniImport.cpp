@@ -48,6 +48,19 @@ QByteArray NactiSoubor(const QString& cesta) {
     return obsah;
 }
 
+enum class TJazykStranky { CZ, SK, Nezjisten };
+
+// The page's whole text is held only while its language is decided, not while the page is read.
+TJazykStranky JazykStranky(const QString& cesta) {
+    const QString memo2 = TextStranky(NactiSoubor(cesta));
+    // "Jméno" first: a page holding both words is Czech.
+    if (memo2.contains(QStringLiteral("Jméno")))
+        return TJazykStranky::CZ;
+    if (memo2.contains(QStringLiteral("Meno")))
+        return TJazykStranky::SK;
+    return TJazykStranky::Nezjisten;
+}
+
 } // namespace
 
 void TFormHlavni::actMereni_ImportExecute() {
@@ -108,15 +121,18 @@ void TFormHlavni::ZpracujSoubory() {
 
     for (const QString& jmeno : stranky) {
         const QString cesta = slozka + jmeno;
-        const QString memo2 = TextStranky(NactiSoubor(cesta));
-        // "Jméno" first: a page holding both words is Czech.
-        if (memo2.contains(QStringLiteral("Jméno")))
+        switch (JazykStranky(cesta)) {
+        case TJazykStranky::CZ:
             ZpracujSouborCZ(cesta);
-        else if (memo2.contains(QStringLiteral("Meno")))
+            break;
+        case TJazykStranky::SK:
             ZpracujSouborSK(cesta);
-        else
+            break;
+        case TJazykStranky::Nezjisten:
             Zpravy::Informace(this, QStringLiteral("U souboru: ") + jmeno +
                                         QStringLiteral(" nebyl datekován jazyk. Nebude zpracován."));
+            break;
+        }
         if (PreruseniZpracovani) {
             Zpravy::Informace(this, QStringLiteral("Zpracování přerušeno"));
             return;
