@@ -20,9 +20,9 @@ namespace {
 
 const QString MaskaStranek = QStringLiteral("*.htm");
 const QString FiltrZip = QStringLiteral("zip soubory (*.zip)");
-// Shown as the user knows it; "*.*" of a Qt filter would hide files without an extension, so
-// the filter behind this entry is "*".
-const QString FiltrVseTitulek = QStringLiteral("všechny soubory (*.*)");
+// Shown as the user knows it, without its closing parenthesis; "*.*" of a Qt filter would hide
+// files without an extension, so the filter behind this entry is "*".
+const QString FiltrVseTitulek = QStringLiteral("všechny soubory (*.*");
 const QString FiltrVse = QStringLiteral("všechny soubory (*)");
 
 // The page's text for the language test: a byte-order mark selects UTF-8, UTF-16 or UTF-32;

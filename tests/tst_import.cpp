@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(m_otevreni.filtry,
                  (QStringList{QStringLiteral("zip soubory (*.zip)"), QStringLiteral("všechny soubory (*)")}));
         QCOMPARE(m_otevreni.textyFiltru, (QStringList{QStringLiteral("zip soubory (*.zip)"),
-                                                      QStringLiteral("všechny soubory (*.*)")}));
+                                                      QStringLiteral("všechny soubory (*.*")}));
         QCOMPARE(m_otevreni.vybranyFiltr, QStringLiteral("zip soubory (*.zip)"));
         QCOMPARE(m_otevreni.pripona, QStringLiteral("zip"));
         QVERIFY(m_otevreni.jedenSoubor);
