@@ -6,6 +6,7 @@
 #include "Zpravy.h"
 
 #include <QCheckBox>
+#include <algorithm>
 
 TFormOsoba::TFormOsoba(QWidget* parent)
     : TDialogRegistru(parent, QStringLiteral("FormOsoba"), QStringLiteral("Osoba")),
@@ -34,7 +35,11 @@ void TFormOsoba::NactiData() {
         q.NastavParam(QStringLiteral("PID"), ID);
         q.Otevri();
         if (!q.Eof()) {
-            meJmeno->setText(q.Pole(QStringLiteral("jmeno")).toString());
+            // Typing stays limited to 60 characters, but a longer stored name (the import stores
+            // up to 80) must come back whole, or saving would cut it.
+            const QString jmeno = q.Pole(QStringLiteral("jmeno")).toString();
+            meJmeno->setMaxLength(std::max(60, int(jmeno.size())));
+            meJmeno->setText(jmeno);
             // A CHAR column comes back padded with blanks.
             QString aktivni = q.Pole(QStringLiteral("aktivni")).toString();
             while (aktivni.endsWith(u' '))

@@ -347,6 +347,28 @@ private slots:
                  (QList<QVariantList>{{ulozeno, ulozenoAktivni}}));
     }
 
+    // The field takes 60 typed characters, but a longer stored name (ZalozOsobu stores up to 80)
+    // is loaded whole and saved back unchanged.
+    void editujDlouheJmeno_data() {
+        QTest::addColumn<QString>("jmeno");
+        QTest::newRow("61 znaků") << QString(61, u'a');
+        QTest::newRow("70 znaků") << QStringLiteral("Ž") + QString(69, u'x');
+        QTest::newRow("80 znaků") << QString(80, u'ž');
+    }
+    void editujDlouheJmeno() {
+        QFETCH(QString, jmeno);
+        int id = -1;
+        QVERIFY(ZalozOsobu(id, jmeno));
+        QVERIFY(id > 0);
+        auto p =
+            Obsluz([](QWidget* w) { Prvek<QCheckBox>(w, QStringLiteral("cbAktivni"))->setChecked(false); });
+        QVERIFY(EditujOsobu(id));
+        QCOMPARE(p->pred.value(QStringLiteral("meJmeno")), jmeno);
+        QVERIFY(Texty().isEmpty());
+        QCOMPARE(Dotaz(QStringLiteral("SELECT jmeno, TRIM(aktivni) FROM osoba WHERE id_osoba = %1").arg(id)),
+                 (QList<QVariantList>{{jmeno, QStringLiteral("N")}}));
+    }
+
     void editujOsobuNactiSelhani() {
         // The dialog is shown after the warnings, with nothing loaded.
         ZrusDatabazi();
