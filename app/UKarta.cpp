@@ -6,6 +6,7 @@
 #include "Zpravy.h"
 
 #include <QCheckBox>
+#include <algorithm>
 
 TFormKarta::TFormKarta(QWidget* parent)
     : TDialogRegistru(parent, QStringLiteral("FormKarta"), QStringLiteral("Název karty")),
@@ -56,8 +57,12 @@ bool ZobrazKartu(int& ID, const QString* nazev) {
     TFormKarta f(FormHlavni);
     f.ID = -1;
     f.Operace = u'N';
-    if (nazev)
+    if (nazev) {
+        // The proposed name is shown whole: one the column cannot hold is refused when saving
+        // instead of being stored cut under a name the next import would not find.
+        f.meNazev->setMaxLength(std::max(80, int(nazev->size())));
         f.meNazev->setText(*nazev);
+    }
     if (f.exec() != QDialog::Accepted)
         return false;
     f.UlozData();

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -134,6 +135,8 @@ bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dol
     f.ID = -1;
     f.Operace = u'N';
     f.hcKarta->NastavPrvekzHodnoty(QString::number(idKarty));
+    // The proposed name is shown whole (see ZalozKartu).
+    f.meNazev->setMaxLength(std::max(80, int(nazev.size())));
     f.meNazev->setText(nazev);
     // The report writes limits with a decimal point.
     f.meDolni_Mez->setText(QString(dolniMez).replace(u'.', u','));

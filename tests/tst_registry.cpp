@@ -564,6 +564,35 @@ private slots:
         QCOMPARE(m_sb->Zpravy().Zpravy().value(0).vlastnik, QStringLiteral("FormKarta"));
     }
 
+    // A proposed name is shown as given, even beyond the 80 characters the field takes when typed;
+    // one the column cannot hold is refused when saving, never stored cut under another name.
+    void zalozKartuDlouhyNazev_data() {
+        QTest::addColumn<QString>("nazev");
+        QTest::addColumn<bool>("ulozeno");
+        QTest::newRow("80 znaků") << QString(80, u'č') << true;
+        QTest::newRow("81 znaků") << QString(81, u'k') << false;
+        QTest::newRow("120 znaků") << QString(120, u'č') << false;
+    }
+    void zalozKartuDlouhyNazev() {
+        QFETCH(QString, nazev);
+        QFETCH(bool, ulozeno);
+        auto p = Obsluz();
+        int id = -1;
+        QVERIFY(ZalozKartu(id, nazev));
+        QCOMPARE(p->pred.value(QStringLiteral("meNazev")), nazev);
+        QVERIFY(!p->zustalOtevren);
+        if (ulozeno) {
+            QVERIFY(Texty().isEmpty());
+            QCOMPARE(ZjistiIdKarty(nazev), id);
+            QVERIFY(id > 0);
+        } else {
+            QCOMPARE(id, -1);
+            QCOMPARE(Texty().value(0), TextUlozit);
+            QCOMPARE(Texty().size(), 2);
+            QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM karta")).at(0).at(0).toInt(), 3);
+        }
+    }
+
     // ------------------------------------------------------------------ items
 
     void polozka_data() {
@@ -660,6 +689,34 @@ private slots:
                                "WHERE id_polozka = %1")
                                .arg(id)),
                      (QList<QVariantList>{ulozeno + QVariantList{"A", idKarty}}));
+        }
+    }
+
+    void zalozPolozkuDlouhyNazev_data() {
+        QTest::addColumn<QString>("nazev");
+        QTest::addColumn<bool>("ulozeno");
+        QTest::newRow("80 znaků") << QString(80, u'ř') << true;
+        QTest::newRow("81 znaků") << QString(81, u'p') << false;
+        QTest::newRow("100 znaků") << QString(100, u'ř') << false;
+    }
+    void zalozPolozkuDlouhyNazev() {
+        QFETCH(QString, nazev);
+        QFETCH(bool, ulozeno);
+        const int idKrev = Id(QStringLiteral("SELECT id_karta FROM karta WHERE nazev = 'Krev'"));
+        auto p = Obsluz();
+        int id = -1;
+        QVERIFY(ZalozPolozku(id, idKrev, nazev, QStringLiteral("1"), QStringLiteral("2")));
+        QCOMPARE(p->pred.value(QStringLiteral("meNazev")), nazev);
+        QVERIFY(!p->zustalOtevren);
+        if (ulozeno) {
+            QVERIFY(Texty().isEmpty());
+            QCOMPARE(ZjistiIdPolozky(idKrev, nazev), id);
+            QVERIFY(id > 0);
+        } else {
+            QCOMPARE(id, -1);
+            QCOMPARE(Texty().value(0), TextUlozit);
+            QCOMPARE(Texty().size(), 2);
+            QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM polozka")).at(0).at(0).toInt(), 0);
         }
     }
 
