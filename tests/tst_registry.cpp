@@ -470,6 +470,21 @@ private slots:
         QVERIFY(Texty().isEmpty());
     }
 
+    // Two headers of the same person, day and time: the look-up takes the first row the database
+    // gives, unlike the item look-up, which refuses a double.
+    void zjistiIdMereniDvojice() {
+        for (int i = 0; i < 2; ++i)
+            Proved(QStringLiteral(
+                "INSERT INTO mereni (id_osoba, datum, cas) VALUES (2, '2024-03-09', '07:05:00')"));
+        const auto radky = Dotaz(QStringLiteral(
+            "SELECT id_mereni FROM mereni WHERE id_osoba = 2 AND datum = '2024-03-09' and cas = '07:05:00'"));
+        QCOMPARE(radky.size(), 2);
+        QVERIFY(radky.at(0).at(0).toInt() != radky.at(1).at(0).toInt());
+        QCOMPARE(ZjistiIdMereni(2, QDate(2024, 3, 9), QTime(7, 5)), radky.at(0).at(0).toInt());
+        QVERIFY(Texty().isEmpty());
+        QVERIFY(!m_hlavni->QPom1.JeOtevren());
+    }
+
     // ------------------------------------------------------------------ cards
 
     void karta_data() {
