@@ -9,6 +9,8 @@
 #include "UkladaniReportu.h"
 #include "ZipRozbal.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -137,6 +139,8 @@ const QString Preruseno = QStringLiteral("I:Zpracování přerušeno");
 const QString MereniBezId = QStringLiteral("I:Měření nemá přiřazeno ID. Zpracování bude přerušeno.");
 const QString OtazkaImportovano = QStringLiteral("Q:Toto měření je již importováno. Přejete si přerušit?");
 const QString OtazkaNahradit = QStringLiteral("Q:Přejete si nahradit toto měření?");
+// Stands for the error detail of a refusal by the test's trigger (the database's text varies).
+const QString DetailOdmitnuti = QStringLiteral("W:(odmítnuto)");
 
 const QStringList PrikladCZ{
     QStringLiteral("Minerály|Jana Nováková|A|2015-03-12|10:30:00|Hořčík|0.75|1.05|0.86"),
@@ -249,11 +253,16 @@ class TestImport : public QObject {
                         return;
                     }
                     // Typed into the file name field, as a user would (selectFile() leaves a field
-                    // that has the focus alone).
-                    if (auto* jmeno = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    // that has the focus alone). Typing into the focused field drops the archive
+                    // chosen last from the file list; without the focus that is done here, or the
+                    // list's choice would win over the typed name.
+                    if (auto* jmeno = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                        if (auto* seznam = dlg->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+                            seznam->clearSelection();
                         jmeno->setText(archiv);
-                    else
+                    } else {
                         dlg->selectFile(archiv);
+                    }
                     QMetaObject::invokeMethod(dlg, "accept"); // QFileDialog's own, with its checks
                 }};
     }
@@ -520,6 +529,62 @@ private slots:
             QCOMPARE(po, pred);
         }
         QCOMPARE(Pocet(QStringLiteral("mereni")), 1);
+        QCOMPARE(Soubory(Temp()), QStringList());
+    }
+
+    // The database refuses the deletion of the old values or one value insert (a trigger raising
+    // an exception): the change is rolled back and reported with its detail. A refused deletion
+    // stops the run before anything is stored and establishes no measurement; a refused value
+    // leaves the next row to be stored.
+    void odmitnutiDatabazi_data() {
+        QTest::addColumn<bool>("nahradit"); // the example imported first, then replaced
+        QTest::addColumn<QString>("spoustec");
+        QTest::addColumn<QStringList>("zpravy");
+        QTest::addColumn<QStringList>("hodnoty");
+        QTest::addColumn<bool>("mereniNalezeno");
+        QTest::newRow("vymazání původních hodnot")
+            << true
+            << QStringLiteral("CREATE TRIGGER hodnota_odmitni FOR hodnota ACTIVE BEFORE DELETE POSITION 0 "
+                              "AS BEGIN EXCEPTION E_ODMITNUTO; END")
+            << QStringList{OtazkaImportovano, OtazkaNahradit,
+                           QStringLiteral("W:Nepodařilo se vymazat původní hodnoty měření."), DetailOdmitnuti,
+                           Preruseno}
+            << QStringList{QStringLiteral("Hořčík 0.86"), QStringLiteral("Vápník 2.35")} << false;
+        QTest::newRow("vložení hodnoty")
+            << false
+            << QStringLiteral("CREATE TRIGGER hodnota_odmitni FOR hodnota ACTIVE BEFORE INSERT POSITION 0 "
+                              "AS BEGIN IF (NEW.hodnota = 0.86) THEN EXCEPTION E_ODMITNUTO; END")
+            << QStringList{OtazkaOsoba, QStringLiteral("W:Nepodařilo se uložit data měření."),
+                           DetailOdmitnuti, Dokonceno}
+            << QStringList{QStringLiteral("Vápník 2.35")} << true;
+    }
+    void odmitnutiDatabazi() {
+        QFETCH(bool, nahradit);
+        QFETCH(QString, spoustec);
+        QFETCH(QStringList, zpravy);
+        QFETCH(QStringList, hodnoty);
+        QFETCH(bool, mereniNalezeno);
+        const QString archiv =
+            Archiv({{QStringLiteral("report.htm"), Stranka(QStringLiteral("report_cz.htm"))}});
+        if (nahradit)
+            KONTROLA(ImportujPriklad(archiv));
+        Proved(QStringLiteral("CREATE EXCEPTION E_ODMITNUTO 'změna odmítnuta'"));
+        Proved(spoustec);
+
+        if (nahradit)
+            KONTROLA(Importuj(archiv, {}, {7, 6}));
+        else
+            KONTROLA(Importuj(archiv, Dialogy(PrikladDialogy), {6}));
+
+        QStringList videne = Zpravy();
+        for (QString& z : videne)
+            if (z.startsWith(QLatin1String("W:")) && z.contains(QStringLiteral("změna odmítnuta")))
+                z = DetailOdmitnuti;
+        QCOMPARE(videne, zpravy);
+        QCOMPARE(HodnotyPolozek(), hodnoty);
+        QCOMPARE(m_h->MereniNalezeno, mereniNalezeno);
+        QCOMPARE(m_h->PreruseniZpracovani, nahradit);
+        QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(Soubory(Temp()), QStringList());
     }
 
