@@ -588,6 +588,58 @@ private slots:
         QCOMPARE(Soubory(Temp()), QStringList());
     }
 
+    // A run stopped by a page reads none of the pages after it (the second page, the same as the
+    // first, would ask again or add its values again). The open measurement overview is refreshed
+    // after the interrupted run, and after a run of an archive without pages, which starts with
+    // both run flags cleared.
+    void preruseniBehu_data() {
+        QTest::addColumn<QStringList>("nahrady");
+        QTest::addColumn<QStringList>("dialogy");
+        QTest::addColumn<QStringList>("hodnoty");
+        QTest::addColumn<bool>("mereniNalezeno");
+        QTest::newRow("měření zrušeno")
+            << QStringList()
+            << QStringList{QStringLiteral("TFormKarta:btnUlozit"), QStringLiteral("TFormMereni:btnZpet")}
+            << QStringList() << false;
+        QTest::newRow("měření jiného času na téže stránce")
+            << QStringList{QStringLiteral("</body>"),
+                           QStringLiteral(
+                               "<p><font size=5>Minerály</font></p><table><tr><td width=30%>Jméno: "
+                               "Jana Nováková</td><td align=right>Čas testu: 12.03.2015 "
+                               "11:45</td></tr></table>\n</body>")}
+            << PrikladDialogy << QStringList{QStringLiteral("Hořčík 0.86"), QStringLiteral("Vápník 2.35")}
+            << true;
+    }
+    void preruseniBehu() {
+        QFETCH(QStringList, nahrady);
+        QFETCH(QStringList, dialogy);
+        QFETCH(QStringList, hodnoty);
+        QFETCH(bool, mereniNalezeno);
+        m_h->actMereni_PrehledExecute();
+        auto* prehled = m_h->NajdiOkno<TFormMereniPrehled>();
+        QVERIFY(prehled);
+        QCOMPARE(prehled->hcOsoba->count(), 0);
+        const QByteArray stranka = Stranka(QStringLiteral("report_cz.htm"), nahrady);
+        const QString archiv =
+            Archiv({{QStringLiteral("a.htm"), stranka}, {QStringLiteral("b.htm"), stranka}});
+
+        KONTROLA(Importuj(archiv, Dialogy(dialogy), {6}));
+
+        QCOMPARE(Zpravy(), (QStringList{OtazkaOsoba, MereniBezId, Preruseno}));
+        QCOMPARE(HodnotyPolozek(), hodnoty);
+        QCOMPARE(m_h->MereniNalezeno, mereniNalezeno);
+        QVERIFY(m_h->PreruseniZpracovani);
+        QCOMPARE(Soubory(Temp()), QStringList());
+        QCOMPARE(prehled->hcOsoba->count(), 1);
+
+        Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Eva Malá', 'A')"));
+        KONTROLA(Importuj(Archiv({}, QStringLiteral("prazdny.zip"))));
+        QCOMPARE(Zpravy(), QStringList());
+        QVERIFY(!m_h->MereniNalezeno);
+        QVERIFY(!m_h->PreruseniZpracovani);
+        QCOMPARE(prehled->hcOsoba->count(), 2);
+    }
+
     // Runs of one Czech page: interruptions by the card, person and measurement steps, results
     // without a measurement, a cancelled item, values that cannot be stored.
     void jednaStranka_data() {
