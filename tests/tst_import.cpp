@@ -640,6 +640,28 @@ private slots:
         QCOMPARE(prehled->hcOsoba->count(), 2);
     }
 
+    // Replacing a measurement asks and deletes once per run: the second page of the same
+    // measurement adds its values to those of the first.
+    void nahrazeniDvemaStranami() {
+        KONTROLA(ImportujPriklad(
+            Archiv({{QStringLiteral("report.htm"), Stranka(QStringLiteral("report_cz.htm"))}})));
+        const QString archiv = Archiv(
+            {{QStringLiteral("a.htm"),
+              Stranka(QStringLiteral("report_cz.htm"), {QStringLiteral(">0,86<"), QStringLiteral(">0,5<"),
+                                                        QStringLiteral(">2,35<"), QStringLiteral(">2<")})},
+             {QStringLiteral("b.htm"),
+              Stranka(QStringLiteral("report_cz.htm"), {QStringLiteral(">0,86<"), QStringLiteral(">0,91<"),
+                                                        QStringLiteral(">2,35<"), QStringLiteral(">2,4<")})}},
+            QStringLiteral("nahrada.zip"));
+
+        KONTROLA(Importuj(archiv, {}, {7, 6}));
+
+        QCOMPARE(Zpravy(), (QStringList{OtazkaImportovano, OtazkaNahradit, Dokonceno}));
+        QCOMPARE(HodnotyPolozek(), (QStringList{QStringLiteral("Hořčík 0.5"), QStringLiteral("Hořčík 0.91"),
+                                                QStringLiteral("Vápník 2"), QStringLiteral("Vápník 2.4")}));
+        QCOMPARE(Pocet(QStringLiteral("mereni")), 1);
+    }
+
     // Runs of one Czech page: interruptions by the card, person and measurement steps, results
     // without a measurement, a cancelled item, values that cannot be stored.
     void jednaStranka_data() {
