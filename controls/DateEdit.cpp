@@ -19,6 +19,14 @@ int CastData(const QString& cast, int nejvicCislic) {
             return -1;
     return s.toInt();
 }
+
+// A year typed with one or two digits lies within 50 years of the current one: from 50 years back
+// to 49 years ahead (in 2026 "76" is 1976, "75" is 2075).
+int RokSeStoletim(int dvojcisli) {
+    const int zacatek = QDate::currentDate().year() - 50;
+    const int rok = zacatek - zacatek % 100 + dvojcisli;
+    return rok < zacatek ? rok + 100 : rok;
+}
 } // namespace
 
 TDateEdit::TDateEdit(QWidget* parent)
@@ -86,9 +94,14 @@ QDate TDateEdit::PrevedText(const QString& Text) {
     const int den = CastData(casti[0], 2);
     const int mesic = CastData(casti[1], 2);
     const QString rok = casti[2].trimmed();
-    if (den < 0 || mesic < 0 || rok.size() != 4 || CastData(rok, 4) < 1)
+    int r = CastData(rok, 4);
+    // Two digits at most get their century; a year of three digits is taken for a typing error.
+    if (den < 0 || mesic < 0 || r < 0 || rok.size() == 3)
         return {};
-    const int r = rok.toInt();
+    if (rok.size() <= 2)
+        r = RokSeStoletim(r);
+    else if (r < 1)
+        return {};
     // QDate(y, m, d) is null for a day the calendar does not have (31.04., 29.02. of a common year).
     return QDate::isValid(r, mesic, den) ? QDate(r, mesic, den) : QDate();
 }

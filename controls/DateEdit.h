@@ -23,7 +23,8 @@ public:
     void SetText(const QString& Hodnota);
 
     // The date of the entry; a null QDate when the entry is empty or no existing day. A day or
-    // month typed with one digit counts ("1 .4 .2015"); the year needs all four digits.
+    // month typed with one digit counts ("1 .4 .2015"); a year of one or two digits is the year
+    // ending so within 50 years back and 49 ahead of the current one ("01.04.15" in 2026: 2015).
     QDate Date() const;
     // Shows the date as "dd.mm.yyyy"; a null (or four-digit-less) date empties the entry.
     void SetDate(const QDate& Datum);

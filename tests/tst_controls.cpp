@@ -246,9 +246,34 @@ void TestControls::dateEditText_data() {
     QTest::newRow("mesic 13") << "01.13.2015" << QDate();
     QTest::newRow("den 0") << "00.01.2015" << QDate();
     QTest::newRow("jednociferny den a mesic") << "1 .4 .2015" << QDate(2015, 4, 1);
-    QTest::newRow("dvouciferny rok") << "01.04.15  " << QDate();
     QTest::newRow("bez dne") << "  .04.2015" << QDate();
     QTest::newRow("prazdne") << "  .  .    " << QDate();
+    QTest::newRow("bez roku") << "01.04.    " << QDate();
+
+    // A year of one or two digits: the one ending so within 50 years back and 49 ahead.
+    const int letos = QDate::currentDate().year();
+    const auto rokOkna = [letos](int dvojcisli) {
+        for (int rok = letos - 50; rok <= letos + 49; ++rok)
+            if (rok % 100 == dvojcisli)
+                return rok;
+        return 0;
+    };
+    const auto dvojcisli = [](int rok) {
+        return QStringLiteral("%1").arg(rok % 100, 2, 10, QLatin1Char('0'));
+    };
+    QTest::newRow("dvouciferny rok") << "01.04.15  " << QDate(rokOkna(15), 4, 1);
+    QTest::newRow("dvouciferny rok 20") << "01.02.20  " << QDate(rokOkna(20), 2, 1);
+    QTest::newRow("dvouciferny rok 80") << "01.02.80  " << QDate(rokOkna(80), 2, 1);
+    QTest::newRow("rok 00") << "15.06.00  " << QDate(rokOkna(0), 6, 15);
+    QTest::newRow("jednociferny rok") << "1 .4 .5   " << QDate(rokOkna(5), 4, 1);
+    QTest::newRow("letosni rok dvema ciframi") << "09.03." + dvojcisli(letos) + "  " << QDate(letos, 3, 9);
+    QTest::newRow("nejstarsi rok okna") << "09.03." + dvojcisli(letos - 50) + "  " << QDate(letos - 50, 3, 9);
+    QTest::newRow("nejnovejsi rok okna")
+        << "09.03." + dvojcisli(letos + 49) + "  " << QDate(letos + 49, 3, 9);
+    QTest::newRow("o rok za oknem") << "09.03." + dvojcisli(letos + 50) + "  " << QDate(letos - 50, 3, 9);
+    QTest::newRow("dvouciferny rok neexistujici den") << "31.04.24  " << QDate();
+    QTest::newRow("29. unora dvouciferneho roku") << "29.02.00  " << QDate(rokOkna(0), 2, 29);
+    QTest::newRow("trojciferny rok") << "01.04.201 " << QDate();
 }
 
 void TestControls::dateEditText() {
@@ -275,6 +300,13 @@ void TestControls::dateEditPsani() {
     QTest::keyClicks(de.Editor(), QStringLiteral("x31o042015"));
     QCOMPARE(de.Text(), QStringLiteral("31.04.2015"));
     QVERIFY(de.Date().isNull());
+
+    // A year typed short gets its century.
+    de.SetText(QString());
+    de.Editor()->setCursorPosition(0);
+    QTest::keyClicks(de.Editor(),
+                     QStringLiteral("1.2.") + QString::number(QDate::currentDate().year() % 100));
+    QCOMPARE(de.Date(), QDate(QDate::currentDate().year(), 2, 1));
 }
 
 void TestControls::dateEditSetDate_data() {

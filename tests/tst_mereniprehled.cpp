@@ -371,6 +371,18 @@ private slots:
         QCOMPARE(PovolenychAkci(), 4);
     }
 
+    // Range dates typed with a two-digit year filter on that year.
+    void filtrDvoucifernyRok() {
+        TFormMereniPrehled* f = Otevri();
+        const QString loni = QStringLiteral("%1").arg((Y - 1) % 100, 2, 10, QLatin1Char('0'));
+        f->datum_od->SetText(QStringLiteral("01.01.") + loni);
+        f->datum_do->SetText(QStringLiteral("31.12.") + loni);
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+        QCOMPARE(Hodnoty(f), QList<double>{125.25});
+        QCOMPARE(BodyGrafu(f->cht1), QList<double>{125.25});
+        QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
+    }
+
     void posunPoPolozkach() {
         TFormMereniPrehled* f = Otevri();
         const QString r = Rok(Y);

@@ -147,6 +147,11 @@ private slots:
         QTest::newRow("bez roku") << "12.05.    " << false;
         QTest::newRow("platné") << "30.04.2024" << true;
         QTest::newRow("přestupný rok") << "29.02.2024" << true;
+        // A year of one or two digits gets its century.
+        QTest::newRow("dvouciferný rok") << "01.02.20  " << true;
+        QTest::newRow("jednociferný rok") << "01.02.5   " << true;
+        QTest::newRow("dvouciferný rok, 31. dubna") << "31.04.24  " << false;
+        QTest::newRow("trojciferný rok") << "01.02.202 " << false;
     }
     void kontrolaDatum() {
         QFETCH(QString, text);

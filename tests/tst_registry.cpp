@@ -810,6 +810,11 @@ private slots:
                                  << "8 :30"
                                  << ""
                                  << "";
+        QTest::newRow("dvouciferný rok") << "Adam"
+                                         << "01.02.23"
+                                         << "8 :30"
+                                         << ""
+                                         << "";
         QTest::newRow("neaktivní osoba") << "Eva"
                                          << "-"
                                          << "-"
