@@ -4,7 +4,11 @@
 
 #include <QAction>
 #include <QCategoryAxis>
+#include <QChart>
 #include <QChartView>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
 #include <QTest>
 #include <QToolButton>
 #include <QValueAxis>
@@ -77,6 +81,66 @@ private slots:
         }
         QVERIFY(osa->min() < 1 && osa->max() > 4);
         QVERIFY(g.OsaY()->min() <= 2 && g.OsaY()->max() >= 8.25);
+    }
+
+    // Values in blue, both limits in red, lines 4 wide with square markers; title 21 px, foot
+    // 19 px in the values' blue; only the values have legend entries.
+    void vzhled() {
+        TTrendGraf g;
+        g.resize(900, 500);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        Napln(g, 5);
+
+        const QColor modra(0, 128, 255);
+        const QColor cervena(255, 0, 0);
+        const QColor barvy[3] = {modra, cervena, cervena};
+        const QList<QAbstractSeries*> serie = g.Graf()->series();
+        QCOMPARE(serie.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            auto* s = qobject_cast<QLineSeries*>(serie.at(i));
+            QVERIFY(s);
+            QCOMPARE(s->objectName(), QStringLiteral("lnsrsSeries%1").arg(i + 1));
+            QCOMPARE(s->pen().color(), barvy[i]);
+            QCOMPARE(s->pen().width(), 4);
+            // The marker is a filled square of the line's colour.
+            const QImage znacka = s->lightMarker();
+            QVERIFY(!znacka.isNull());
+            QCOMPARE(znacka.width(), znacka.height());
+            QCOMPARE(s->markerSize(), qreal(znacka.width()));
+            for (int y = 0; y < znacka.height(); ++y)
+                for (int x = 0; x < znacka.width(); ++x)
+                    QCOMPARE(znacka.pixelColor(x, y), barvy[i]);
+        }
+        QVERIFY(g.PohledGrafu()->renderHints().testFlag(QPainter::Antialiasing));
+
+        auto* titulek1 = g.findChild<QLabel*>(QStringLiteral("lblTitulek1"));
+        auto* titulek2 = g.findChild<QLabel*>(QStringLiteral("lblTitulek2"));
+        auto* paticka = g.findChild<QLabel*>(QStringLiteral("lblPaticka"));
+        QVERIFY(titulek1 && titulek2 && paticka);
+        QCOMPARE(titulek1->font().pixelSize(), 21);
+        QCOMPARE(titulek2->font().pixelSize(), 21);
+        QCOMPARE(paticka->font().pixelSize(), 19);
+        QCOMPARE(paticka->palette().color(QPalette::WindowText), modra);
+
+        // The chart's own legend stays hidden; the pageable one has an entry per value, each with
+        // a blue marker, and nothing red.
+        QVERIFY(!g.Graf()->legend()->isVisible());
+        QCOMPARE(g.PrvniZobrazeny(), 0);
+        QCOMPARE(g.PosledniZobrazeny(), 4);
+        auto* legenda = g.findChild<QWidget*>(QStringLiteral("pnlLegenda"));
+        QVERIFY(legenda);
+        const QImage obraz = legenda->grab().toImage();
+        int modrych = 0;
+        int cervenych = 0;
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x) {
+                const QColor c = obraz.pixelColor(x, y);
+                modrych += c == modra;
+                cervenych += c == cervena;
+            }
+        QVERIFY(modrych >= 5 * 10 * 10 * obraz.devicePixelRatio() * obraz.devicePixelRatio());
+        QCOMPARE(cervenych, 0);
     }
 
     void vzestupneX() {
