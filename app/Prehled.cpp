@@ -200,12 +200,16 @@ void ZavriOkno(QWidget* form) {
 }
 
 void Umisti(TFormHlavni* hlavni, QWidget* form) {
-    hlavni->PridejOkno(form)->showMaximized();
+    // Hidden explicitly: a child only added would also appear whenever the main window is shown.
+    hlavni->PridejOkno(form)->hide();
 }
 
 void Zobraz(QWidget* form) {
     if (auto* ram = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
-        ram->show();
+        if (ram->isHidden())
+            ram->showMaximized();
+        else
+            ram->show();
         if (QMdiArea* plocha = ram->mdiArea())
             plocha->setActiveSubWindow(ram);
         ram->raise();

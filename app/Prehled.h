@@ -84,9 +84,26 @@ private:
 
 // Closes the MDI child that holds `form`, or the form itself when it stands alone.
 void ZavriOkno(QWidget* form);
-// Puts a new overview into an MDI child of the main window, maximized as it is created.
+// Puts a new overview into an MDI child of the main window; the child stays hidden until Zobraz.
 void Umisti(TFormHlavni* hlavni, QWidget* form);
-// Brings the overview's MDI child to the front (as it is: nothing is reloaded).
+// Brings the overview's MDI child to the front (as it is: nothing is reloaded); a child not shown
+// before appears maximized.
 void Zobraz(QWidget* form);
+
+// A new overview of type T: put into a hidden MDI child, loaded (SQL_Refresh with PKtereID), then
+// shown maximized, so a failure never shows over an empty window. When loading fails the child
+// closes and the error goes on to the caller.
+template <class T> T* OtevriNove(TFormHlavni* hlavni, int PKtereID) {
+    auto* form = new T;
+    Umisti(hlavni, form);
+    try {
+        form->SQL_Refresh(PKtereID);
+    } catch (...) {
+        ZavriOkno(form);
+        throw;
+    }
+    Zobraz(form);
+    return form;
+}
 
 } // namespace Prehled

@@ -18,21 +18,17 @@ template <class T> void OtevriPrehled(TFormHlavni& hlavni) {
         Prehled::Zobraz(form);
         return;
     }
-    auto* form = new T;
-    Prehled::Umisti(&hlavni, form);
-    form->SQL_Refresh(-1);
-    Prehled::Zobraz(form);
+    Prehled::OtevriNove<T>(&hlavni, -1);
 }
 
 // A saved row is always shown in its overview of type T, open or new, as the current row.
 template <class T> void ZobrazNaRadku(TFormHlavni& hlavni, int ID) {
-    auto* form = hlavni.NajdiOkno<T>();
-    if (!form) {
-        form = new T;
-        Prehled::Umisti(&hlavni, form);
+    if (auto* form = hlavni.NajdiOkno<T>()) {
+        form->SQL_Refresh(ID);
+        Prehled::Zobraz(form);
+        return;
     }
-    form->SQL_Refresh(ID);
-    Prehled::Zobraz(form);
+    Prehled::OtevriNove<T>(&hlavni, ID);
 }
 
 } // namespace
@@ -50,10 +46,7 @@ void TFormHlavni::actMereni_PrehledExecute() {
         }
         return;
     }
-    auto* form = new TFormMereniPrehled;
-    Prehled::Umisti(this, form);
-    form->SQL_Refresh(-1);
-    Prehled::Zobraz(form);
+    Prehled::OtevriNove<TFormMereniPrehled>(this, -1);
 }
 
 void TFormHlavni::actOsoby_PrehledExecute() {

@@ -1,9 +1,12 @@
 // The measurement overview on a real database: filter lists, the three statements and how they
 // follow the current item, the lent commands, deleting, notes, the chart and the chart window.
+#include "Chyba.h"
+#include "Databaze.h"
 #include "DateEdit.h"
 #include "HtmlCombo.h"
 #include "ModalniDialog.h"
 #include "MrizkaDelegat.h"
+#include "PrvniZobrazeni.h"
 #include "Sandbox.h"
 #include "TrendGraf.h"
 #include "UGraf.h"
@@ -11,6 +14,7 @@
 #include "UMereniPrehled.h"
 
 #include <QAction>
+#include <QFile>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -295,6 +299,33 @@ private slots:
         QCOMPARE(popisek(QStringLiteral("Datum měření do:")), f->datum_do);
         QCOMPARE(popisek(QStringLiteral("&Tabulka:")), f->dbgrdPrehled);
         QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
+    }
+
+    // The window appears maximized with its items already loaded.
+    void noveOknoAzNactene() {
+        m_hlavni->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_hlavni));
+        TestPomoc::TPrvniZobrazeni zobrazeni;
+        TFormMereniPrehled* f = Otevri();
+        QVERIFY(zobrazeni.zobrazeno);
+        QCOMPARE(zobrazeni.radku, 4);
+        QVERIFY(m_hlavni->MdiOkno(0)->isVisible());
+        QCOMPARE(m_hlavni->MdiArea()->activeSubWindow()->widget(), f);
+    }
+
+    // A failed load goes on to the program's error handling and leaves no empty window behind.
+    void noveOknoChybaNacteni() {
+        Databaze::Odpoj();
+        QVERIFY(QFile::rename(m_sandbox->CestaDB(), m_sandbox->CestaDB() + QStringLiteral(".pryc")));
+        QVERIFY_THROWS_EXCEPTION(EChyba, m_hlavni->actMereni_PrehledExecute());
+        for (QMdiSubWindow* okno : m_hlavni->MdiArea()->subWindowList())
+            QVERIFY(!okno->isVisibleTo(m_hlavni));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(m_hlavni->MdiArea()->subWindowList().isEmpty());
+        for (QAction* a : Zapujcene())
+            QVERIFY(!a->isEnabled());
+        QVERIFY(QFile::rename(m_sandbox->CestaDB() + QStringLiteral(".pryc"), m_sandbox->CestaDB()));
     }
 
     void filtr_data() {

@@ -5,6 +5,7 @@
 #include "HtmlCombo.h"
 #include "ModalniDialog.h"
 #include "MrizkaDelegat.h"
+#include "PrvniZobrazeni.h"
 #include "Sandbox.h"
 #include "UHlavni.h"
 #include "UKartyPrehled.h"
@@ -538,6 +539,64 @@ private slots:
         QCOMPARE(f->dsPrehled->rowCount(), 0);
         QVERIFY(h->actOsoba_Editovat->isEnabled());
         QVERIFY(!f->testAttribute(Qt::WA_SetCursor)); // the wait cursor is gone again
+        QVERIFY(QFile::rename(s.CestaDB() + QStringLiteral(".pryc"), s.CestaDB()));
+    }
+
+    // A new overview appears maximized with its list already loaded, whichever command opens it.
+    void noveOknoAzNactene_data() {
+        QTest::addColumn<QString>("prikaz");
+        QTest::addColumn<int>("radku");
+        QTest::newRow("Přehled osob") << "actOsoby_Prehled" << 3;
+        QTest::newRow("Nová osoba") << "actOsoba_Nova" << 4;
+        QTest::newRow("Přehled karet") << "actKarty_Prehled" << 2;
+        QTest::newRow("Nová karta") << "actKarta_Nova" << 3;
+    }
+    void noveOknoAzNactene() {
+        QFETCH(QString, prikaz);
+        QFETCH(int, radku);
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        OsobyProTest();
+        KartyProTest();
+        h->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h));
+        if (prikaz == QLatin1String("actOsoba_Nova"))
+            VyplnDialog("meJmeno", QStringLiteral("Chalupová"), true);
+        else if (prikaz == QLatin1String("actKarta_Nova"))
+            VyplnDialog("meNazev", QStringLiteral("Játra"), true);
+        TestPomoc::TPrvniZobrazeni zobrazeni;
+        h->findChild<QAction*>(prikaz)->trigger();
+        QVERIFY(zobrazeni.zobrazeno);
+        QCOMPARE(zobrazeni.radku, radku);
+        QCOMPARE(Okna(h).size(), 1);
+        QVERIFY(Okna(h).at(0)->isVisible() && Okna(h).at(0)->isMaximized());
+        QCOMPARE(h->MdiArea()->activeSubWindow(), Okna(h).at(0));
+    }
+
+    // When the list cannot be loaded, the error goes on to the program's handling and no empty
+    // overview is left behind, shown or hidden.
+    void noveOknoChybaNacteni_data() {
+        QTest::addColumn<QString>("prehled");
+        QTest::newRow("osoby") << "osoby";
+        QTest::newRow("karty") << "karty";
+    }
+    void noveOknoChybaNacteni() {
+        QFETCH(QString, prehled);
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        Databaze::Odpoj();
+        QVERIFY(QFile::rename(s.CestaDB(), s.CestaDB() + QStringLiteral(".pryc")));
+        if (prehled == QLatin1String("osoby"))
+            QVERIFY_THROWS_EXCEPTION(EChyba, h->actOsoby_PrehledExecute());
+        else
+            QVERIFY_THROWS_EXCEPTION(EChyba, h->actKarty_PrehledExecute());
+        for (QMdiSubWindow* okno : Okna(h))
+            QVERIFY(!okno->isVisibleTo(h));
+        Uklid();
+        QVERIFY(Okna(h).isEmpty());
+        QVERIFY(!h->actOsoba_Editovat->isEnabled());
         QVERIFY(QFile::rename(s.CestaDB() + QStringLiteral(".pryc"), s.CestaDB()));
     }
 
