@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <cmath>
+#include <limits>
 
 namespace Databaze {
 
@@ -110,6 +112,12 @@ void ProvedZmenu(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& 
         dotaz.NastavParam(p.first, p.second);
     dotaz.Proved();
     Commit();
+}
+
+bool VejdeSeDoNumeric94(double hodnota) {
+    const double desetitisiciny = std::round(hodnota * 10000.0);
+    return desetitisiciny >= double(std::numeric_limits<qint32>::min()) &&
+           desetitisiciny <= double(std::numeric_limits<qint32>::max());
 }
 
 EChyba ChybaZ(const QSqlError& chyba) {

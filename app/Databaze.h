@@ -44,6 +44,11 @@ void Rollback();
 
 EChyba ChybaZ(const QSqlError& chyba);
 
+// Whether `hodnota` fits a NUMERIC(9,4) column (a 32-bit integer of ten-thousandths). The driver
+// rounds a bound double to that integer without a range check, so a larger magnitude would be
+// stored wrapped: writers refuse such values themselves.
+bool VejdeSeDoNumeric94(double hodnota);
+
 } // namespace Databaze
 
 // Parameters of a statement by name (without the colon), in the order they are set.

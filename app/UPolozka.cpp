@@ -97,9 +97,7 @@ namespace {
 // NUMERIC(9,4) is kept as a 32-bit count of ten-thousandths; the driver would wrap a larger
 // limit silently instead of refusing it.
 void KontrolaRozsahu(double mez) {
-    const double desetitisiciny = std::round(mez * 10000.0);
-    if (desetitisiciny > std::numeric_limits<int32_t>::max() ||
-        desetitisiciny < std::numeric_limits<int32_t>::min())
+    if (!Databaze::VejdeSeDoNumeric94(mez))
         throw EChyba(QStringLiteral("Mez %1 je mimo rozsah, který databáze uloží (nejvýše 214748,3647).")
                          .arg(Formaty::Desetiny(mez)));
 }

@@ -11,7 +11,6 @@
 #include <QLocale>
 
 #include <cmath>
-#include <limits>
 
 std::optional<double> PrevedHodnotu(const QString& text) {
     QLocale mistni = QLocale::system();
@@ -24,19 +23,6 @@ std::optional<double> PrevedHodnotu(const QString& text) {
         return std::nullopt;
     return hodnota;
 }
-
-namespace {
-
-// The column hodnota is NUMERIC(9,4): a 32-bit integer of ten-thousandths. The database driver
-// rounds a bound value to that integer without a range check, so a larger magnitude would be
-// stored wrapped; such a value is refused here instead, as a failed insert.
-bool VejdeSeDoSloupce(double hodnota) {
-    const double desetitisiciny = std::floor(0.5 + hodnota * 10000.0);
-    return desetitisiciny >= double(std::numeric_limits<qint32>::min()) &&
-           desetitisiciny <= double(std::numeric_limits<qint32>::max());
-}
-
-} // namespace
 
 bool TUkladaniReportu::Prerus(const QString& text) {
     Zpravy::Informace(&m_hlavni, text);
@@ -125,7 +111,7 @@ void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& h
     }
     TDotaz& q = m_hlavni.QInsUpd1;
     try {
-        if (!VejdeSeDoSloupce(*cislo))
+        if (!Databaze::VejdeSeDoNumeric94(*cislo))
             throw EChyba(QStringLiteral("Hodnota %1 je mimo rozsah sloupce hodnota.").arg(hodnota.trimmed()));
         Databaze::ProvedZmenu(q,
                               {QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES "
