@@ -304,13 +304,36 @@ QString PrevedEntity(QString text) {
     return text;
 }
 
-void CtiReport(const QByteArray& obsah, TJazyk jazyk, IUkladaniReportu& kroky) {
-    // ConvertInitialBom keeps a leading byte-order mark as ordinary characters.
-    QStringDecoder dekoder("windows-1250", QStringDecoder::Flag::ConvertInitialBom);
+QString DekodujStranku(const QByteArray& obsah) {
+    if (const std::optional<QStringConverter::Encoding> kodovani = QStringConverter::encodingForData(obsah)) {
+        QStringDecoder dekoder(*kodovani);
+        return dekoder.decode(obsah);
+    }
+    QStringDecoder dekoder("windows-1250");
     if (!dekoder.isValid())
         throw EChyba(QStringLiteral("Kódování windows-1250 není k dispozici."));
-    const QString text = dekoder.decode(obsah);
+    return dekoder.decode(obsah);
+}
 
+QString NactiStranku(const QString& cesta) {
+    QFile soubor(cesta);
+    if (!soubor.open(QIODevice::ReadOnly))
+        throw EChyba(QStringLiteral("Nepodařilo se otevřít soubor %1: %2").arg(cesta, soubor.errorString()));
+    const QByteArray obsah = soubor.readAll();
+    if (soubor.error() != QFileDevice::NoError)
+        throw EChyba(QStringLiteral("Nepodařilo se přečíst soubor %1: %2").arg(cesta, soubor.errorString()));
+    return DekodujStranku(obsah);
+}
+
+std::optional<TJazyk> JazykStranky(const QString& text) {
+    if (text.contains(QStringLiteral("Jméno")))
+        return TJazyk::CZ;
+    if (text.contains(QStringLiteral("Meno")))
+        return TJazyk::SK;
+    return std::nullopt;
+}
+
+void CtiReport(const QString& text, TJazyk jazyk, IUkladaniReportu& kroky) {
     TCteniStranky stranka(jazyk, kroky);
     qsizetype zacatek = 0;
     while (zacatek < text.size()) {
@@ -325,16 +348,16 @@ void CtiReport(const QByteArray& obsah, TJazyk jazyk, IUkladaniReportu& kroky) {
     }
 }
 
-void ZpracujSoubor(const QString& cesta, TJazyk jazyk, IUkladaniReportu& kroky) {
-    QFile soubor(cesta);
-    if (!soubor.open(QIODevice::ReadOnly))
-        throw EChyba(QStringLiteral("Nepodařilo se otevřít soubor %1: %2").arg(cesta, soubor.errorString()));
-    // A failed deletion is left to the emptying of the temporary folder, which reports it.
-    const auto vymazani = qScopeGuard([&soubor] { soubor.remove(); });
+void CtiReport(const QByteArray& obsah, TJazyk jazyk, IUkladaniReportu& kroky) {
+    CtiReport(DekodujStranku(obsah), jazyk, kroky);
+}
 
-    const QByteArray obsah = soubor.readAll();
-    if (soubor.error() != QFileDevice::NoError)
-        throw EChyba(QStringLiteral("Nepodařilo se přečíst soubor %1: %2").arg(cesta, soubor.errorString()));
-    soubor.close();
-    CtiReport(obsah, jazyk, kroky);
+void ZpracujText(const QString& cesta, const QString& text, TJazyk jazyk, IUkladaniReportu& kroky) {
+    // A failed deletion is left to the emptying of the temporary folder, which reports it.
+    const auto vymazani = qScopeGuard([&cesta] { QFile::remove(cesta); });
+    CtiReport(text, jazyk, kroky);
+}
+
+void ZpracujSoubor(const QString& cesta, TJazyk jazyk, IUkladaniReportu& kroky) {
+    ZpracujText(cesta, NactiStranku(cesta), jazyk, kroky);
 }

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <optional>
 
 // Variant of a report page.
 enum class TJazyk { CZ, SK };
@@ -33,11 +34,25 @@ public:
 // the letters; any other reference stays as it is.
 QString PrevedEntity(QString text);
 
-// Reads one page from its bytes (Windows-1250 text, a byte-order mark is not recognised) and calls
-// the steps. A date part that is not a number, a date that does not exist and a time that does not
-// read as hh:mm throw EChyba; the steps already called stay done.
+// The text of a page: a byte-order mark selects UTF-8, UTF-16 or UTF-32 (and is dropped); without
+// one the page is Windows-1250.
+QString DekodujStranku(const QByteArray& obsah);
+// Reads and decodes the page file; a file that cannot be opened or read throws EChyba.
+QString NactiStranku(const QString& cesta);
+
+// The language of a page's text: "Jméno" makes it Czech (also when "Meno" is there too), "Meno"
+// Slovak; nothing when neither is there.
+std::optional<TJazyk> JazykStranky(const QString& text);
+
+// Reads one page from its text and calls the steps. A date part that is not a number, a date that
+// does not exist and a time that does not read as hh:mm throw EChyba; the steps already called
+// stay done.
+void CtiReport(const QString& text, TJazyk jazyk, IUkladaniReportu& kroky);
+// The same from the page's bytes, decoded by DekodujStranku.
 void CtiReport(const QByteArray& obsah, TJazyk jazyk, IUkladaniReportu& kroky);
 
-// Reads the page file, calls CtiReport and deletes the file afterwards, however the reading ends
-// (a step ends the page, an exception escapes). A file that cannot be opened or read throws EChyba.
+// Reads the page's `text` (already read from the file `cesta`) and deletes the file afterwards,
+// however the reading ends (a step ends the page, an exception escapes).
+void ZpracujText(const QString& cesta, const QString& text, TJazyk jazyk, IUkladaniReportu& kroky);
+// Reads the page file and goes on as ZpracujText. A file that cannot be opened or read throws EChyba.
 void ZpracujSoubor(const QString& cesta, TJazyk jazyk, IUkladaniReportu& kroky);

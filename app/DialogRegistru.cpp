@@ -1,8 +1,12 @@
 #include "DialogRegistru.h"
 
 #include "Databaze.h"
+#include "DateEdit.h"
+#include "Formaty.h"
 #include "HtmlCombo.h"
-#include "UHlavni.h"
+#include "Mujedit.h"
+#include "Ramec.h"
+#include "SdileneDotazy.h"
 #include "Zpravy.h"
 
 #include <QCheckBox>
@@ -133,9 +137,9 @@ QString HodnotaAktivni(bool zaskrtnuto) {
 
 int ZjistiIdPresPom1(const QString& sql, const QList<QPair<QString, QVariant>>& parametry,
                      const QString& pole, bool jedinyRadek, int priChybe, const QString& textChyby) {
-    TDotaz& q = FormHlavni->QPom1;
+    TDotaz& q = Dotazy().QPom1;
     if (q.JeOtevren()) {
-        Zpravy::Upozorneni(FormHlavni, QStringLiteral("Detekován aktivní dotaz."),
+        Zpravy::Upozorneni(OknoRamce(), QStringLiteral("Detekován aktivní dotaz."),
                            QStringLiteral("Systémová chyba"));
         return priChybe;
     }
@@ -156,7 +160,60 @@ int ZjistiIdPresPom1(const QString& sql, const QList<QPair<QString, QVariant>>& 
         return id;
     } catch (const EChyba& chyba) {
         q.Zavri();
-        Zpravy::Selhani(FormHlavni, textChyby, chyba);
+        Zpravy::Selhani(OknoRamce(), textChyby, chyba);
         return priChybe;
+    }
+}
+
+namespace {
+const QString TextPolozkaMusiBytZadana = QStringLiteral("Položka musí být zadána");
+} // namespace
+
+bool TDialogRegistru::KontrolaMujEdit(TMujEdit* PMujEdit) {
+    PMujEdit->setText(Formaty::Orizni(PMujEdit->text()));
+    if (PMujEdit->text().isEmpty()) {
+        Zpravy::Informace(OknoRamce(), TextPolozkaMusiBytZadana);
+        PMujEdit->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TDialogRegistru::KontrolaDatum(TDateEdit* PDatum) {
+    // ".  ." is the untouched entry; anything else must be a day of the calendar.
+    if (PDatum->Text().trimmed() == QStringLiteral(".  .") ||
+        TDateEdit::PrevedText(PDatum->Text()).isNull()) {
+        Zpravy::Informace(OknoRamce(), TextPolozkaMusiBytZadana);
+        PDatum->setFocus();
+        return false;
+    }
+    return true;
+}
+
+int TDialogRegistru::KontrolaJedinecnosti(const QString& PHodnota, const QString& PSql, int PId,
+                                          const QList<QPair<QString, QVariant>>& PDalsi) {
+    TDotaz& QPom1 = Dotazy().QPom1;
+    // QPom1 serves one operation at a time; an open one belongs to someone else.
+    if (QPom1.JeOtevren()) {
+        Zpravy::Upozorneni(OknoRamce(), QStringLiteral("Detekován aktivní dotaz."),
+                           QStringLiteral("Systémová chyba"));
+        return -1;
+    }
+    try {
+        QPom1.SQL.clear();
+        QPom1.VymazParametry();
+        QPom1.SQL << PSql;
+        QPom1.NastavParam(QStringLiteral("PId"), PId);
+        QPom1.NastavParam(QStringLiteral("PHodnota"), PHodnota);
+        for (const auto& p : PDalsi)
+            QPom1.NastavParam(p.first, p.second);
+        QPom1.Otevri();
+        const int pocet = QPom1.Pole(QStringLiteral("pocet")).toInt();
+        QPom1.Zavri();
+        return pocet;
+    } catch (const EChyba& chyba) {
+        QPom1.Zavri();
+        Zpravy::Selhani(OknoRamce(), QStringLiteral("Nepodařilo se zkontrolovat jedinečnost údaje."), chyba);
+        return -1;
     }
 }

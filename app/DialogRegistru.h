@@ -13,7 +13,9 @@
 class QCheckBox;
 class QFormLayout;
 class QPushButton;
+class TDateEdit;
 class THtmlCombo;
+class TMujEdit;
 
 class TDialogRegistru : public QDialog {
     Q_OBJECT
@@ -27,6 +29,17 @@ public:
 
     // Runs the entry checks; true when the dialog may close with OK.
     virtual bool KontrolaUdaju() = 0;
+
+    // The checks the dialogs' entry checks are made of. A failed one tells the user
+    // "Položka musí být zadána" and puts the focus on the field.
+    // The text trimmed (and written back); false when nothing is left.
+    static bool KontrolaMujEdit(TMujEdit* PMujEdit);
+    // False for the untouched entry ".  ." and for a day that is not in the calendar.
+    static bool KontrolaDatum(TDateEdit* PDatum);
+    // The count (column "pocet") of `PSql` with :PHodnota, :PId and `PDalsi` (e.g. the item's
+    // card) through the shared QPom1; -1 after telling the user when QPom1 is busy or the query fails.
+    static int KontrolaJedinecnosti(const QString& PHodnota, const QString& PSql, int PId,
+                                    const QList<QPair<QString, QVariant>>& PDalsi = {});
 
 protected:
     TDialogRegistru(QWidget* parent, const QString& jmeno, const QString& titulek);
@@ -60,7 +73,7 @@ private:
 // "A" for a checked active flag, else "N".
 QString HodnotaAktivni(bool zaskrtnuto);
 
-// Look-up of one identifier through the main window's QPom1. Busy query: the warning "Detekován
+// Look-up of one identifier through the shared QPom1. Busy query: the warning "Detekován
 // aktivní dotaz." and `priChybe`. Otherwise the column `pole` of the first row (with `jedinyRadek`
 // only when it is the only row), -1 when there is none; a failure closes QPom1, shows `textChyby`
 // with the error detail and gives `priChybe`.

@@ -6,8 +6,29 @@
 
 namespace {
 
-enum class TTvar { Graf, Tabulka, Import, Poznamka, Vymaz, Okno, Kaskada, Dlazdice, Minimalizace, Osoba,
-                   Plus, Tuzka, Karta, Databaze, Zaloha, Obnova, Nastaveni, Kontrola, Stazeni, Napoveda, Info };
+enum class TTvar {
+    Graf,
+    Tabulka,
+    Import,
+    Poznamka,
+    Vymaz,
+    Okno,
+    Kaskada,
+    Dlazdice,
+    Minimalizace,
+    Osoba,
+    Plus,
+    Tuzka,
+    Karta,
+    Databaze,
+    Zaloha,
+    Obnova,
+    Nastaveni,
+    Kontrola,
+    Stazeni,
+    Napoveda,
+    Info
+};
 
 struct TPopis {
     const char* akce;
@@ -186,9 +207,11 @@ QPixmap Obrazek(const TPopis& popis, int velikost) {
         p.setPen(Qt::NoPen);
         p.setBrush(popis.barva.darker(150));
         p.drawEllipse(roh);
-        Kresli(p, popis.znacka, roh.adjusted(velikost * 0.05, velikost * 0.05, -velikost * 0.05, -velikost * 0.05));
+        Kresli(p, popis.znacka,
+               roh.adjusted(velikost * 0.05, velikost * 0.05, -velikost * 0.05, -velikost * 0.05));
     } else {
-        Kresli(p, sZnackou && velikost < 24 ? popis.znacka : popis.tvar, cele.adjusted(okraj, okraj, -okraj, -okraj));
+        Kresli(p, sZnackou && velikost < 24 ? popis.znacka : popis.tvar,
+               cele.adjusted(okraj, okraj, -okraj, -okraj));
     }
     return pix;
 }

@@ -4,6 +4,12 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QString>
+#include <optional>
+
+// A QString handed to a library export as UTF-16 (valid while the QString lives).
+inline const char16_t* U16(const QString& s) {
+    return reinterpret_cast<const char16_t*>(s.utf16());
+}
 
 // AppDir + "../Dlls/" + the platform's file name of the library `jmeno` (libjmeno.so, jmeno.dll).
 QString CestaKnihovny(const QString& appDir, const QString& jmeno);
@@ -28,4 +34,20 @@ public:
 private:
     QString m_cesta;
     QLibrary m_lib;
+};
+
+// newcheck, loaded for one command from the program's Dlls/ (only when its file is there). Each
+// call gives nothing when the export is missing, else whether the library reported success.
+class TNewcheck {
+public:
+    explicit TNewcheck(const QString& appDir);
+    bool Nacti() { return m_lib.NactiExistujici(); }
+    void Uvolni() { m_lib.Uvolni(); }
+
+    std::optional<bool> VratVerzi(const QString& produkt, int& nejnovejsi);
+    std::optional<bool> ZobrazUpdateFormOdVerze(const QString& produkt, int bezici);
+    std::optional<bool> NastaveniKontroly(void* vlastnik, const QString& produkt);
+
+private:
+    TDocasnaKnihovna m_lib;
 };

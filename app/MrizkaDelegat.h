@@ -1,5 +1,5 @@
-// The item delegate of every overview grid: banded rows through the main window's
-// DBGridDrawColumnCell, and per column a routine that gives the display text of a value.
+// The item delegate of every overview grid: banded rows (DBGridDrawColumnCell), and per column a
+// routine that gives the display text of a value.
 #pragma once
 
 #include <QHash>
@@ -10,9 +10,15 @@ class TMrizkaDelegat : public QStyledItemDelegate {
 public:
     using TFormat = QString (*)(const QVariant&);
     explicit TMrizkaDelegat(QObject* parent);
-    // Display text routine of a column (e.g. TFormHlavni::FormatujDesetiny).
+    // Display text routine of a column (e.g. TMrizkaDelegat::FormatujDesetiny).
     void NastavFormat(int sloupec, TFormat format);
     void NastavZarovnani(int sloupec, Qt::Alignment a);
+
+    // Banding of odd rows (counted from 1) before the default drawing of a cell.
+    static void DBGridDrawColumnCell(QStyleOptionViewItem& option, const QModelIndex& index);
+    static QString FormatujDesetiny(const QVariant& hodnota);
+    static QString FormatujCas(const QVariant& hodnota);
+    static QString FormatujDatum(const QVariant& hodnota);
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

@@ -2,7 +2,8 @@
 
 #include "HtmlCombo.h"
 #include "MrizkaDelegat.h"
-#include "UHlavni.h"
+#include "Ramec.h"
+#include "SdileneDotazy.h"
 
 #include <QHeaderView>
 #include <QMdiArea>
@@ -19,7 +20,7 @@ namespace {
 // One entry per row of `sql`: the text from `poleTextu`, the value the number in `poleId`.
 void PridejZPom1(THtmlCombo* seznam, QWidget* okno, const QString& sql, const QString& poleId,
                  const QString& poleTextu) {
-    TDotaz& q = FormHlavni->QPom1;
+    TDotaz& q = Dotazy().QPom1;
     try {
         q.Zavri();
         q.SQL.clear();
@@ -199,9 +200,9 @@ void ZavriOkno(QWidget* form) {
         form->close();
 }
 
-void Umisti(TFormHlavni* hlavni, QWidget* form) {
+void Umisti(IRamec* ramec, QWidget* form) {
     // Hidden explicitly: a child only added would also appear whenever the main window is shown.
-    hlavni->PridejOkno(form)->hide();
+    ramec->PridejOkno(form)->hide();
 }
 
 void Zobraz(QWidget* form) {

@@ -15,7 +15,7 @@ class QSqlQueryModel;
 class QTableView;
 class QWidget;
 class THtmlCombo;
-class TFormHlavni;
+class IRamec;
 class TDotaz;
 class TMrizkaDelegat;
 
@@ -85,7 +85,7 @@ private:
 // Closes the MDI child that holds `form`, or the form itself when it stands alone.
 void ZavriOkno(QWidget* form);
 // Puts a new overview into an MDI child of the main window; the child stays hidden until Zobraz.
-void Umisti(TFormHlavni* hlavni, QWidget* form);
+void Umisti(IRamec* ramec, QWidget* form);
 // Brings the overview's MDI child to the front (as it is: nothing is reloaded); a child not shown
 // before appears maximized.
 void Zobraz(QWidget* form);
@@ -93,9 +93,9 @@ void Zobraz(QWidget* form);
 // A new overview of type T: put into a hidden MDI child, loaded (SQL_Refresh with PKtereID), then
 // shown maximized, so a failure never shows over an empty window. When loading fails the child
 // closes and the error goes on to the caller.
-template <class T> T* OtevriNove(TFormHlavni* hlavni, int PKtereID) {
+template <class T> T* OtevriNove(IRamec* ramec, int PKtereID) {
     auto* form = new T;
-    Umisti(hlavni, form);
+    Umisti(ramec, form);
     try {
         form->SQL_Refresh(PKtereID);
     } catch (...) {

@@ -19,8 +19,8 @@ TFormGraf::TFormGraf(QWidget* parent) : QWidget(parent) {
 
     auto* pnlHorni = new QFrame(this);
     pnlHorni->setObjectName(QStringLiteral("pnlHorni"));
-    m_btnZavrit =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Zavřít"), pnlHorni);
+    m_btnZavrit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                  QStringLiteral("&Zavřít"), pnlHorni);
     m_btnZavrit->setObjectName(QStringLiteral("btnBtnZavrit"));
     auto* horni = new QHBoxLayout(pnlHorni);
     horni->setContentsMargins(4, 4, 4, 4);

@@ -3,7 +3,9 @@
 #include "Aplikace.h"
 #include "Ikony.h"
 #include "Knihovny.h"
+#include "Nastaveni.h"
 #include "Ribbon.h"
+#include "SdileneDotazy.h"
 #include "Zpravy.h"
 
 #include <QAction>
@@ -38,10 +40,12 @@ void UkonciAplikaci() {
 
 TFormHlavni::TFormHlavni(const QString& appDir, QWidget* parent) : QMainWindow(parent) {
     FormHlavni = this;
+    NastavRamec(this);
     setObjectName(QStringLiteral("FormHlavni"));
     AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') : appDir;
     if (!AppDir.endsWith(QLatin1Char('/')))
         AppDir += QLatin1Char('/');
+    m_import = std::make_unique<TImport>(this, AppDir + QStringLiteral("temp/"));
 
     QFont pismo(QStringLiteral("Tahoma"));
     pismo.setPointSize(8);
@@ -89,6 +93,8 @@ TFormHlavni::~TFormHlavni() {
         FormClose();
     if (FormHlavni == this)
         FormHlavni = nullptr;
+    if (Ramec() == this)
+        NastavRamec(nullptr);
 }
 
 void TFormHlavni::FormCreate() {
@@ -107,44 +113,28 @@ void TFormHlavni::FormCreate() {
         return;
     }
 
-    // 4.
-    m_msgkit = std::make_unique<QLibrary>(cestaMsgkit);
-    if (m_msgkit->load()) {
-        ZobrazDlgForm = reinterpret_cast<TZobrazDlgForm>(m_msgkit->resolve("ZobrazDlgForm"));
-        ZobrazAboutBox = reinterpret_cast<TZobrazAboutBox>(m_msgkit->resolve("ZobrazAboutBox"));
-        if (!ZobrazDlgForm)
-            ProstaZprava(QStringLiteral("Nepodařilo se načíst funkci ZobrazDLGForm!"));
-        if (!ZobrazAboutBox)
-            ProstaZprava(QStringLiteral("Nepodařilo se načíst funkci ZobrazAboutBox!"));
-    }
+    // 4. A library that does not load is not reported here; the steps that need it do nothing.
+    QStringList chybejici;
+    const bool msgkitNacten = Zpravy::NactiMsgkit(cestaMsgkit, chybejici);
+    for (const QString& jmeno : std::as_const(chybejici))
+        ProstaZprava(
+            QStringLiteral("Nepodařilo se načíst funkci %1!")
+                .arg(jmeno == QLatin1String("ZobrazDlgForm") ? QStringLiteral("ZobrazDLGForm") : jmeno));
 
     // 5.
-    m_cfgstore = std::make_unique<QLibrary>(CestaKnihovny(AppDir, QStringLiteral("cfgstore")));
-    if (!m_cfgstore->load()) {
+    chybejici.clear();
+    if (!Nastaveni::Nacti(CestaKnihovny(AppDir, QStringLiteral("cfgstore")), chybejici)) {
         ProstaZprava(QStringLiteral("Nepodařilo se načíst knihovnu cfgstore.dll, program bude ukončen."));
-        m_cfgstore.reset();
         ZobrazitOkno = false;
         UkonciAplikaci();
         return;
     }
-    auto navaz = [this](auto& ukazatel, const char* jmeno) {
-        ukazatel = reinterpret_cast<std::remove_reference_t<decltype(ukazatel)>>(m_cfgstore->resolve(jmeno));
-        return ukazatel != nullptr;
-    };
-    const bool nalezeno[] = {
-        navaz(RegistryCtiDatum, "RegistryCtiDatum"),     navaz(RegistryZapisDatum, "RegistryZapisDatum"),
-        navaz(RegistryCtiRetezec, "RegistryCtiRetezec"), navaz(RegistryZapisRetezec, "RegistryZapisRetezec"),
-        navaz(RegistryCtiInteger, "RegistryCtiInteger"), navaz(RegistryZapisInteger, "RegistryZapisInteger"),
-        navaz(RegistryCtiBoolean, "RegistryCtiBoolean"), navaz(RegistryZapisBoolean, "RegistryZapisBoolean")};
-    const char* const jmena[] = {"RegistryCtiDatum",     "RegistryZapisDatum",  "RegistryCtiRetezec",
-                                 "RegistryZapisRetezec", "RegistryCtiInteger",  "RegistryZapisInteger",
-                                 "RegistryCtiBoolean",   "RegistryZapisBoolean"};
-    for (int i = 0; i < 8; ++i)
-        if (!nalezeno[i])
-            ProstaZprava(QStringLiteral("Nepodařilo se načíst funkci %1!").arg(QLatin1String(jmena[i])));
+    m_cfgstoreNacten = true;
+    for (const QString& jmeno : std::as_const(chybejici))
+        ProstaZprava(QStringLiteral("Nepodařilo se načíst funkci %1!").arg(jmeno));
 
     // 6. Only when both libraries are loaded.
-    if (m_msgkit->isLoaded()) {
+    if (msgkitNacten) {
         // 6.1 The date separator "." and time separator ":" are the program's fixed formats.
         // 6.2 Hints reach ZobrazHint through event().
         // 6.4 / 6.5
@@ -163,28 +153,17 @@ void TFormHlavni::FormCreate() {
     }
 
     // 7.
-    if (ZobrazDlgForm)
+    if (Zpravy::MaDialog())
         KontrolaNoveVerze(false);
-}
-
-QString TFormHlavni::CtiNastaveni(const QString& jmeno, const QString& vychozi) const {
-    if (!RegistryCtiRetezec)
-        return vychozi;
-    const char16_t* hodnota = nullptr;
-    if (!RegistryCtiRetezec(reinterpret_cast<const char16_t*>(KlicNastaveni.utf16()),
-                            reinterpret_cast<const char16_t*>(jmeno.utf16()), &hodnota) ||
-        !hodnota)
-        return vychozi;
-    return QString::fromUtf16(hodnota);
 }
 
 void TFormHlavni::NastavDatabazi() {
     // The connection's user and password are settings; the database path may name a Firebird
     // server ("host:path"), else it is "Data/kalmedo.fdb" under the current folder.
     Databaze::TParametry p;
-    p.Uzivatel = CtiNastaveni(QStringLiteral("db_uzivatel"), QStringLiteral("sysdba"));
-    p.Heslo = CtiNastaveni(QStringLiteral("db_heslo"), QStringLiteral("lockpanel"));
-    const QString server = CtiNastaveni(QStringLiteral("db_server"));
+    p.Uzivatel = Nastaveni::Retezec(QStringLiteral("db_uzivatel"), QStringLiteral("sysdba"));
+    p.Heslo = Nastaveni::Retezec(QStringLiteral("db_heslo"), QStringLiteral("lockpanel"));
+    const QString server = Nastaveni::Retezec(QStringLiteral("db_server"));
     p.Cesta =
         server.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("Data/kalmedo.fdb")) : server;
     Databaze::Nastav(p);
@@ -224,36 +203,23 @@ void TFormHlavni::FormClose() {
     // 1.
     ZavriVsechnaOkna();
     // 2.
-    QLastID.Zavri();
-    QPom1.Zavri();
-    QInsUpd1.Zavri();
-    QDelete1.Zavri();
+    Dotazy().ZavriVse();
     Databaze::Odpoj();
     // 3.
-    if (m_cfgstore && m_cfgstore->isLoaded() && !m_cfgstore->unload()) {
+    QString chyba;
+    if (m_cfgstoreNacten && !Nastaveni::Uvolni(chyba)) {
         Zpravy::ObnovKurzor();
         Zpravy::Upozorneni(this, QStringLiteral("Chyba unload cfgstore.dll"));
-        Zpravy::ChybaDetail(this, EChyba(m_cfgstore->errorString()));
+        Zpravy::ChybaDetail(this, EChyba(chyba));
     }
-    RegistryCtiDatum = nullptr;
-    RegistryZapisDatum = nullptr;
-    RegistryCtiRetezec = nullptr;
-    RegistryZapisRetezec = nullptr;
-    RegistryCtiInteger = nullptr;
-    RegistryZapisInteger = nullptr;
-    RegistryCtiBoolean = nullptr;
-    RegistryZapisBoolean = nullptr;
+    m_cfgstoreNacten = false;
     // 4.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // 5.
-    if (m_msgkit && m_msgkit->isLoaded()) {
-        ZobrazDlgForm = nullptr;
-        ZobrazAboutBox = nullptr;
-        if (!m_msgkit->unload()) {
-            Zpravy::ObnovKurzor();
-            ProstaZprava(m_msgkit->errorString() + QStringLiteral(" 0"));
-        }
+    if (Zpravy::MsgkitNacten() && !Zpravy::UvolniMsgkit(chyba)) {
+        Zpravy::ObnovKurzor();
+        ProstaZprava(chyba + QStringLiteral(" 0"));
     }
     // 6.
     QCoreApplication::processEvents();

@@ -1,25 +1,21 @@
-// The main window: MDI frame with the ribbon and status bar, the program's start-up and
-// shutdown, the bound run-time libraries, the shared queries and the commands of the ribbon.
-// Its methods are spread over UHlavni*.cpp by concern.
+// The main window: MDI frame with the ribbon and status bar, the program's start-up and shutdown
+// and the commands of the ribbon. Its methods are spread over UHlavni*.cpp by concern. Shared state
+// lives in units of its own: queries (SdileneDotazy), settings (Nastaveni), messages and msgkit
+// (Zpravy), the import run (Import); windows inside the frame reach it through IRamec (Ramec).
 #pragma once
 
-#include "Databaze.h"
-#include "DllRozhrani.h"
+#include "Import.h"
+#include "Ramec.h"
 
-#include <QLibrary>
 #include <QMainWindow>
 #include <QMdiSubWindow>
-#include <QStyleOptionViewItem>
 #include <memory>
 
 class QLabel;
 class QMdiArea;
-class QPainter;
 class TRibbon;
-class TMujEdit;
-class TDateEdit;
 
-class TFormHlavni : public QMainWindow {
+class TFormHlavni : public QMainWindow, public IRamec {
     Q_OBJECT
 public:
     // `appDir` is the program's folder with a trailing "/"; empty means the folder of the program
@@ -29,38 +25,17 @@ public:
 
     // --- program-wide state --------------------------------------------------------------------
     QString AppDir;
-    bool MereniNalezeno = false;      // the import run has established its measurement
-    bool PreruseniZpracovani = false; // a page asked the import run to stop
-    bool ZobrazitOkno = true;         // false when start-up decided the window is never shown
+    bool ZobrazitOkno = true; // false when start-up decided the window is never shown
 
-    // Entry points bound at start-up; null when missing.
-    TZobrazDlgForm ZobrazDlgForm = nullptr;
-    TZobrazAboutBox ZobrazAboutBox = nullptr;
-    TRegistryCtiDatum RegistryCtiDatum = nullptr;
-    TRegistryZapisDatum RegistryZapisDatum = nullptr;
-    TRegistryCtiRetezec RegistryCtiRetezec = nullptr;
-    TRegistryZapisRetezec RegistryZapisRetezec = nullptr;
-    TRegistryCtiInteger RegistryCtiInteger = nullptr;
-    TRegistryZapisInteger RegistryZapisInteger = nullptr;
-    TRegistryCtiBoolean RegistryCtiBoolean = nullptr;
-    TRegistryZapisBoolean RegistryZapisBoolean = nullptr;
-
-    // Settings key of the program in cfgstore.
-    static inline const QString KlicNastaveni = QStringLiteral("Software\\Brenvik\\Kalmedo\\");
-    // Reads a text setting through cfgstore; `vychozi` when cfgstore or the value is missing.
-    QString CtiNastaveni(const QString& jmeno, const QString& vychozi = QString()) const;
-
-    // --- shared components ---------------------------------------------------------------------
-    TDotaz QLastID;  // identifier read-back
-    TDotaz QPom1;    // general-purpose reading, one operation at a time
-    TDotaz QInsUpd1; // statements that change data or schema
-    TDotaz QDelete1; // deletes
     QString dlgOpen1FileName; // the archive chosen last in the import's open dialog
+    TImport& Import() { return *m_import; }
 
-    QMdiArea* MdiArea() const { return m_mdi; }
+    // --- IRamec --------------------------------------------------------------------------------
+    QWidget* OknoRamce() override { return this; }
+    QMdiArea* MdiArea() const override { return m_mdi; }
     TRibbon* rbn1 = nullptr;
     QLabel* sb1Panel(int i) const { return m_panely[i]; }
-    QAction* Akce(const QString& jmeno) const; // by objectName, e.g. "actOsoba_Editovat"
+    QAction* Akce(const QString& jmeno) const override; // by objectName, e.g. "actOsoba_Editovat"
 
     QAction* actMereni_Prehled = nullptr;
     QAction* actGraf_V_Okne = nullptr;
@@ -98,37 +73,15 @@ public:
     }
     QMdiSubWindow* MdiOkno(int Index) const;
     // Puts `form` into a new MDI child that frees itself (and the form) when closed.
-    QMdiSubWindow* PridejOkno(QWidget* form);
+    QMdiSubWindow* PridejOkno(QWidget* form) override;
     void ZobrazVerze(QString& text);
     void ZobrazHint(const QString& hint);
 
-    // --- shared helpers of dialogs and grids (UHlavniPomocne.cpp) ------------------------------
-    int LastID(const QString& Generator);
-    // `PDalsi`: further parameters of `PSql` beside :PHodnota and :PId (e.g. the item's card).
-    int KontrolaJedinecnosti(const QString& PHodnota, const QString& PSql, int PId,
-                             const QList<QPair<QString, QVariant>>& PDalsi = {});
-    bool KontrolaMujEdit(TMujEdit* PMujEdit);
-    bool KontrolaDatum(TDateEdit* PDatum);
-    // Banding of odd rows (counted from 1) before the default drawing of a cell.
-    void DBGridDrawColumnCell(QStyleOptionViewItem& option, const QModelIndex& index) const;
-    static QString FormatujDesetiny(const QVariant& hodnota);
-    static QString FormatujCas(const QVariant& hodnota);
-    static QString FormatujDatum(const QVariant& hodnota);
-
     // --- database (UHlavniDatabaze.cpp) --------------------------------------------------------
-    static QString VytvorGenerator(const QString& tabulka);
-    static QString VytvorTrigger(const QString& tabulka);
     int VerzeDB();
     void KontrolaVerze();
     void PovyseniNaVerzi2();
     void ZalohaPredPovysenim();
-
-    // --- import (UHlavniImport.cpp) ------------------------------------------------------------
-    void VymazTemp();
-    void RozbalSoubory(const QString& archiv);
-    void ZpracujSoubory();
-    void ZpracujSouborCZ(const QString& cesta);
-    void ZpracujSouborSK(const QString& cesta);
 
     // --- update check, help, about (UHlavniAktualizace.cpp) ------------------------------------
     int VerzeProgramu() const;
@@ -164,8 +117,8 @@ private:
 
     QMdiArea* m_mdi = nullptr;
     QLabel* m_panely[5] = {};
-    std::unique_ptr<QLibrary> m_msgkit;
-    std::unique_ptr<QLibrary> m_cfgstore;
+    std::unique_ptr<TImport> m_import;
+    bool m_cfgstoreNacten = false;
     bool m_zavreno = false;
 };
 

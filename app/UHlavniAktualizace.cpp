@@ -13,10 +13,6 @@ namespace {
 // How this program names itself to newcheck.
 const QString Produkt = QStringLiteral("Kalmedo");
 
-const char16_t* U(const QString& s) {
-    return reinterpret_cast<const char16_t*>(s.utf16());
-}
-
 // The application-starting cursor while the help viewer is being started; restored however the
 // start ends.
 class TKurzorSpousteni {
@@ -36,16 +32,16 @@ int TFormHlavni::VerzeProgramu() const {
 
 // newcheck is optional: without it (or when it does not load) its commands do nothing.
 void TFormHlavni::KontrolaNoveVerze(bool hlasitNejnovejsi) {
-    TDocasnaKnihovna newcheck(CestaKnihovny(AppDir, QStringLiteral("newcheck")));
-    if (!newcheck.NactiExistujici())
+    TNewcheck newcheck(AppDir);
+    if (!newcheck.Nacti())
         return;
-    const auto VratVerzi = newcheck.Funkce<TVratVerzi>("VratVerzi");
-    if (!VratVerzi) {
+    int nejnovejsi = 0;
+    const std::optional<bool> zjisteno = newcheck.VratVerzi(Produkt, nejnovejsi);
+    if (!zjisteno) {
         Zpravy::Informace(this, QStringLiteral("Nepodařilo se načíst knihovnu newcheck.dll."));
         return;
     }
-    int32_t nejnovejsi = 0;
-    if (!VratVerzi(U(Produkt), &nejnovejsi))
+    if (!*zjisteno)
         return; // no information (check switched off, service unreachable): silence
     if (VerzeProgramu() < nejnovejsi)
         Zpravy::Informace(this, QStringLiteral("Na webu je nová verze programu."));
@@ -58,30 +54,28 @@ void TFormHlavni::actKontrola_Nove_VerzeExecute() {
 }
 
 void TFormHlavni::actAktualizaceExecute() {
-    TDocasnaKnihovna newcheck(CestaKnihovny(AppDir, QStringLiteral("newcheck")));
-    if (!newcheck.NactiExistujici())
+    TNewcheck newcheck(AppDir);
+    if (!newcheck.Nacti())
         return;
-    const int32_t verze = VerzeProgramu();
-    const auto ZobrazUpdateFormOdVerze = newcheck.Funkce<TZobrazUpdateFormOdVerze>("ZobrazUpdateFormOdVerze");
-    if (!ZobrazUpdateFormOdVerze)
+    const std::optional<bool> ukoncit = newcheck.ZobrazUpdateFormOdVerze(Produkt, VerzeProgramu());
+    if (!ukoncit)
         return;
-    const bool ukoncit = ZobrazUpdateFormOdVerze(U(Produkt), verze) != 0;
     newcheck.Uvolni();
     // An update is about to replace the program: end through the normal shutdown.
-    if (ukoncit)
+    if (*ukoncit)
         close();
 }
 
 void TFormHlavni::actNastaveni_KontrolyExecute() {
-    TDocasnaKnihovna newcheck(CestaKnihovny(AppDir, QStringLiteral("newcheck")));
-    if (!newcheck.NactiExistujici())
+    TNewcheck newcheck(AppDir);
+    if (!newcheck.Nacti())
         return;
-    const auto NastaveniKontroly = newcheck.Funkce<TNastaveniKontroly>("NastaveniKontroly");
-    if (!NastaveniKontroly) {
+    const std::optional<bool> zobrazeno = newcheck.NastaveniKontroly(static_cast<QWidget*>(this), Produkt);
+    if (!zobrazeno) {
         Zpravy::Informace(this, QStringLiteral("Nepodařilo se načíst funkci Nastavení kontroly."));
         return;
     }
-    if (!NastaveniKontroly(static_cast<QWidget*>(this), U(Produkt)))
+    if (!*zobrazeno)
         Zpravy::Informace(this, QStringLiteral("Nepodařilo se zobrazit nastavení kontroly nové verze."));
 }
 
@@ -94,7 +88,7 @@ void TFormHlavni::rbn1HelpButtonClick() {
 }
 
 void TFormHlavni::actNapoveda_AboutExecute() {
-    if (!ZobrazAboutBox)
+    if (!Zpravy::MaAboutBox())
         return; // start-up has already reported the missing export
     const QString titulek = QStringLiteral("Kalmedo - Zpracování naměřených hodnot");
     const QString telo = QStringLiteral("Evidence výsledků opakovaných testů osob a vývoj naměřených hodnot "
@@ -106,5 +100,5 @@ void TFormHlavni::actNapoveda_AboutExecute() {
                              .arg(KALMEDO_VERZE_2)
                              .arg(KALMEDO_VERZE_3)
                              .arg(KALMEDO_VERZE_4);
-    ZobrazAboutBox(U(titulek), U(telo));
+    Zpravy::AboutBox(titulek, telo);
 }

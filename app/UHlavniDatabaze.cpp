@@ -1,4 +1,5 @@
 // Main window: creating the database and reading its schema version.
+#include "SdileneDotazy.h"
 #include "UHlavni.h"
 #include "VytvoreniDB.h"
 #include "Zpravy.h"
@@ -8,17 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-
-QString TFormHlavni::VytvorGenerator(const QString& tabulka) {
-    return QStringLiteral("CREATE SEQUENCE %1").arg(tabulka);
-}
-
-QString TFormHlavni::VytvorTrigger(const QString& tabulka) {
-    return QStringLiteral(
-               "CREATE TRIGGER %1 FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.id_%1 IS "
-               "NULL) THEN NEW.id_%1 = GEN_ID(%1,1); END")
-        .arg(tabulka);
-}
 
 namespace {
 bool ServerovaDatabazeOdpovida() {
@@ -42,7 +32,7 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
         if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat a vytvořit prázdnou databázi?")))
             return;
         ZavriVsechnaOkna();
-        QPom1.Zavri();
+        Dotazy().QPom1.Zavri();
         Databaze::Odpoj();
         try {
             if (naServeru) {
@@ -68,45 +58,18 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
     }
 
     // 3.
-    QInsUpd1.Zavri();
+    Dotazy().QInsUpd1.Zavri();
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     // 4. Each step is committed before the next one begins.
-    const QStringList tabulky = {QStringLiteral("verze"),   QStringLiteral("osoba"),
-                                 QStringLiteral("karta"),   QStringLiteral("mereni"),
-                                 QStringLiteral("polozka"), QStringLiteral("hodnota")};
-    const QString tvorba[] = {
-        QStringLiteral("CREATE TABLE verze (id_verze integer not null, verze integer not null, datum date, "
-                       "PRIMARY KEY(id_verze) ) "),
-        QStringLiteral("CREATE TABLE osoba (id_osoba integer not null, jmeno varchar(80) not null, aktivni "
-                       "char(1), PRIMARY KEY(id_osoba) ) "),
-        QStringLiteral("CREATE TABLE karta (id_karta integer not null, nazev varchar(80) not null, aktivni "
-                       "char(1), PRIMARY KEY(id_karta) ) "),
-        QStringLiteral(
-            "CREATE TABLE mereni (id_mereni integer not null, id_osoba integer not null, datum date "
-            "not null, cas time not null, poznamka varchar(120), PRIMARY KEY(id_mereni) ) "),
-        QStringLiteral(
-            "CREATE TABLE polozka (id_polozka integer not null, id_karta integer not null, nazev "
-            "varchar(80) not null, dolni_mez NUMERIC (9,4) not null, horni_mez NUMERIC (9,4) not null, "
-            "aktivni char(1), PRIMARY KEY(id_polozka) ) "),
-        QStringLiteral(
-            "CREATE TABLE hodnota (id_hodnota integer not null, id_mereni integer not null, "
-            "id_polozka integer not null, hodnota NUMERIC (9,4) not null, PRIMARY KEY(id_hodnota) ) "),
-    };
-    QStringList kroky = {QStringLiteral("ALTER CHARACTER SET WIN1250 SET DEFAULT COLLATION WIN_CZ")};
-    for (int i = 0; i < tabulky.size(); ++i) {
-        kroky << tvorba[i] << VytvorGenerator(tabulky[i]) << VytvorTrigger(tabulky[i]);
-        if (i == 0)
-            kroky << QStringLiteral("INSERT INTO verze (verze, datum) VALUES (2, :PDatum)");
-    }
-
+    const QStringList kroky = KrokyVytvoreni();
     for (int krok = 1; krok <= kroky.size(); ++krok) {
         try {
-            QInsUpd1.SQL = {kroky.at(krok - 1)};
-            QInsUpd1.VymazParametry();
-            if (krok == 5)
-                QInsUpd1.NastavParam(QStringLiteral("PDatum"), QDate::currentDate());
-            QInsUpd1.Proved();
+            Dotazy().QInsUpd1.SQL = {kroky.at(krok - 1)};
+            Dotazy().QInsUpd1.VymazParametry();
+            if (krok == KrokVerze)
+                Dotazy().QInsUpd1.NastavParam(QStringLiteral("PDatum"), QDate::currentDate());
+            Dotazy().QInsUpd1.Proved();
             Databaze::Commit();
         } catch (const EChyba& chyba) {
             Databaze::Rollback();
@@ -125,14 +88,14 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
 int TFormHlavni::VerzeDB() {
     int vysledek = -1;
     try {
-        QPom1.Zavri();
-        QPom1.SQL = {QStringLiteral("SELECT max(verze) as verze FROM verze")};
-        QPom1.VymazParametry();
-        QPom1.Otevri();
-        vysledek = QPom1.Pole(QStringLiteral("verze")).toInt(); // NULL of an empty table reads as 0
-        QPom1.Zavri();
+        Dotazy().QPom1.Zavri();
+        Dotazy().QPom1.SQL = {QStringLiteral("SELECT max(verze) as verze FROM verze")};
+        Dotazy().QPom1.VymazParametry();
+        Dotazy().QPom1.Otevri();
+        vysledek = Dotazy().QPom1.Pole(QStringLiteral("verze")).toInt(); // NULL of an empty table reads as 0
+        Dotazy().QPom1.Zavri();
     } catch (const EChyba& chyba) {
-        QPom1.Zavri();
+        Dotazy().QPom1.Zavri();
         Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se zjistit verzi databáze."));
         Zpravy::ChybaDetail(this, chyba);
         vysledek = -1;

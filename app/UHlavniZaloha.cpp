@@ -1,6 +1,8 @@
 // Main window: upgrade of an older schema with its automatic backup, backup and restore.
 #include "DllRozhrani.h"
 #include "Knihovny.h"
+#include "Nastaveni.h"
+#include "SdileneDotazy.h"
 #include "UHlavni.h"
 #include "ZipZaloha.h"
 #include "Zpravy.h"
@@ -12,16 +14,9 @@
 
 namespace {
 
-const char16_t* U(const QString& text) {
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
 // The database file is copied or replaced only while no query and no connection holds it.
-void OdpojDatabazi(TFormHlavni& hlavni) {
-    hlavni.QLastID.Zavri();
-    hlavni.QPom1.Zavri();
-    hlavni.QInsUpd1.Zavri();
-    hlavni.QDelete1.Zavri();
+void OdpojDatabazi() {
+    Dotazy().ZavriVse();
     Databaze::Odpoj();
 }
 
@@ -29,9 +24,9 @@ void OdpojDatabazi(TFormHlavni& hlavni) {
 // window and the connection closed. Gives the path of safebox, or an empty one after the message
 // `chybi` when the library is not there.
 QString ZacniSafebox(TFormHlavni& hlavni, QString& slozka, const QString& chybi) {
-    slozka = hlavni.CtiNastaveni(QStringLiteral("adresar_zalohy"));
+    slozka = Nastaveni::Retezec(QStringLiteral("adresar_zalohy"));
     hlavni.ZavriVsechnaOkna();
-    OdpojDatabazi(hlavni);
+    OdpojDatabazi();
     const QString cesta = CestaKnihovny(hlavni.AppDir, QStringLiteral("safebox"));
     if (QFileInfo::exists(cesta))
         return cesta;
@@ -61,11 +56,13 @@ void TFormHlavni::PovyseniNaVerzi2() {
     // 1.-3. The backup copies the database file while no connection holds it. It has no handler
     // of its own: an archive that cannot be written ends the upgrade before any statement.
     if (Databaze::JePripojeno())
-        OdpojDatabazi(*this);
+        OdpojDatabazi();
     ZalohaPredPovysenim();
     Databaze::Pripoj();
 
     // 4.
+    TDotaz& QInsUpd1 = Dotazy().QInsUpd1;
+    TDotaz& QPom1 = Dotazy().QPom1;
     QInsUpd1.Zavri();
     QInsUpd1.SQL.clear();
 
@@ -127,19 +124,16 @@ void TFormHlavni::actDatabaze_ZalohaExecute() {
 
             // 6. The folder handed back belongs to the library: copied before it is unloaded.
             const QString databaze = AppDir + QStringLiteral("Data/") + JmenoDB + QStringLiteral(".fdb");
-            const char16_t* vybrana = U(slozka);
+            const char16_t* vybrana = U16(slozka);
             uint8_t priznak = 0;
-            const bool zalohovano = zalohujDB(U(databaze), &vybrana, &priznak) == 1;
+            const bool zalohovano = zalohujDB(U16(databaze), &vybrana, &priznak) == 1;
             const QString novaSlozka = vybrana ? QString::fromUtf16(vybrana) : QString();
 
             // 7. The settings change only after a backup that was made.
             if (zalohovano) {
                 Zpravy::Informace(this, QStringLiteral("Záloha úspěšně provedena"));
-                if (RegistryZapisRetezec)
-                    RegistryZapisRetezec(U(KlicNastaveni), u"adresar_zalohy", U(novaSlozka));
-                if (RegistryZapisDatum)
-                    RegistryZapisDatum(U(KlicNastaveni), u"datum_zalohy",
-                                       double(QDate::currentDate().toJulianDay() - KALMEDO_DATUM_NULA_JD));
+                Nastaveni::ZapisRetezec(QStringLiteral("adresar_zalohy"), novaSlozka);
+                Nastaveni::ZapisDatum(QStringLiteral("datum_zalohy"), QDate::currentDate());
             } else {
                 Zpravy::Informace(this, QStringLiteral("Záloha nebyla provedena."));
             }
@@ -193,7 +187,7 @@ void TFormHlavni::actDatabaze_ObnovaExecute() {
                 // 7.
                 // Only the file this run moved aside is removed or put back; a ".tmp" left by an
                 // earlier run is never turned into the database.
-                if (obnovDB(U(JmenoDB), U(slozka), U(data)) == 1) {
+                if (obnovDB(U16(JmenoDB), U16(slozka), U16(data)) == 1) {
                     if (odlozena)
                         QFile::remove(docasna); // the previous database is not kept
                     Zpravy::Informace(this, QStringLiteral("Databáze byla úspěšně obnovena."));

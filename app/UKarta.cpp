@@ -2,7 +2,8 @@
 
 #include "Databaze.h"
 #include "Mujedit.h"
-#include "UHlavni.h"
+#include "Ramec.h"
+#include "SdileneDotazy.h"
 #include "Zpravy.h"
 
 #include <QCheckBox>
@@ -26,9 +27,9 @@ void TFormKarta::FormCreate() {
 }
 
 bool TFormKarta::KontrolaUdaju() {
-    if (!FormHlavni->KontrolaMujEdit(meNazev))
+    if (!KontrolaMujEdit(meNazev))
         return false;
-    const int pocet = FormHlavni->KontrolaJedinecnosti(
+    const int pocet = KontrolaJedinecnosti(
         meNazev->text(),
         QStringLiteral("SELECT count(*) as pocet FROM karta WHERE nazev = :PHodnota AND id_karta <> :PId"),
         ID);
@@ -42,11 +43,11 @@ bool TFormKarta::KontrolaUdaju() {
 void TFormKarta::UlozData() {
     try {
         Databaze::ProvedZmenu(
-            FormHlavni->QInsUpd1,
+            Dotazy().QInsUpd1,
             {QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (:PNazev, :PAktivni)")},
             {{QStringLiteral("PNazev"), meNazev->text()},
              {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
-        ID = FormHlavni->LastID(QStringLiteral("karta"));
+        ID = Dotazy().LastID(QStringLiteral("karta"));
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
     }
@@ -54,7 +55,7 @@ void TFormKarta::UlozData() {
 
 namespace {
 bool ZobrazKartu(int& ID, const QString* nazev) {
-    TFormKarta f(FormHlavni);
+    TFormKarta f(OknoRamce());
     f.ID = -1;
     f.Operace = u'N';
     if (nazev) {

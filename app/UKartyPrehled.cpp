@@ -3,7 +3,6 @@
 #include "HtmlCombo.h"
 #include "MrizkaDelegat.h"
 #include "Prehled.h"
-#include "UHlavni.h"
 #include "Zpravy.h"
 
 #include <QFrame>
@@ -171,9 +170,9 @@ void TFormKartyPrehled::SQL_Polozky_Refresh(int PKtereID) {
                              Prehled::NajdiRadek(dsPolozky, QStringLiteral("id_polozka"), PKtereID));
     const QSqlRecord zaznam = dsPolozky->record();
     m_delegatPolozky->NastavFormat(zaznam.indexOf(QStringLiteral("dolni_mez")),
-                                   &TFormHlavni::FormatujDesetiny);
+                                   &TMrizkaDelegat::FormatujDesetiny);
     m_delegatPolozky->NastavFormat(zaznam.indexOf(QStringLiteral("horni_mez")),
-                                   &TFormHlavni::FormatujDesetiny);
+                                   &TMrizkaDelegat::FormatujDesetiny);
 }
 
 void TFormKartyPrehled::OtevriPolozky() {

@@ -7,7 +7,8 @@
 #include "HtmlCombo.h"
 #include "Mujedit.h"
 #include "Prehled.h"
-#include "UHlavni.h"
+#include "Ramec.h"
+#include "SdileneDotazy.h"
 #include "Zpravy.h"
 
 namespace {
@@ -51,7 +52,7 @@ bool TFormMereni::KontrolaUdaju() {
         hcOsoba->setFocus();
         return false;
     }
-    if (!FormHlavni->KontrolaDatum(datum_mereni))
+    if (!KontrolaDatum(datum_mereni))
         return false;
     QTime cas;
     if (!CasZeZadani(medt_cas_mereni, cas)) {
@@ -69,21 +70,21 @@ void TFormMereni::UlozData() {
         if (!CasZeZadani(medt_cas_mereni, cas) || !datum.isValid())
             throw EChyba(QStringLiteral("Datum nebo čas měření není platný."));
         Databaze::ProvedZmenu(
-            FormHlavni->QInsUpd1,
+            Dotazy().QInsUpd1,
             {QStringLiteral("INSERT INTO mereni (id_osoba, datum, cas, poznamka) VALUES (:POsoba, :PDatum , "
                             ":PCas, :PPoznamka)")},
             {{QStringLiteral("POsoba"), hcOsoba->Value().toInt()},
              {QStringLiteral("PDatum"), datum},
              {QStringLiteral("PCas"), cas},
              {QStringLiteral("PPoznamka"), mePoznamka->text()}});
-        ID = FormHlavni->LastID(QStringLiteral("mereni"));
+        ID = Dotazy().LastID(QStringLiteral("mereni"));
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
     }
 }
 
 bool ZalozMereni(int& ID, int idOsoby, const QDate& datum, const QTime& cas) {
-    TFormMereni f(FormHlavni);
+    TFormMereni f(OknoRamce());
     f.ID = -1;
     f.Operace = u'N';
     f.hcOsoba->NastavPrvekzHodnoty(QString::number(idOsoby));

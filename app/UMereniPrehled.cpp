@@ -7,9 +7,10 @@
 #include "Ikony.h"
 #include "MrizkaDelegat.h"
 #include "Prehled.h"
+#include "Ramec.h"
+#include "SdileneDotazy.h"
 #include "TrendGraf.h"
 #include "UGraf.h"
-#include "UHlavni.h"
 #include "Zpravy.h"
 
 #include <QAction>
@@ -194,16 +195,20 @@ void TFormMereniPrehled::FormCreate() {
     datum_od->SetDate(QDate(rok, 1, 1));
     datum_do->SetDate(QDate(rok, 12, 31));
     // 3. The three others get their state from the next rebuild of the values.
-    if (FormHlavni) {
-        m_spojeni[0] =
-            connect(FormHlavni->actGraf_V_Okne, &QAction::triggered, this, &TFormMereniPrehled::GrafVOkne);
-        FormHlavni->actGraf_V_Okne->setEnabled(false);
-        m_spojeni[1] = connect(FormHlavni->actVymaz_Hodnoty, &QAction::triggered, this,
-                               &TFormMereniPrehled::VymazHodnotu);
-        m_spojeni[2] =
-            connect(FormHlavni->actVymaz_Mereni, &QAction::triggered, this, &TFormMereniPrehled::VymazMereni);
-        m_spojeni[3] = connect(FormHlavni->actMereni_Poznamka, &QAction::triggered, this,
-                               &TFormMereniPrehled::UpravPoznamku);
+    // The frame lends its commands while the overview is open.
+    if (const IRamec* ramec = Ramec()) {
+        const char* const jmena[] = {"actGraf_V_Okne", "actVymaz_Hodnoty", "actVymaz_Mereni",
+                                     "actMereni_Poznamka"};
+        void (TFormMereniPrehled::*const obsluhy[])() = {
+            &TFormMereniPrehled::GrafVOkne, &TFormMereniPrehled::VymazHodnotu,
+            &TFormMereniPrehled::VymazMereni, &TFormMereniPrehled::UpravPoznamku};
+        for (int i = 0; i < 4; ++i) {
+            m_akce[i] = ramec->Akce(QLatin1String(jmena[i]));
+            if (m_akce[i])
+                m_spojeni[i] = connect(m_akce[i], &QAction::triggered, this, obsluhy[i]);
+        }
+        if (m_akce[0])
+            m_akce[0]->setEnabled(false);
     }
     // 4.
     cht1->Vymaz();
@@ -215,8 +220,7 @@ void TFormMereniPrehled::FormClose() {
     m_zavreno = true;
     for (auto& spojeni : m_spojeni)
         disconnect(spojeni);
-    if (FormHlavni)
-        NastavAkce(false);
+    NastavAkce(false);
     QPrehled.Zavri();
     QHodnoty.Zavri();
     QVyvoj.Zavri();
@@ -228,9 +232,9 @@ void TFormMereniPrehled::closeEvent(QCloseEvent* event) {
 }
 
 void TFormMereniPrehled::NastavAkce(bool povolit) {
-    for (QAction* a : {FormHlavni->actGraf_V_Okne, FormHlavni->actVymaz_Hodnoty, FormHlavni->actVymaz_Mereni,
-                       FormHlavni->actMereni_Poznamka})
-        a->setEnabled(povolit);
+    for (const QPointer<QAction>& a : m_akce)
+        if (a)
+            a->setEnabled(povolit);
 }
 
 // --- filter lists --------------------------------------------------------------------------------
@@ -302,10 +306,11 @@ void TFormMereniPrehled::NastavSloupceHodnot() {
     Prehled::NastavSloupce(
         dbgrdHodnoty, dsHodnoty, m_delegatHodnoty,
         {{QStringLiteral("datum"), QStringLiteral("Datum"), SirkaSloupce(dbgrdHodnoty, 54, "00.00.00"),
-          vpravo, &TFormHlavni::FormatujDatum},
+          vpravo, &TMrizkaDelegat::FormatujDatum},
          {QStringLiteral("cas"), QStringLiteral("Čas"), SirkaSloupce(dbgrdHodnoty, 37, "00:00"), vpravo,
-          &TFormHlavni::FormatujCas},
-         {QStringLiteral("hodnota"), QStringLiteral("Hodnota"), 55, vpravo, &TFormHlavni::FormatujDesetiny},
+          &TMrizkaDelegat::FormatujCas},
+         {QStringLiteral("hodnota"), QStringLiteral("Hodnota"), 55, vpravo,
+          &TMrizkaDelegat::FormatujDesetiny},
          {QStringLiteral("poznamka"), QStringLiteral("Poznámka"), 100}});
 }
 
@@ -364,7 +369,7 @@ void TFormMereniPrehled::SQL_Hodnoty_Refresh(int PKtereID) {
     }
 
     // 5.
-    if (FormHlavni && !m_zavreno)
+    if (!m_zavreno)
         NastavAkce(dsHodnoty->rowCount() > 0);
 }
 
@@ -435,11 +440,12 @@ void TFormMereniPrehled::NaplnGraf() {
 }
 
 void TFormMereniPrehled::GrafVOkne() {
-    if (!FormHlavni)
+    IRamec* ramec = Ramec();
+    if (!ramec)
         return;
     // 1. A new window every time; it keeps its own copy of the points.
     auto* graf = new TFormGraf;
-    QMdiSubWindow* okno = FormHlavni->PridejOkno(graf);
+    QMdiSubWindow* okno = ramec->PridejOkno(graf);
     // 2.
     graf->PripravGraf(PolePrehledu(QStringLiteral("kartanazev")).toString(),
                       PolePrehledu(QStringLiteral("polozkanazev")).toString(),
@@ -456,7 +462,7 @@ void TFormMereniPrehled::GrafVOkne() {
         QVyvoj.Prvni();
     }
     okno->show();
-    FormHlavni->MdiArea()->setActiveSubWindow(okno);
+    ramec->MdiArea()->setActiveSubWindow(okno);
 }
 
 // --- commands ------------------------------------------------------------------------------------
@@ -467,7 +473,7 @@ void TFormMereniPrehled::VymazHodnotu() {
         return;
     if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat tuto hodnotu?")))
         return;
-    if (Zpravy::ProvedZmenu(this, FormHlavni->QDelete1,
+    if (Zpravy::ProvedZmenu(this, Dotazy().QDelete1,
                             {QStringLiteral("DELETE FROM hodnota WHERE id_hodnota = :PId")},
                             {{QStringLiteral("PId"), PoleHodnot(QStringLiteral("id_hodnota")).toInt()}},
                             QStringLiteral("Nepodařilo se vymazat hodnotu z měření.")))
@@ -480,7 +486,7 @@ void TFormMereniPrehled::VymazMereni() {
     if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat všechny hodnoty tohoto měření?")))
         return;
     // Only the values go; the measurement's own row (person, date, time, note) stays.
-    if (Zpravy::ProvedZmenu(this, FormHlavni->QDelete1,
+    if (Zpravy::ProvedZmenu(this, Dotazy().QDelete1,
                             {QStringLiteral("DELETE FROM hodnota WHERE id_mereni = :PId")},
                             {{QStringLiteral("PId"), PoleHodnot(QStringLiteral("id_mereni")).toInt()}},
                             QStringLiteral("Nepodařilo se vymazat všechny hodnoty z měření.")))
@@ -506,7 +512,7 @@ void TFormMereniPrehled::UpravPoznamku() {
         nova = QStringLiteral("");
     // 4. / 5.
     if (Zpravy::ProvedZmenu(
-            this, FormHlavni->QInsUpd1,
+            this, Dotazy().QInsUpd1,
             {QStringLiteral("UPDATE mereni SET poznamka = :PPoznamka WHERE id_mereni = :PId")},
             {{QStringLiteral("PId"), idMereni}, {QStringLiteral("PPoznamka"), nova}},
             QStringLiteral("Nepodařilo se upravit poznámku k měření.")))
@@ -547,7 +553,7 @@ void TFormMereniPrehled::btnBtnZavritClick() {
 }
 
 void TFormMereniPrehled::dbgrdPrehledDblClick() {
-    if (FormHlavni && FormHlavni->actGraf_V_Okne->isEnabled())
+    if (m_akce[0] && m_akce[0]->isEnabled())
         GrafVOkne();
 }
 

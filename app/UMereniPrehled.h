@@ -3,6 +3,8 @@
 // the main window (delete a value, delete a measurement, edit a note, chart in a window).
 #pragma once
 
+#include <QPointer>
+
 #include "Databaze.h"
 
 #include <QDate>
@@ -95,6 +97,7 @@ private:
     TMrizkaDelegat* m_delegatPrehled = nullptr;
     TMrizkaDelegat* m_delegatHodnoty = nullptr;
     QSplitter* m_splitter = nullptr;
+    QPointer<QAction> m_akce[4]; // the frame's commands, lent while the overview is open
     QMetaObject::Connection m_spojeni[4];
     bool m_zavreno = false;
     bool m_splitterPosunut = false; // the user has set the widths of the three parts

@@ -2,7 +2,8 @@
 
 #include "Databaze.h"
 #include "Mujedit.h"
-#include "UHlavni.h"
+#include "Ramec.h"
+#include "SdileneDotazy.h"
 #include "Zpravy.h"
 
 #include <QCheckBox>
@@ -26,7 +27,7 @@ void TFormOsoba::FormCreate() {
 }
 
 void TFormOsoba::NactiData() {
-    TDotaz& q = FormHlavni->QPom1;
+    TDotaz& q = Dotazy().QPom1;
     try {
         q.Zavri();
         q.SQL.clear();
@@ -59,9 +60,9 @@ void TFormOsoba::NactiData() {
 }
 
 bool TFormOsoba::KontrolaUdaju() {
-    if (!FormHlavni->KontrolaMujEdit(meJmeno))
+    if (!KontrolaMujEdit(meJmeno))
         return false;
-    const int pocet = FormHlavni->KontrolaJedinecnosti(
+    const int pocet = KontrolaJedinecnosti(
         meJmeno->text(),
         QStringLiteral("SELECT count(*) as pocet FROM osoba WHERE jmeno = :PHodnota AND id_osoba <> :PId"),
         ID);
@@ -85,16 +86,16 @@ void TFormOsoba::UlozData() {
         }
         parametry << qMakePair(QStringLiteral("PJmeno"), QVariant(meJmeno->text()))
                   << qMakePair(QStringLiteral("PAktivni"), QVariant(HodnotaAktivni(cbAktivni->isChecked())));
-        Databaze::ProvedZmenu(FormHlavni->QInsUpd1, {sql}, parametry);
+        Databaze::ProvedZmenu(Dotazy().QInsUpd1, {sql}, parametry);
         if (Operace == u'N')
-            ID = FormHlavni->LastID(QStringLiteral("osoba"));
+            ID = Dotazy().LastID(QStringLiteral("osoba"));
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
     }
 }
 
 bool NovaOsoba(int& ID) {
-    TFormOsoba f(FormHlavni);
+    TFormOsoba f(OknoRamce());
     f.ID = -1;
     f.Operace = u'N';
     if (f.exec() != QDialog::Accepted)
@@ -106,7 +107,7 @@ bool NovaOsoba(int& ID) {
 
 bool ZalozOsobu(int& ID, const QString& jmeno) {
     // Stored as given, without the dialog's checks.
-    TFormOsoba f(FormHlavni);
+    TFormOsoba f(OknoRamce());
     f.ID = -1;
     f.Operace = u'N';
     f.meJmeno->setMaxLength(32767);
@@ -117,7 +118,7 @@ bool ZalozOsobu(int& ID, const QString& jmeno) {
 }
 
 bool EditujOsobu(int ID) {
-    TFormOsoba f(FormHlavni);
+    TFormOsoba f(OknoRamce());
     f.ID = ID;
     f.Operace = u'E';
     f.NactiData();

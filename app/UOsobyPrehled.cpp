@@ -1,7 +1,7 @@
 #include "UOsobyPrehled.h"
 
 #include "HtmlCombo.h"
-#include "UHlavni.h"
+#include "Ramec.h"
 #include "UOsoba.h"
 
 #include <QAction>
@@ -72,8 +72,8 @@ TFormOsobyPrehled::~TFormOsobyPrehled() {
 
 void TFormOsobyPrehled::FormCreate() {
     Prehled::NaplnFiltrAktivni(hcAktivni);
-    if (FormHlavni && FormHlavni->actOsoba_Editovat) {
-        m_actEditovat = FormHlavni->actOsoba_Editovat;
+    if (QAction* akce = Ramec() ? Ramec()->Akce(QStringLiteral("actOsoba_Editovat")) : nullptr) {
+        m_actEditovat = akce;
         m_vazbaEditovat =
             connect(m_actEditovat, &QAction::triggered, this, &TFormOsobyPrehled::EditujVybranouOsobu);
     }

@@ -5,7 +5,8 @@
 #include "HtmlCombo.h"
 #include "Mujedit.h"
 #include "Prehled.h"
-#include "UHlavni.h"
+#include "Ramec.h"
+#include "SdileneDotazy.h"
 #include "Zpravy.h"
 
 #include <QCheckBox>
@@ -63,17 +64,17 @@ bool TFormPolozka::KontrolaUdaju() {
         hcKarta->setFocus();
         return false;
     }
-    if (!FormHlavni->KontrolaMujEdit(meNazev))
+    if (!KontrolaMujEdit(meNazev))
         return false;
     double mez = 0;
-    if (!FormHlavni->KontrolaMujEdit(meDolni_Mez))
+    if (!KontrolaMujEdit(meDolni_Mez))
         return false;
     if (!Formaty::PrevedCislo(meDolni_Mez->text(), mez)) {
         Zpravy::Informace(this, QStringLiteral("V položce Dolní mez není číslo."));
         meDolni_Mez->setFocus();
         return false;
     }
-    if (!FormHlavni->KontrolaMujEdit(meHorni_Mez))
+    if (!KontrolaMujEdit(meHorni_Mez))
         return false;
     if (!Formaty::PrevedCislo(meHorni_Mez->text(), mez)) {
         Zpravy::Informace(this, QStringLiteral("V položce Horni mez není číslo."));
@@ -81,7 +82,7 @@ bool TFormPolozka::KontrolaUdaju() {
         return false;
     }
     // The card is bound as a number, never pasted into the statement.
-    const int pocet = FormHlavni->KontrolaJedinecnosti(
+    const int pocet = KontrolaJedinecnosti(
         meNazev->text(),
         QStringLiteral("SELECT count(*) as pocet FROM polozka WHERE nazev = :PHodnota and id_karta = :PKarta "
                        "AND id_polozka <> :PId"),
@@ -113,7 +114,7 @@ void TFormPolozka::UlozData() {
         KontrolaRozsahu(dolni);
         KontrolaRozsahu(horni);
         Databaze::ProvedZmenu(
-            FormHlavni->QInsUpd1,
+            Dotazy().QInsUpd1,
             {QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) VALUES "
                             "(:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)")},
             {{QStringLiteral("PKarta"), hcKarta->Value().toInt()},
@@ -121,7 +122,7 @@ void TFormPolozka::UlozData() {
              {QStringLiteral("PDolni_mez"), dolni},
              {QStringLiteral("PHorni_mez"), horni},
              {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
-        ID = FormHlavni->LastID(QStringLiteral("polozka"));
+        ID = Dotazy().LastID(QStringLiteral("polozka"));
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
     }
@@ -129,7 +130,7 @@ void TFormPolozka::UlozData() {
 
 bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dolniMez,
                   const QString& horniMez) {
-    TFormPolozka f(FormHlavni);
+    TFormPolozka f(OknoRamce());
     f.ID = -1;
     f.Operace = u'N';
     f.hcKarta->NastavPrvekzHodnoty(QString::number(idKarty));

@@ -1,7 +1,8 @@
 #include "UkladaniReportu.h"
 
 #include "Formaty.h"
-#include "UHlavni.h"
+#include "Import.h"
+#include "SdileneDotazy.h"
 #include "UKarta.h"
 #include "UMereni.h"
 #include "UOsoba.h"
@@ -25,8 +26,8 @@ std::optional<double> PrevedHodnotu(const QString& text) {
 }
 
 bool TUkladaniReportu::Prerus(const QString& text) {
-    Zpravy::Informace(&m_hlavni, text);
-    m_hlavni.PreruseniZpracovani = true;
+    Zpravy::Informace(m_import.Vlastnik(), text);
+    m_import.PreruseniZpracovani = true;
     return false;
 }
 
@@ -42,8 +43,8 @@ bool TUkladaniReportu::KrokKarta(const QString& nazev, int& idKarty) {
 bool TUkladaniReportu::KrokOsoba(const QString& jmeno, int& idOsoby) {
     idOsoby = ZjistiIdOsoby(jmeno);
     if (idOsoby == -1 &&
-        Zpravy::Otazka(&m_hlavni, QStringLiteral("Osoba ") + jmeno +
-                                      QStringLiteral(" nenalezena. Přejete si jí zaevidovat?")))
+        Zpravy::Otazka(m_import.Vlastnik(), QStringLiteral("Osoba ") + jmeno +
+                                                QStringLiteral(" nenalezena. Přejete si jí zaevidovat?")))
         ZalozOsobu(idOsoby, jmeno);
     if (idOsoby == -1)
         return Prerus(QStringLiteral("Osoba nemá přiřazeno ID. Zpracování bude přerušeno."));
@@ -53,23 +54,23 @@ bool TUkladaniReportu::KrokOsoba(const QString& jmeno, int& idOsoby) {
 bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& cas, int& idMereni) {
     idMereni = ZjistiIdMereni(idOsoby, datum, cas);
     // Once the run has its measurement, later pages only add their values to the one they find.
-    if (!m_hlavni.MereniNalezeno) {
+    if (!m_import.MereniNalezeno) {
         if (idMereni < 0) {
             ZalozMereni(idMereni, idOsoby, datum, cas);
         } else {
-            if (Zpravy::Otazka(&m_hlavni,
+            if (Zpravy::Otazka(m_import.Vlastnik(),
                                QStringLiteral("Toto měření je již importováno. Přejete si přerušit?"))) {
-                m_hlavni.PreruseniZpracovani = true;
+                m_import.PreruseniZpracovani = true;
                 return false;
             }
-            if (!Zpravy::Otazka(&m_hlavni, QStringLiteral("Přejete si nahradit toto měření?")))
+            if (!Zpravy::Otazka(m_import.Vlastnik(), QStringLiteral("Přejete si nahradit toto měření?")))
                 return Prerus(QStringLiteral("Zpracování bude přerušeno."));
             if (!VymazHodnotyMereni(idMereni))
                 return false;
         }
     }
     if (idMereni > 0)
-        m_hlavni.MereniNalezeno = true;
+        m_import.MereniNalezeno = true;
     if (idMereni < 0)
         return Prerus(QStringLiteral("Měření nemá přiřazeno ID. Zpracování bude přerušeno."));
     return true;
@@ -78,11 +79,11 @@ bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& 
 // Deletes the values of every card of the measurement, so a replaced measurement holds only what
 // the run stores again.
 bool TUkladaniReportu::VymazHodnotyMereni(int idMereni) {
-    if (!Zpravy::ProvedZmenu(&m_hlavni, m_hlavni.QDelete1,
+    if (!Zpravy::ProvedZmenu(m_import.Vlastnik(), Dotazy().QDelete1,
                              {QStringLiteral("DELETE from hodnota WHERE id_mereni = :PMereni")},
                              {{QStringLiteral("PMereni"), idMereni}},
                              QStringLiteral("Nepodařilo se vymazat původní hodnoty měření."))) {
-        m_hlavni.PreruseniZpracovani = true;
+        m_import.PreruseniZpracovani = true;
         return false;
     }
     return true;
@@ -96,7 +97,7 @@ int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazev, const QStri
         ZalozPolozku(idPolozky, idKarty, nazev, dolni, horni);
     if (idPolozky < 0)
         Zpravy::Informace(
-            &m_hlavni,
+            m_import.Vlastnik(),
             QStringLiteral(
                 "Položka testování nemá přiřazeno ID. Zpracování bude pokračovat další položkou."));
     return idPolozky;
@@ -105,11 +106,11 @@ int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazev, const QStri
 void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) {
     const std::optional<double> cislo = PrevedHodnotu(hodnota);
     if (!cislo) {
-        Zpravy::Informace(&m_hlavni, QStringLiteral("Nepodařilo se převést hodnotu: ") + hodnota +
-                                         QStringLiteral(" na číslo."));
+        Zpravy::Informace(m_import.Vlastnik(), QStringLiteral("Nepodařilo se převést hodnotu: ") + hodnota +
+                                                   QStringLiteral(" na číslo."));
         return;
     }
-    TDotaz& q = m_hlavni.QInsUpd1;
+    TDotaz& q = Dotazy().QInsUpd1;
     try {
         if (!Databaze::VejdeSeDoNumeric94(*cislo))
             throw EChyba(QStringLiteral("Hodnota %1 je mimo rozsah sloupce hodnota.").arg(hodnota.trimmed()));
@@ -120,7 +121,8 @@ void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& h
                                {QStringLiteral("PPolozka"), idPolozky},
                                {QStringLiteral("PHodnota"), *cislo}});
     } catch (const EChyba& chyba) {
-        Zpravy::SelhaniZmeny(&m_hlavni, q, QStringLiteral("Nepodařilo se uložit data měření."), chyba);
+        Zpravy::SelhaniZmeny(m_import.Vlastnik(), q, QStringLiteral("Nepodařilo se uložit data měření."),
+                             chyba);
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class TFormHlavni;
+class TImport;
 
 // A value text of a report read as a number under the system's number settings: blanks around it,
 // a sign and an exponent are allowed, thousands separators are not. Nothing when it is no number.
@@ -16,8 +16,8 @@ std::optional<double> PrevedHodnotu(const QString& text);
 
 class TUkladaniReportu final : public IUkladaniReportu {
 public:
-    // Works through the main window's queries and run flags; its messages are owned by it.
-    explicit TUkladaniReportu(TFormHlavni& hlavni) : m_hlavni(hlavni) {}
+    // Works through the shared queries and the run's flags; the run's owner owns its messages.
+    explicit TUkladaniReportu(TImport& import) : m_import(import) {}
 
     bool KrokKarta(const QString& nazev, int& idKarty) override;
     bool KrokOsoba(const QString& jmeno, int& idOsoby) override;
@@ -31,5 +31,5 @@ private:
     bool Prerus(const QString& text);
     bool VymazHodnotyMereni(int idMereni);
 
-    TFormHlavni& m_hlavni;
+    TImport& m_import;
 };

@@ -60,3 +60,45 @@ void SmazDatabazi(const QString& cesta, const QString& uzivatel, const QString& 
         throw chyba;
     }
 }
+
+QString VytvorGenerator(const QString& tabulka) {
+    return QStringLiteral("CREATE SEQUENCE %1").arg(tabulka);
+}
+
+QString VytvorTrigger(const QString& tabulka) {
+    return QStringLiteral(
+               "CREATE TRIGGER %1 FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.id_%1 IS "
+               "NULL) THEN NEW.id_%1 = GEN_ID(%1,1); END")
+        .arg(tabulka);
+}
+
+QStringList KrokyVytvoreni() {
+    const QStringList tabulky = {QStringLiteral("verze"),   QStringLiteral("osoba"),
+                                 QStringLiteral("karta"),   QStringLiteral("mereni"),
+                                 QStringLiteral("polozka"), QStringLiteral("hodnota")};
+    const QString tvorba[] = {
+        QStringLiteral("CREATE TABLE verze (id_verze integer not null, verze integer not null, datum date, "
+                       "PRIMARY KEY(id_verze) ) "),
+        QStringLiteral("CREATE TABLE osoba (id_osoba integer not null, jmeno varchar(80) not null, aktivni "
+                       "char(1), PRIMARY KEY(id_osoba) ) "),
+        QStringLiteral("CREATE TABLE karta (id_karta integer not null, nazev varchar(80) not null, aktivni "
+                       "char(1), PRIMARY KEY(id_karta) ) "),
+        QStringLiteral(
+            "CREATE TABLE mereni (id_mereni integer not null, id_osoba integer not null, datum date "
+            "not null, cas time not null, poznamka varchar(120), PRIMARY KEY(id_mereni) ) "),
+        QStringLiteral(
+            "CREATE TABLE polozka (id_polozka integer not null, id_karta integer not null, nazev "
+            "varchar(80) not null, dolni_mez NUMERIC (9,4) not null, horni_mez NUMERIC (9,4) not null, "
+            "aktivni char(1), PRIMARY KEY(id_polozka) ) "),
+        QStringLiteral(
+            "CREATE TABLE hodnota (id_hodnota integer not null, id_mereni integer not null, "
+            "id_polozka integer not null, hodnota NUMERIC (9,4) not null, PRIMARY KEY(id_hodnota) ) "),
+    };
+    QStringList kroky = {QStringLiteral("ALTER CHARACTER SET WIN1250 SET DEFAULT COLLATION WIN_CZ")};
+    for (int i = 0; i < tabulky.size(); ++i) {
+        kroky << tvorba[i] << VytvorGenerator(tabulky[i]) << VytvorTrigger(tabulky[i]);
+        if (i == 0)
+            kroky << QStringLiteral("INSERT INTO verze (verze, datum) VALUES (2, :PDatum)");
+    }
+    return kroky;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Creates the database `cesta` (a file, or host:path) with SQL dialect 3, page size 4096 and the
 // default character set WIN1250, as the administrator `uzivatel`/`heslo`. Throws EChyba.
@@ -13,3 +14,12 @@ void SmazDatabazi(const QString& cesta, const QString& uzivatel, const QString& 
 
 // `text` as an SQL string literal: in single quotes, inner quotes doubled.
 QString SqlRetezec(const QString& text);
+
+// The statements that create a sequence and the trigger that fills `id_<tabulka>` from it.
+QString VytvorGenerator(const QString& tabulka);
+QString VytvorTrigger(const QString& tabulka);
+
+// The steps of creating the schema in an empty database, each committed on its own; the step
+// number KrokVerze (counted from 1) records the version with the parameter :PDatum.
+QStringList KrokyVytvoreni();
+inline constexpr int KrokVerze = 5;

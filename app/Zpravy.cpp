@@ -1,20 +1,81 @@
 #include "Zpravy.h"
-#include "UHlavni.h"
+
+#include "DllRozhrani.h"
+#include "Knihovny.h"
 
 #include <QApplication>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QPushButton>
+#include <memory>
 
 namespace Zpravy {
 
+namespace {
+
+struct TMsgkit {
+    std::unique_ptr<QLibrary> knihovna;
+    TZobrazDlgForm zobrazDlgForm = nullptr;
+    TZobrazAboutBox zobrazAboutBox = nullptr;
+};
+
+TMsgkit& Msgkit() {
+    static TMsgkit msgkit;
+    return msgkit;
+}
+
+} // namespace
+
+bool NactiMsgkit(const QString& cesta, QStringList& chybejici) {
+    QString chyba;
+    UvolniMsgkit(chyba);
+    TMsgkit& m = Msgkit();
+    m.knihovna = std::make_unique<QLibrary>(cesta);
+    if (!m.knihovna->load())
+        return false;
+    m.zobrazDlgForm = reinterpret_cast<TZobrazDlgForm>(m.knihovna->resolve("ZobrazDlgForm"));
+    m.zobrazAboutBox = reinterpret_cast<TZobrazAboutBox>(m.knihovna->resolve("ZobrazAboutBox"));
+    if (!m.zobrazDlgForm)
+        chybejici << QStringLiteral("ZobrazDlgForm");
+    if (!m.zobrazAboutBox)
+        chybejici << QStringLiteral("ZobrazAboutBox");
+    return true;
+}
+
+bool UvolniMsgkit(QString& chyba) {
+    TMsgkit& m = Msgkit();
+    m.zobrazDlgForm = nullptr;
+    m.zobrazAboutBox = nullptr;
+    const std::unique_ptr<QLibrary> knihovna = std::move(m.knihovna);
+    if (knihovna && knihovna->isLoaded() && !knihovna->unload()) {
+        chyba = knihovna->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool MsgkitNacten() {
+    return Msgkit().knihovna && Msgkit().knihovna->isLoaded();
+}
+
+bool MaDialog() {
+    return Msgkit().zobrazDlgForm != nullptr;
+}
+
+bool MaAboutBox() {
+    return Msgkit().zobrazAboutBox != nullptr;
+}
+
+void AboutBox(const QString& titulek, const QString& telo) {
+    if (Msgkit().zobrazAboutBox)
+        Msgkit().zobrazAboutBox(U16(titulek), U16(telo));
+}
+
 int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const QString& text,
                const QString& tlacitko1, const QString& tlacitko2, int32_t vysledek1, int32_t vysledek2) {
-    if (FormHlavni && FormHlavni->ZobrazDlgForm)
-        return FormHlavni->ZobrazDlgForm(vlastnik, druh, reinterpret_cast<const char16_t*>(titulek.utf16()),
-                                         reinterpret_cast<const char16_t*>(text.utf16()),
-                                         reinterpret_cast<const char16_t*>(tlacitko1.utf16()),
-                                         reinterpret_cast<const char16_t*>(tlacitko2.utf16()), vysledek1,
-                                         vysledek2);
+    if (const TZobrazDlgForm zobraz = Msgkit().zobrazDlgForm)
+        return zobraz(vlastnik, druh, U16(titulek), U16(text), U16(tlacitko1), U16(tlacitko2), vysledek1,
+                      vysledek2);
     // msgkit present but its dialog missing: the platform's box keeps the message visible.
     QMessageBox box(druh == u'Q'   ? QMessageBox::Question
                     : druh == u'W' ? QMessageBox::Warning

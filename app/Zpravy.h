@@ -1,10 +1,12 @@
 // The program's messages, shown through msgkit's ZobrazDlgForm in its two shapes: a message with
-// one button "&Budiž", and a question with "&Ano"/"&Ne" giving 6 and 7.
+// one button "&Budiž", and a question with "&Ano"/"&Ne" giving 6 and 7. This unit owns the binding
+// of msgkit, made at start-up and released at shutdown.
 #pragma once
 
 #include "Chyba.h"
 #include "Databaze.h"
 #include <QString>
+#include <QStringList>
 
 #include <QMessageBox>
 
@@ -14,6 +16,17 @@ namespace Zpravy {
 
 inline constexpr int Ano = 6;
 inline constexpr int Ne = 7;
+
+// Loads msgkit from `cesta` and binds ZobrazDlgForm and ZobrazAboutBox; false when the library does
+// not load. `chybejici` gets the names of the exports it lacks.
+bool NactiMsgkit(const QString& cesta, QStringList& chybejici);
+// Unbinds and unloads; false with the loader's `chyba` when the library refuses to unload.
+bool UvolniMsgkit(QString& chyba);
+bool MsgkitNacten();
+bool MaDialog();   // ZobrazDlgForm is bound
+bool MaAboutBox(); // ZobrazAboutBox is bound
+// msgkit's about box; nothing without the export.
+void AboutBox(const QString& titulek, const QString& telo);
 
 int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const QString& text,
                const QString& tlacitko1, const QString& tlacitko2, int32_t vysledek1, int32_t vysledek2);

@@ -4,6 +4,7 @@
 #include "ModalniDialog.h"
 #include "Sandbox.h"
 #include "UHlavni.h"
+#include "Zpravy.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -175,7 +176,7 @@ private slots:
             QVERIFY2(!QApplication::activeModalWidget(), akce);
         }
         QCOMPARE(m_sb->Zpravy().Texty(), QStringList{});
-        QVERIFY(hlavni->ZobrazDlgForm); // still running
+        QVERIFY(Zpravy::MaDialog()); // still running
     }
 
     // A library under newcheck's name that lacks its exports: the messages of the missing exports;
@@ -199,7 +200,7 @@ private slots:
         hlavni->Akce(QStringLiteral("actAktualizace"))->trigger();
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(m_sb->Zpravy().Texty(), QStringList{});
-        QVERIFY(hlavni->ZobrazDlgForm);
+        QVERIFY(Zpravy::MaDialog());
     }
 
     // The settings dialog belongs to the main window and keeps what the user entered.
@@ -248,7 +249,7 @@ private slots:
         QCOMPARE(nejnovejsi, QStringLiteral("Nejnovější verze: %1").arg(KALMEDO_VERZE_2 + 1));
         QCOMPARE(m_sb->Zpravy().Texty(), QStringList{});
         // no shutdown: msgkit is still bound and the database still answers
-        QVERIFY(hlavni->ZobrazDlgForm);
+        QVERIFY(Zpravy::MaDialog());
         QCOMPARE(Dotaz(QStringLiteral("SELECT max(verze) FROM verze")).value(0).value(0).toInt(), 2);
     }
 

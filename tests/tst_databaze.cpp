@@ -2,6 +2,7 @@
 #include "Databaze.h"
 #include "ModalniDialog.h"
 #include "Sandbox.h"
+#include "SdileneDotazy.h"
 #include "UHlavni.h"
 #include "VytvoreniDB.h"
 
@@ -305,7 +306,7 @@ private slots:
         QCOMPARE(texty.size(), 2);
         QCOMPARE(texty[0], QStringLiteral("Nepořadilo se zjistit verzi databáze."));
         QVERIFY(texty[1].contains(QStringLiteral("VERZE")));
-        QVERIFY(!h->QPom1.JeOtevren());
+        QVERIFY(!Dotazy().QPom1.JeOtevren());
     }
 };
 

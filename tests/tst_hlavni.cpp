@@ -2,9 +2,11 @@
 // window management and shutdown.
 #include "Databaze.h"
 #include "ModalniDialog.h"
+#include "Nastaveni.h"
 #include "Ribbon.h"
 #include "Sandbox.h"
 #include "UHlavni.h"
+#include "Zpravy.h"
 
 #include <QAction>
 #include <QFile>
@@ -112,9 +114,9 @@ private slots:
         TSandbox s;
         s.PripravDatabazi();
         QDir::setCurrent(s.Koren());
-        TFormHlavni* h = s.Spust();
-        QVERIFY(h->ZobrazDlgForm);
-        QVERIFY(h->RegistryCtiRetezec);
+        QVERIFY(s.Spust());
+        QVERIFY(Zpravy::MaDialog());
+        QVERIFY(Nastaveni::JeNacteno());
         QCOMPARE(s.Zpravy().Texty().size(), 1);
         QVERIFY(s.Zpravy().Texty()[0].startsWith(QStringLiteral("Nebyla nalezena databáze.")));
         QVERIFY(!Databaze::JePripojeno());
@@ -183,7 +185,7 @@ private slots:
         if (sDvojnikem)
             QCOMPARE(s.Zpravy().Texty().size(), zprav);
         if (pripad == QLatin1String("msgkitNejde")) {
-            QVERIFY(!h->ZobrazDlgForm);
+            QVERIFY(!Zpravy::MaDialog());
             QVERIFY(!Databaze::JePripojeno());
         }
     }
@@ -377,8 +379,8 @@ private slots:
         QCOMPARE(TOknoA::poradiZavreni, (QStringList{"y", "x"}));
         QCOMPARE(TOknoA::pripojenoPriZavreni, (QList<bool>{true, true}));
         QVERIFY(!Databaze::JePripojeno());
-        QVERIFY(!h->ZobrazDlgForm);
-        QVERIFY(!h->RegistryCtiRetezec);
+        QVERIFY(!Zpravy::MaDialog());
+        QVERIFY(!Nastaveni::JeNacteno());
     }
 };
 

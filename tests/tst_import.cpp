@@ -367,8 +367,8 @@ private slots:
         QCOMPARE(Pocet(QStringLiteral("polozka")), 2);
         QVERIFY(QFileInfo(Temp()).isDir());
         QCOMPARE(Soubory(Temp()), QStringList());
-        QVERIFY(m_h->MereniNalezeno);
-        QVERIFY(!m_h->PreruseniZpracovani);
+        QVERIFY(m_h->Import().MereniNalezeno);
+        QVERIFY(!m_h->Import().PreruseniZpracovani);
         QCOMPARE(prehled->hcOsoba->count(), 1);
         QCOMPARE(prehled->hcOsoba->itemText(0), QStringLiteral("Jana Nováková"));
         QVERIFY(prehled->hcKarta->findText(QStringLiteral("Minerály")) >= 0);
@@ -582,8 +582,8 @@ private slots:
                 z = DetailOdmitnuti;
         QCOMPARE(videne, zpravy);
         QCOMPARE(HodnotyPolozek(), hodnoty);
-        QCOMPARE(m_h->MereniNalezeno, mereniNalezeno);
-        QCOMPARE(m_h->PreruseniZpracovani, nahradit);
+        QCOMPARE(m_h->Import().MereniNalezeno, mereniNalezeno);
+        QCOMPARE(m_h->Import().PreruseniZpracovani, nahradit);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(Soubory(Temp()), QStringList());
     }
@@ -627,16 +627,16 @@ private slots:
 
         QCOMPARE(Zpravy(), (QStringList{OtazkaOsoba, MereniBezId, Preruseno}));
         QCOMPARE(HodnotyPolozek(), hodnoty);
-        QCOMPARE(m_h->MereniNalezeno, mereniNalezeno);
-        QVERIFY(m_h->PreruseniZpracovani);
+        QCOMPARE(m_h->Import().MereniNalezeno, mereniNalezeno);
+        QVERIFY(m_h->Import().PreruseniZpracovani);
         QCOMPARE(Soubory(Temp()), QStringList());
         QCOMPARE(prehled->hcOsoba->count(), 1);
 
         Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Eva Malá', 'A')"));
         KONTROLA(Importuj(Archiv({}, QStringLiteral("prazdny.zip"))));
         QCOMPARE(Zpravy(), QStringList());
-        QVERIFY(!m_h->MereniNalezeno);
-        QVERIFY(!m_h->PreruseniZpracovani);
+        QVERIFY(!m_h->Import().MereniNalezeno);
+        QVERIFY(!m_h->Import().PreruseniZpracovani);
         QCOMPARE(prehled->hcOsoba->count(), 2);
     }
 

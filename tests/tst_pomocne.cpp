@@ -1,10 +1,12 @@
 // Helpers of the main window shared by the register dialogs and the overview grids: identifier
 // read-back, uniqueness and entry checks, banded grid rows and display formats.
 #include "DateEdit.h"
+#include "DialogRegistru.h"
 #include "Formaty.h"
 #include "MrizkaDelegat.h"
 #include "Mujedit.h"
 #include "Sandbox.h"
+#include "SdileneDotazy.h"
 #include "UHlavni.h"
 
 #include <QApplication>
@@ -51,11 +53,11 @@ private slots:
         Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Jana', 'A')"));
         Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('K', 'A')"));
         const int idOsoby = Dotaz(QStringLiteral("SELECT max(id_osoba) FROM osoba")).at(0).at(0).toInt();
-        QCOMPARE(m_hlavni->LastID(QStringLiteral("osoba")), idOsoby);
+        QCOMPARE(Dotazy().LastID(QStringLiteral("osoba")), idOsoby);
         Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Petr', 'A')"));
-        QCOMPARE(m_hlavni->LastID(QStringLiteral("osoba")), idOsoby + 1);
-        QVERIFY(!m_hlavni->QLastID.JeOtevren());
-        QVERIFY_THROWS_EXCEPTION(EChyba, m_hlavni->LastID(QStringLiteral("neni_takovy")));
+        QCOMPARE(Dotazy().LastID(QStringLiteral("osoba")), idOsoby + 1);
+        QVERIFY(!Dotazy().QLastID.JeOtevren());
+        QVERIFY_THROWS_EXCEPTION(EChyba, Dotazy().LastID(QStringLiteral("neni_takovy")));
     }
 
     void kontrolaJedinecnosti() {
@@ -63,19 +65,19 @@ private slots:
         Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Petr', 'N')"));
         const int jana =
             Dotaz(QStringLiteral("SELECT id_osoba FROM osoba WHERE jmeno = 'Jana'")).at(0).at(0).toInt();
-        QCOMPARE(m_hlavni->KontrolaJedinecnosti(QStringLiteral("Jana"), SqlOsoba, jana), 0); // own row
-        QCOMPARE(m_hlavni->KontrolaJedinecnosti(QStringLiteral("Petr"), SqlOsoba, jana),
-                 1);                                                                       // other, inactive
-        QCOMPARE(m_hlavni->KontrolaJedinecnosti(QStringLiteral("Jana"), SqlOsoba, -1), 1); // new row
-        QCOMPARE(m_hlavni->KontrolaJedinecnosti(QStringLiteral("Eva"), SqlOsoba, -1), 0);
+        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Jana"), SqlOsoba, jana), 0); // own row
+        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Petr"), SqlOsoba, jana),
+                 1); // other, inactive
+        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Jana"), SqlOsoba, -1), 1); // new row
+        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Eva"), SqlOsoba, -1), 0);
         QVERIFY(m_sb->Zpravy().Zpravy().isEmpty());
-        QVERIFY(!m_hlavni->QPom1.JeOtevren());
+        QVERIFY(!Dotazy().QPom1.JeOtevren());
     }
 
     void kontrolaJedinecnostiObsazenyDotaz() {
-        m_hlavni->QPom1.SQL = QStringList{QStringLiteral("SELECT * FROM osoba")};
-        m_hlavni->QPom1.Otevri();
-        QCOMPARE(m_hlavni->KontrolaJedinecnosti(QStringLiteral("Jana"), SqlOsoba, -1), -1);
+        Dotazy().QPom1.SQL = QStringList{QStringLiteral("SELECT * FROM osoba")};
+        Dotazy().QPom1.Otevri();
+        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Jana"), SqlOsoba, -1), -1);
         const auto z = m_sb->Zpravy().Zpravy();
         QCOMPARE(z.size(), 1);
         QCOMPARE(z[0].druh, QStringLiteral("W"));
@@ -84,15 +86,15 @@ private slots:
         QCOMPARE(z[0].tlacitko2, QStringLiteral("&Budiž"));
         QCOMPARE(z[0].vlastnik, QStringLiteral("FormHlavni"));
         // The query belongs to the other operation: it stays open.
-        QVERIFY(m_hlavni->QPom1.JeOtevren());
-        m_hlavni->QPom1.Zavri();
+        QVERIFY(Dotazy().QPom1.JeOtevren());
+        Dotazy().QPom1.Zavri();
     }
 
     void kontrolaJedinecnostiChyba() {
         const QString sql =
             QStringLiteral("SELECT count(*) as pocet FROM neni WHERE x = :PHodnota AND y <> :PId");
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        QCOMPARE(m_hlavni->KontrolaJedinecnosti(QStringLiteral("Jana"), sql, -1), -1);
+        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Jana"), sql, -1), -1);
         QVERIFY(!QApplication::overrideCursor());
         const auto z = m_sb->Zpravy().Zpravy();
         QCOMPARE(z.size(), 2);
@@ -101,9 +103,9 @@ private slots:
         QCOMPARE(z[1].titulek, QStringLiteral("Upozornění"));
         QVERIFY2(z[1].text.contains(QStringLiteral("NENI")), qPrintable(z[1].text));
         QVERIFY(z[1].text.section(u' ', -1).toInt() != 0); // the engine's error code
-        QVERIFY(!m_hlavni->QPom1.JeOtevren());
+        QVERIFY(!Dotazy().QPom1.JeOtevren());
         // The shared query serves the next caller as usual.
-        QCOMPARE(m_hlavni->KontrolaJedinecnosti(QStringLiteral("Jana"), SqlOsoba, -1), 0);
+        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Jana"), SqlOsoba, -1), 0);
     }
 
     void kontrolaMujEdit_data() {
@@ -127,7 +129,7 @@ private slots:
         QApplication::setActiveWindow(&okno);
         jiny->setFocus();
         me->setText(text);
-        QCOMPARE(m_hlavni->KontrolaMujEdit(me), vysledek);
+        QCOMPARE(TDialogRegistru::KontrolaMujEdit(me), vysledek);
         QCOMPARE(me->text(), potom);
         const QStringList texty = m_sb->Zpravy().Texty();
         QCOMPARE(texty, vysledek ? QStringList() : QStringList{QStringLiteral("Položka musí být zadána")});
@@ -161,7 +163,7 @@ private slots:
         okno.show();
         de->SetText(text);
         const QString pred = de->Text();
-        QCOMPARE(m_hlavni->KontrolaDatum(de), vysledek);
+        QCOMPARE(TDialogRegistru::KontrolaDatum(de), vysledek);
         QCOMPARE(de->Text(), pred);
         QCOMPARE(m_sb->Zpravy().Texty(),
                  vysledek ? QStringList() : QStringList{QStringLiteral("Položka musí být zadána")});
@@ -216,10 +218,10 @@ private slots:
         QFETCH(QString, cas);
         QFETCH(QString, datum);
         if (hodnota.typeId() == QMetaType::Double || hodnota.isNull())
-            QCOMPARE(TFormHlavni::FormatujDesetiny(hodnota), desetiny);
+            QCOMPARE(TMrizkaDelegat::FormatujDesetiny(hodnota), desetiny);
         if (hodnota.typeId() != QMetaType::Double) {
-            QCOMPARE(TFormHlavni::FormatujCas(hodnota), cas);
-            QCOMPARE(TFormHlavni::FormatujDatum(hodnota), datum);
+            QCOMPARE(TMrizkaDelegat::FormatujCas(hodnota), cas);
+            QCOMPARE(TMrizkaDelegat::FormatujDatum(hodnota), datum);
         }
     }
 
@@ -273,7 +275,7 @@ private slots:
             model.setData(model.index(r, 1), 1000.5);
         }
         TDelegat d(nullptr);
-        d.NastavFormat(1, &TFormHlavni::FormatujDesetiny);
+        d.NastavFormat(1, &TMrizkaDelegat::FormatujDesetiny);
         d.NastavZarovnani(1, Qt::AlignRight | Qt::AlignVCenter);
         const QPalette p = QApplication::palette();
 

@@ -6,6 +6,7 @@
 #include "ModalniDialog.h"
 #include "Mujedit.h"
 #include "Sandbox.h"
+#include "SdileneDotazy.h"
 #include "UHlavni.h"
 #include "UKarta.h"
 #include "UMereni.h"
@@ -381,7 +382,7 @@ private slots:
         QCOMPARE(z[0].text, QStringLiteral("Nepořadilo se načísta data pro editaci."));
         QCOMPARE(z[0].vlastnik, QStringLiteral("FormOsoba"));
         QCOMPARE(z[1].vlastnik, QStringLiteral("FormOsoba"));
-        QVERIFY(!m_hlavni->QPom1.JeOtevren());
+        QVERIFY(!Dotazy().QPom1.JeOtevren());
     }
 
     // ------------------------------------------------------------------ look-ups
@@ -439,8 +440,8 @@ private slots:
             ocekavane = Id(QStringLiteral("SELECT id_mereni FROM mereni"));
         }
         if (pripad == QLatin1String("obsazeno")) {
-            m_hlavni->QPom1.SQL = QStringList{QStringLiteral("SELECT * FROM karta")};
-            m_hlavni->QPom1.Otevri();
+            Dotazy().QPom1.SQL = QStringList{QStringLiteral("SELECT * FROM karta")};
+            Dotazy().QPom1.Otevri();
         } else if (pripad == QLatin1String("chyba")) {
             ZrusDatabazi();
         }
@@ -457,8 +458,8 @@ private slots:
             QCOMPARE(z.size(), pripad == QLatin1String("obsazeno") ? 1 : 2);
         }
         // A busy QPom1 belongs to the other operation; otherwise it is closed after use.
-        QCOMPARE(m_hlavni->QPom1.JeOtevren(), pripad == QLatin1String("obsazeno"));
-        m_hlavni->QPom1.Zavri();
+        QCOMPARE(Dotazy().QPom1.JeOtevren(), pripad == QLatin1String("obsazeno"));
+        Dotazy().QPom1.Zavri();
     }
 
     void zjistiIdPolozkyDvojice() {
@@ -482,7 +483,7 @@ private slots:
         QVERIFY(radky.at(0).at(0).toInt() != radky.at(1).at(0).toInt());
         QCOMPARE(ZjistiIdMereni(2, QDate(2024, 3, 9), QTime(7, 5)), radky.at(0).at(0).toInt());
         QVERIFY(Texty().isEmpty());
-        QVERIFY(!m_hlavni->QPom1.JeOtevren());
+        QVERIFY(!Dotazy().QPom1.JeOtevren());
     }
 
     // ------------------------------------------------------------------ cards
@@ -556,8 +557,8 @@ private slots:
 
     void kartaObsazenyDotaz() {
         // The uniqueness check refuses to reuse a busy QPom1 and lets the name pass.
-        m_hlavni->QPom1.SQL = QStringList{QStringLiteral("SELECT * FROM karta")};
-        m_hlavni->QPom1.Otevri();
+        Dotazy().QPom1.SQL = QStringList{QStringLiteral("SELECT * FROM karta")};
+        Dotazy().QPom1.Otevri();
         auto p = Obsluz([](QWidget* w) { Text(w, QStringLiteral("meNazev"), QStringLiteral("Krev")); });
         int id = -1;
         QVERIFY(NovaKarta(id));
@@ -565,8 +566,8 @@ private slots:
         QCOMPARE(Texty(), QStringList{QStringLiteral("Detekován aktivní dotaz.")});
         QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM karta WHERE nazev = 'Krev'")).at(0).at(0).toInt(),
                  2);
-        QVERIFY(m_hlavni->QPom1.JeOtevren());
-        m_hlavni->QPom1.Zavri();
+        QVERIFY(Dotazy().QPom1.JeOtevren());
+        Dotazy().QPom1.Zavri();
     }
 
     void kartaSelhani() {

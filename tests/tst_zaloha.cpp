@@ -5,9 +5,12 @@
 #include "DllRozhrani.h"
 #include "Knihovny.h"
 #include "ModalniDialog.h"
+#include "Nastaveni.h"
 #include "Sandbox.h"
 #include "TestSoubory.h"
 #include "UHlavni.h"
+#include "VytvoreniDB.h"
+#include "Zpravy.h"
 
 #include <QDate>
 #include <QDir>
@@ -101,18 +104,12 @@ void ZrusCekani() {
         delete c;
 }
 
-QString CtiRetezec(TFormHlavni* h, const QString& jmeno) {
-    const char16_t* hodnota = nullptr;
-    if (!h->RegistryCtiRetezec(U(TFormHlavni::KlicNastaveni), U(jmeno), &hodnota))
-        return QStringLiteral("<chybí>");
-    return QString::fromUtf16(hodnota);
+QString CtiRetezec(const QString& jmeno) {
+    return Nastaveni::CtiRetezec(jmeno).value_or(QStringLiteral("<chybí>"));
 }
 
-double CtiDatum(TFormHlavni* h, const QString& jmeno) {
-    double hodnota = -1;
-    if (!h->RegistryCtiDatum(U(TFormHlavni::KlicNastaveni), U(jmeno), &hodnota))
-        return -1;
-    return hodnota;
+double CtiDatum(const QString& jmeno) {
+    return Nastaveni::CtiDatum(jmeno).value_or(-1);
 }
 
 // How many user connections other than its own a connection of the test finds on the database file
@@ -378,7 +375,7 @@ void TestZaloha::nepovedenyKrok2SeDokonciPriDalsimStartu() {
 
     // The cause is mended; the next start (same day) completes the upgrade. That day's archive is
     // opened and keeps the copy made before the first attempt.
-    Proved(TFormHlavni::VytvorTrigger(QStringLiteral("verze")));
+    Proved(VytvorTrigger(QStringLiteral("verze")));
     Zavri();
     m_s->Zpravy().Vymaz();
     Spust();
@@ -451,7 +448,7 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
     Spust();
     Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Zálohovaná Osoba', 'A')"));
     m_h->PridejOkno(new QWidget);
-    QCOMPARE(CtiRetezec(m_h, QStringLiteral("adresar_zalohy")), QStringLiteral("<chybí>"));
+    QCOMPARE(CtiRetezec(QStringLiteral("adresar_zalohy")), QStringLiteral("<chybí>"));
 
     // The backup: the folder dialog starts without a selection the first time.
     QByteArray zalohovana;
@@ -476,8 +473,8 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
     const auto zaznamy = PrectiZipPodleJmena(Archiv(m_slozka));
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
     QVERIFY(zaznamy["kalmedo.fdb"].data == zalohovana);
-    QCOMPARE(CtiRetezec(m_h, QStringLiteral("adresar_zalohy")), m_slozka);
-    QCOMPARE(CtiDatum(m_h, QStringLiteral("datum_zalohy")),
+    QCOMPARE(CtiRetezec(QStringLiteral("adresar_zalohy")), m_slozka);
+    QCOMPARE(CtiDatum(QStringLiteral("datum_zalohy")),
              double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
 
     // The database changes after the backup ...
@@ -502,10 +499,10 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
     QVERIFY(!Databaze::JePripojeno()); // the restore does not reconnect
     QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
     QVERIFY(Precti(m_s->CestaDB()) == zalohovana);
-    QVERIFY(m_h->ZobrazDlgForm); // "&Ne" by default: the program goes on
+    QVERIFY(Zpravy::MaDialog()); // "&Ne" by default: the program goes on
     QCOMPARE(Osoby(), QStringList{QStringLiteral("Zálohovaná Osoba")});
     // the restore writes no setting
-    QCOMPARE(CtiRetezec(m_h, QStringLiteral("adresar_zalohy")), m_slozka);
+    QCOMPARE(CtiRetezec(QStringLiteral("adresar_zalohy")), m_slozka);
 }
 
 void TestZaloha::neprovedenaZalohaNicNemeni_data() {
@@ -519,8 +516,8 @@ void TestZaloha::neprovedenaZalohaNicNemeni() {
     m_s->PripravDatabazi();
     Spust();
     Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Osoba', 'A')"));
-    QVERIFY(m_h->RegistryZapisRetezec(U(TFormHlavni::KlicNastaveni), u"adresar_zalohy", U(m_slozka)));
-    QVERIFY(m_h->RegistryZapisDatum(U(TFormHlavni::KlicNastaveni), u"datum_zalohy", 45000));
+    QVERIFY(Nastaveni::ZapisRetezec(QStringLiteral("adresar_zalohy"), m_slozka));
+    QVERIFY(Nastaveni::ZapisDatum(QStringLiteral("datum_zalohy"), 45000.0));
     if (!zrusit) // a folder in the archive's place: the archive cannot be written
         QVERIFY(QDir().mkpath(Archiv(m_slozka)));
     const QStringList obsahPredtim = Obsah(m_slozka);
@@ -533,8 +530,8 @@ void TestZaloha::neprovedenaZalohaNicNemeni() {
     QCOMPARE(videny->slozka, m_slozka); // started in the remembered folder
     QCOMPARE(m_s->Zpravy().Texty(), QStringList{QStringLiteral("Záloha nebyla provedena.")});
     QCOMPARE(m_s->Zpravy().Zpravy()[0].druh, QStringLiteral("I"));
-    QCOMPARE(CtiRetezec(m_h, QStringLiteral("adresar_zalohy")), m_slozka);
-    QCOMPARE(CtiDatum(m_h, QStringLiteral("datum_zalohy")), 45000.0);
+    QCOMPARE(CtiRetezec(QStringLiteral("adresar_zalohy")), m_slozka);
+    QCOMPARE(CtiDatum(QStringLiteral("datum_zalohy")), 45000.0);
     QCOMPARE(Obsah(m_slozka), obsahPredtim);
     QVERIFY(m_h->MdiArea()->subWindowList().isEmpty());
     QVERIFY(Databaze::JePripojeno());
@@ -555,8 +552,8 @@ void TestZaloha::neprovedenaObnovaVratiDatabazi() {
     m_s->PripravDatabazi();
     Spust();
     Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Stávající Osoba', 'A')"));
-    QVERIFY(m_h->RegistryZapisRetezec(U(TFormHlavni::KlicNastaveni), u"adresar_zalohy", U(m_slozka)));
-    QVERIFY(m_h->RegistryZapisDatum(U(TFormHlavni::KlicNastaveni), u"datum_zalohy", 45000));
+    QVERIFY(Nastaveni::ZapisRetezec(QStringLiteral("adresar_zalohy"), m_slozka));
+    QVERIFY(Nastaveni::ZapisDatum(QStringLiteral("datum_zalohy"), 45000.0));
     const QByteArray predtim = DatabazeOdpojena();
 
     const QString cesta = Archiv(m_slozka);
@@ -600,8 +597,8 @@ void TestZaloha::neprovedenaObnovaVratiDatabazi() {
     QCOMPARE(m_s->Zpravy().Zpravy()[0].druh, QStringLiteral("I"));
     QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
     QVERIFY(Precti(m_s->CestaDB()) == predtim);
-    QCOMPARE(CtiRetezec(m_h, QStringLiteral("adresar_zalohy")), m_slozka);
-    QCOMPARE(CtiDatum(m_h, QStringLiteral("datum_zalohy")), 45000.0);
+    QCOMPARE(CtiRetezec(QStringLiteral("adresar_zalohy")), m_slozka);
+    QCOMPARE(CtiDatum(QStringLiteral("datum_zalohy")), 45000.0);
     QVERIFY(!Databaze::JePripojeno());
     QCOMPARE(Osoby(), QStringList{QStringLiteral("Stávající Osoba")});
 }
@@ -753,12 +750,12 @@ void TestZaloha::otazkaNaRestart() {
              (QStringList{QStringLiteral("Databáze byla úspěšně obnovena."), OtazkaRestart}));
     if (odpoved == 6) {
         // the shutdown ran: the libraries bound at start-up are released
-        QVERIFY(!m_h->ZobrazDlgForm);
-        QVERIFY(!m_h->RegistryCtiRetezec);
+        QVERIFY(!Zpravy::MaDialog());
+        QVERIFY(!Nastaveni::JeNacteno());
         QVERIFY(!Databaze::JePripojeno());
     } else {
-        QVERIFY(m_h->ZobrazDlgForm);
-        QVERIFY(m_h->RegistryCtiRetezec);
+        QVERIFY(Zpravy::MaDialog());
+        QVERIFY(Nastaveni::JeNacteno());
         QCOMPARE(Osoby(), QStringList{QStringLiteral("Ze zálohy")});
     }
 }
@@ -800,7 +797,7 @@ void TestZaloha::knihovnaChybiNeboNejde() {
     m_s->PripravDatabazi();
     Spust();
     Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Osoba', 'A')"));
-    QVERIFY(m_h->RegistryZapisRetezec(U(TFormHlavni::KlicNastaveni), u"adresar_zalohy", U(m_slozka)));
+    QVERIFY(Nastaveni::ZapisRetezec(QStringLiteral("adresar_zalohy"), m_slozka));
     const QString safebox = CestaKnihovny(m_s->AppDir(), QStringLiteral("safebox"));
     m_s->OdeberKnihovnu(QStringLiteral("safebox"));
     if (knihovna == QLatin1String("nenacte"))
@@ -824,7 +821,7 @@ void TestZaloha::knihovnaChybiNeboNejde() {
     QCOMPARE(Databaze::JePripojeno(), pripojeno);
     QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
     QVERIFY(Obsah(m_slozka).isEmpty());
-    QCOMPARE(CtiRetezec(m_h, QStringLiteral("adresar_zalohy")), m_slozka);
+    QCOMPARE(CtiRetezec(QStringLiteral("adresar_zalohy")), m_slozka);
     QCOMPARE(Osoby(), QStringList{QStringLiteral("Osoba")});
 }
 

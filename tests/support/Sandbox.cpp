@@ -37,9 +37,13 @@ TMsgkitDvojnik::TMsgkitDvojnik(const QString& cesta) : m_lib(std::make_unique<QL
 
 TMsgkitDvojnik::~TMsgkitDvojnik() = default;
 
-void TMsgkitDvojnik::ZaradOdpoved(int vysledek) { m_zarad(vysledek); }
+void TMsgkitDvojnik::ZaradOdpoved(int vysledek) {
+    m_zarad(vysledek);
+}
 
-int TMsgkitDvojnik::PocetNevyuzitychOdpovedi() const { return m_pocetOdpovedi(); }
+int TMsgkitDvojnik::PocetNevyuzitychOdpovedi() const {
+    return m_pocetOdpovedi();
+}
 
 QList<TZprava> TMsgkitDvojnik::Zpravy() const {
     QList<TZprava> vysledek;
@@ -57,9 +61,13 @@ QStringList TMsgkitDvojnik::Texty() const {
     return t;
 }
 
-void TMsgkitDvojnik::Vymaz() { m_vymaz(); }
+void TMsgkitDvojnik::Vymaz() {
+    m_vymaz();
+}
 
-void TMsgkitDvojnik::PriZprave(TPriZprave f) { m_priZprave(f); }
+void TMsgkitDvojnik::PriZprave(TPriZprave f) {
+    m_priZprave(f);
+}
 
 // --- sandbox ---------------------------------------------------------------------------------
 
@@ -94,7 +102,9 @@ void TSandbox::PridejKnihovnu(const QString& jmeno) {
         qFatal("cannot copy %s", qPrintable(zdroj));
 }
 
-void TSandbox::OdeberKnihovnu(const QString& jmeno) { QFile::remove(CestaKnihovny(AppDir(), jmeno)); }
+void TSandbox::OdeberKnihovnu(const QString& jmeno) {
+    QFile::remove(CestaKnihovny(AppDir(), jmeno));
+}
 
 void TSandbox::PripravDatabazi() {
     static QTemporaryDir sablony;

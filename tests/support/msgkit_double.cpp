@@ -25,7 +25,9 @@ TPriZprave& PriZprave() {
     static TPriZprave f = nullptr;
     return f;
 }
-QString Text(const char16_t* t) { return t ? QString::fromUtf16(t) : QString(); }
+QString Text(const char16_t* t) {
+    return t ? QString::fromUtf16(t) : QString();
+}
 
 } // namespace
 
@@ -48,14 +50,20 @@ KALMEDO_EXPORT void KALMEDO_API ZobrazAboutBox(const char16_t* title, const char
 
 // --- exports for tests -----------------------------------------------------------------------
 
-KALMEDO_EXPORT void TestZaradOdpoved(int32_t vysledek) { Odpovedi().append(vysledek); }
-KALMEDO_EXPORT int32_t TestPocetOdpovedi() { return int32_t(Odpovedi().size()); }
+KALMEDO_EXPORT void TestZaradOdpoved(int32_t vysledek) {
+    Odpovedi().append(vysledek);
+}
+KALMEDO_EXPORT int32_t TestPocetOdpovedi() {
+    return int32_t(Odpovedi().size());
+}
 KALMEDO_EXPORT void TestVymaz() {
     Zaznamy().clear();
     Odpovedi().clear();
     PriZprave() = nullptr;
 }
-KALMEDO_EXPORT int32_t TestPocetZprav() { return int32_t(Zaznamy().size()); }
+KALMEDO_EXPORT int32_t TestPocetZprav() {
+    return int32_t(Zaznamy().size());
+}
 // Part `cast` of message `i`: 0 kind, 1 caption, 2 text, 3 first button, 4 second button, 5 owner's
 // objectName. Valid until the next call.
 KALMEDO_EXPORT const char16_t* TestZprava(int32_t i, int32_t cast) {
@@ -69,4 +77,6 @@ KALMEDO_EXPORT const char16_t* TestZprava(int32_t i, int32_t cast) {
 }
 // A function called while each message is shown (before it answers), e.g. to check the state of
 // the program at that moment.
-KALMEDO_EXPORT void TestPriZprave(TPriZprave f) { PriZprave() = f; }
+KALMEDO_EXPORT void TestPriZprave(TPriZprave f) {
+    PriZprave() = f;
+}

@@ -1,0 +1,80 @@
+#include "Import.h"
+
+#include "CteniReportu.h"
+#include "UkladaniReportu.h"
+#include "ZipRozbal.h"
+#include "Zpravy.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+const QString MaskaStranek = QStringLiteral("*.htm");
+} // namespace
+
+void TImport::Importuj(const QString& archiv) {
+    VymazTemp();
+    RozbalSoubory(archiv);
+    ZpracujSoubory();
+    VymazTemp();
+}
+
+void TImport::VymazTemp() {
+    // A missing folder lists nothing; folders inside it are left alone.
+    const QStringList soubory =
+        QDir(m_slozkaTemp).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& jmeno : soubory) {
+        const QString cesta = m_slozkaTemp + jmeno;
+        if (!QFile::remove(cesta))
+            Zpravy::Informace(m_vlastnik, QStringLiteral("Nepodařilo se vymazat soubor ") + cesta);
+    }
+}
+
+void TImport::RozbalSoubory(const QString& archiv) {
+    RozbalStranky(archiv, m_slozkaTemp);
+}
+
+void TImport::ZpracujSoubory() {
+    MereniNalezeno = false;
+    PreruseniZpracovani = false;
+
+    // The pages are taken in the order the file system lists them.
+    const QStringList stranky =
+        QDir(m_slozkaTemp)
+            .entryList({MaskaStranek}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    if (stranky.isEmpty())
+        return;
+
+    for (const QString& jmeno : stranky) {
+        const QString cesta = m_slozkaTemp + jmeno;
+        // Each page is read and decoded once: the language is decided on the text that is read.
+        const QString text = NactiStranku(cesta);
+        switch (JazykStranky(text).value_or(TJazyk(-1))) {
+        case TJazyk::CZ:
+            ZpracujSouborCZ(cesta, text);
+            break;
+        case TJazyk::SK:
+            ZpracujSouborSK(cesta, text);
+            break;
+        default:
+            Zpravy::Informace(m_vlastnik, QStringLiteral("U souboru: ") + jmeno +
+                                              QStringLiteral(" nebyl datekován jazyk. Nebude zpracován."));
+            break;
+        }
+        if (PreruseniZpracovani) {
+            Zpravy::Informace(m_vlastnik, QStringLiteral("Zpracování přerušeno"));
+            return;
+        }
+    }
+    Zpravy::Informace(m_vlastnik, QStringLiteral("Zpracování dokončeno."));
+}
+
+void TImport::ZpracujSouborCZ(const QString& cesta, const QString& text) {
+    TUkladaniReportu kroky(*this);
+    ZpracujText(cesta, text, TJazyk::CZ, kroky);
+}
+
+void TImport::ZpracujSouborSK(const QString& cesta, const QString& text) {
+    TUkladaniReportu kroky(*this);
+    ZpracujText(cesta, text, TJazyk::SK, kroky);
+}

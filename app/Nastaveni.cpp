@@ -1,0 +1,124 @@
+#include "Nastaveni.h"
+
+#include "DllRozhrani.h"
+#include "Knihovny.h"
+
+#include <QLibrary>
+#include <memory>
+
+namespace Nastaveni {
+
+namespace {
+
+struct TVazba {
+    std::unique_ptr<QLibrary> knihovna;
+    TRegistryCtiDatum ctiDatum = nullptr;
+    TRegistryZapisDatum zapisDatum = nullptr;
+    TRegistryCtiRetezec ctiRetezec = nullptr;
+    TRegistryZapisRetezec zapisRetezec = nullptr;
+    TRegistryCtiInteger ctiInteger = nullptr;
+    TRegistryZapisInteger zapisInteger = nullptr;
+    TRegistryCtiBoolean ctiBoolean = nullptr;
+    TRegistryZapisBoolean zapisBoolean = nullptr;
+};
+
+TVazba& Vazba() {
+    static TVazba vazba;
+    return vazba;
+}
+
+} // namespace
+
+bool Nacti(const QString& cesta, QStringList& chybejici) {
+    QString chyba;
+    Uvolni(chyba);
+    TVazba& v = Vazba();
+    v.knihovna = std::make_unique<QLibrary>(cesta);
+    if (!v.knihovna->load()) {
+        v.knihovna.reset();
+        return false;
+    }
+    auto navaz = [&](auto& ukazatel, const char* jmeno) {
+        ukazatel = reinterpret_cast<std::remove_reference_t<decltype(ukazatel)>>(v.knihovna->resolve(jmeno));
+        if (!ukazatel)
+            chybejici << QLatin1String(jmeno);
+    };
+    navaz(v.ctiDatum, "RegistryCtiDatum");
+    navaz(v.zapisDatum, "RegistryZapisDatum");
+    navaz(v.ctiRetezec, "RegistryCtiRetezec");
+    navaz(v.zapisRetezec, "RegistryZapisRetezec");
+    navaz(v.ctiInteger, "RegistryCtiInteger");
+    navaz(v.zapisInteger, "RegistryZapisInteger");
+    navaz(v.ctiBoolean, "RegistryCtiBoolean");
+    navaz(v.zapisBoolean, "RegistryZapisBoolean");
+    return true;
+}
+
+bool Uvolni(QString& chyba) {
+    TVazba& v = Vazba();
+    std::unique_ptr<QLibrary> knihovna = std::move(v.knihovna);
+    v = TVazba();
+    if (knihovna && knihovna->isLoaded() && !knihovna->unload()) {
+        chyba = knihovna->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool JeNacteno() {
+    return Vazba().ctiRetezec != nullptr;
+}
+
+std::optional<QString> CtiRetezec(const QString& jmeno) {
+    const char16_t* hodnota = nullptr;
+    if (!Vazba().ctiRetezec || !Vazba().ctiRetezec(U16(Klic), U16(jmeno), &hodnota) || !hodnota)
+        return std::nullopt;
+    return QString::fromUtf16(hodnota);
+}
+
+std::optional<double> CtiDatum(const QString& jmeno) {
+    double hodnota = 0;
+    if (!Vazba().ctiDatum || !Vazba().ctiDatum(U16(Klic), U16(jmeno), &hodnota))
+        return std::nullopt;
+    return hodnota;
+}
+
+std::optional<int> CtiInteger(const QString& jmeno) {
+    int32_t hodnota = 0;
+    if (!Vazba().ctiInteger || !Vazba().ctiInteger(U16(Klic), U16(jmeno), &hodnota))
+        return std::nullopt;
+    return hodnota;
+}
+
+std::optional<bool> CtiBoolean(const QString& jmeno) {
+    uint8_t hodnota = 0;
+    if (!Vazba().ctiBoolean || !Vazba().ctiBoolean(U16(Klic), U16(jmeno), &hodnota))
+        return std::nullopt;
+    return hodnota != 0;
+}
+
+QString Retezec(const QString& jmeno, const QString& vychozi) {
+    return CtiRetezec(jmeno).value_or(vychozi);
+}
+
+bool ZapisRetezec(const QString& jmeno, const QString& hodnota) {
+    return Vazba().zapisRetezec && Vazba().zapisRetezec(U16(Klic), U16(jmeno), U16(hodnota));
+}
+
+bool ZapisDatum(const QString& jmeno, double dny) {
+    return Vazba().zapisDatum && Vazba().zapisDatum(U16(Klic), U16(jmeno), dny);
+}
+
+bool ZapisDatum(const QString& jmeno, const QDate& datum) {
+    return ZapisDatum(jmeno, double(datum.toJulianDay() - KALMEDO_DATUM_NULA_JD));
+}
+
+bool ZapisInteger(const QString& jmeno, int hodnota) {
+    return Vazba().zapisInteger && Vazba().zapisInteger(U16(Klic), U16(jmeno), hodnota);
+}
+
+bool ZapisBoolean(const QString& jmeno, bool hodnota) {
+    return Vazba().zapisBoolean && Vazba().zapisBoolean(U16(Klic), U16(jmeno), hodnota ? 1 : 0);
+}
+
+} // namespace Nastaveni
