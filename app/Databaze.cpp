@@ -1,5 +1,7 @@
 #include "Databaze.h"
 
+#include "Formaty.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -171,12 +173,7 @@ QVariant BezVyplne(const QSqlField& pole, const QVariant& hodnota) {
     constexpr int SqlText = 452;
     if ((pole.typeID() & ~1) != SqlText || hodnota.isNull()) // the low bit marks a nullable column
         return hodnota;
-    QString text = hodnota.toString();
-    qsizetype konec = text.size();
-    while (konec > 0 && text.at(konec - 1) == QLatin1Char(' '))
-        --konec;
-    text.truncate(konec);
-    return text;
+    return Formaty::BezKoncovychMezer(hodnota.toString());
 }
 
 bool TDotaz::JeOtevren() const {

@@ -1,5 +1,7 @@
 #include "Formaty.h"
 
+#include "CislaText.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -13,34 +15,10 @@ bool JeNull(const QVariant& hodnota) {
     return !hodnota.isValid() || hodnota.isNull();
 }
 
-// One to `nejvic` digits, blanks around them allowed; -1 otherwise.
-int CastCasu(const QString& cast, int nejvic) {
-    const QString s = cast.trimmed();
-    if (s.isEmpty() || s.size() > nejvic)
-        return -1;
-    for (const QChar c : s)
-        if (c < u'0' || c > u'9')
-            return -1;
-    return s.toInt();
-}
 } // namespace
 
 QString Desetiny(const QVariant& hodnota) {
-    if (JeNull(hodnota))
-        return {};
-    const QLocale loc = QLocale::system();
-    QString text = loc.toString(hodnota.toDouble(), 'f', 4);
-    const QString desetinna = loc.decimalPoint();
-    if (text.contains(desetinna)) {
-        while (text.endsWith(loc.zeroDigit()))
-            text.chop(loc.zeroDigit().size());
-        if (text.endsWith(desetinna))
-            text.chop(desetinna.size());
-    }
-    // A tiny negative number rounds to zero: no minus sign before it.
-    if (text == loc.negativeSign() + loc.zeroDigit())
-        text = loc.zeroDigit();
-    return text;
+    return JeNull(hodnota) ? QString() : CislaText::Desetiny(hodnota.toDouble());
 }
 
 QString Cas(const QVariant& hodnota) {
@@ -59,25 +37,39 @@ QString Datum(const QVariant& hodnota) {
     return datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yy")) : QString();
 }
 
-bool PrevedCislo(const QString& text, double& cislo) {
+std::optional<double> PrevedCislo(const QString& text) {
     QLocale loc = QLocale::system();
     loc.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double d = loc.toDouble(text.trimmed(), &ok);
-    // "inf" and "nan" are no limits a column of numbers can hold.
+    const double d = loc.toDouble(Orizni(text), &ok);
+    // "inf" and "nan" read as numbers to QLocale; no column of numbers holds them.
     if (!ok || !std::isfinite(d))
-        return false;
-    cislo = d;
-    return true;
+        return std::nullopt;
+    return d;
+}
+
+bool PrevedCislo(const QString& text, double& cislo) {
+    const std::optional<double> d = PrevedCislo(text);
+    if (d)
+        cislo = *d;
+    return d.has_value();
+}
+
+QString BezKoncovychMezer(QString text) {
+    qsizetype konec = text.size();
+    while (konec > 0 && text.at(konec - 1) == QLatin1Char(' '))
+        --konec;
+    text.truncate(konec);
+    return text;
 }
 
 bool PrevedCas(const QString& text, QTime& cas) {
     const QStringList casti = text.split(u':');
     if (casti.size() != 3)
         return false;
-    const int h = CastCasu(casti[0], 2);
-    const int m = CastCasu(casti[1], 2);
-    const int s = CastCasu(casti[2], 2);
+    const int h = CislaText::CastCislic(casti[0], 2);
+    const int m = CislaText::CastCislic(casti[1], 2);
+    const int s = CislaText::CastCislic(casti[2], 2);
     if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
         return false;
     cas = QTime(h, m, s);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
+#include <optional>
 
 namespace Formaty {
 
@@ -17,7 +18,10 @@ QString Cas(const QVariant& hodnota);
 // "dd.MM.yy" of a date (or date-time); null: empty text.
 QString Datum(const QVariant& hodnota);
 
-// A number typed under the system's locale, without thousands separators ("0,5", "12").
+// A number typed or read under the system's locale: blanks around it (codes 32 and below, as
+// Orizni), a sign and an exponent are allowed, thousands separators are not ("0,5", "12").
+// Nothing for any other text, also for "inf" and "nan".
+std::optional<double> PrevedCislo(const QString& text);
 bool PrevedCislo(const QString& text, double& cislo);
 // A time of day "h:mm:ss" or "hh:mm:ss" (blanks of an unfilled mask position around the digits
 // are allowed); hour 0-23, minute and second 0-59.
@@ -26,5 +30,7 @@ bool PrevedCas(const QString& text, QTime& cas);
 // The text without leading and trailing blanks and control characters (codes 32 and below; a
 // no-break space stays).
 QString Orizni(const QString& text);
+// The text without trailing blanks (the padding of a CHAR column).
+QString BezKoncovychMezer(QString text);
 
 } // namespace Formaty

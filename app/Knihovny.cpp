@@ -12,6 +12,15 @@ QString CestaKnihovny(const QString& appDir, const QString& jmeno) {
 #endif
 }
 
+bool UvolniKnihovnu(std::unique_ptr<QLibrary>& knihovna, QString& chyba) {
+    const std::unique_ptr<QLibrary> k = std::move(knihovna);
+    if (k && k->isLoaded() && !k->unload()) {
+        chyba = k->errorString();
+        return false;
+    }
+    return true;
+}
+
 TNewcheck::TNewcheck(const QString& appDir) : m_lib(CestaKnihovny(appDir, QStringLiteral("newcheck"))) {}
 
 std::optional<bool> TNewcheck::VratVerzi(const QString& produkt, int& nejnovejsi) {

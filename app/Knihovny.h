@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <optional>
 
 // A QString handed to a library export as UTF-16 (valid while the QString lives).
@@ -13,6 +15,18 @@ inline const char16_t* U16(const QString& s) {
 
 // AppDir + "../Dlls/" + the platform's file name of the library `jmeno` (libjmeno.so, jmeno.dll).
 QString CestaKnihovny(const QString& appDir, const QString& jmeno);
+
+// Binds the export `jmeno` of the loaded `knihovna` to `funkce`; a missing export is named in
+// `chybejici`.
+template <class F>
+void NavazFunkci(QLibrary& knihovna, F& funkce, const char* jmeno, QStringList& chybejici) {
+    funkce = reinterpret_cast<F>(knihovna.resolve(jmeno));
+    if (!funkce)
+        chybejici << QLatin1String(jmeno);
+}
+// Unloads a library bound for the program's run and lets it go; false with the loader's `chyba`
+// when it refuses to unload.
+bool UvolniKnihovnu(std::unique_ptr<QLibrary>& knihovna, QString& chyba);
 
 // A library loaded for one command and unloaded when the command ends, also on failure.
 class TDocasnaKnihovna {

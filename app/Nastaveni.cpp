@@ -38,19 +38,15 @@ bool Nacti(const QString& cesta, QStringList& chybejici) {
         v.knihovna.reset();
         return false;
     }
-    auto navaz = [&](auto& ukazatel, const char* jmeno) {
-        ukazatel = reinterpret_cast<std::remove_reference_t<decltype(ukazatel)>>(v.knihovna->resolve(jmeno));
-        if (!ukazatel)
-            chybejici << QLatin1String(jmeno);
-    };
-    navaz(v.ctiDatum, "RegistryCtiDatum");
-    navaz(v.zapisDatum, "RegistryZapisDatum");
-    navaz(v.ctiRetezec, "RegistryCtiRetezec");
-    navaz(v.zapisRetezec, "RegistryZapisRetezec");
-    navaz(v.ctiInteger, "RegistryCtiInteger");
-    navaz(v.zapisInteger, "RegistryZapisInteger");
-    navaz(v.ctiBoolean, "RegistryCtiBoolean");
-    navaz(v.zapisBoolean, "RegistryZapisBoolean");
+    QLibrary& k = *v.knihovna;
+    NavazFunkci(k, v.ctiDatum, "RegistryCtiDatum", chybejici);
+    NavazFunkci(k, v.zapisDatum, "RegistryZapisDatum", chybejici);
+    NavazFunkci(k, v.ctiRetezec, "RegistryCtiRetezec", chybejici);
+    NavazFunkci(k, v.zapisRetezec, "RegistryZapisRetezec", chybejici);
+    NavazFunkci(k, v.ctiInteger, "RegistryCtiInteger", chybejici);
+    NavazFunkci(k, v.zapisInteger, "RegistryZapisInteger", chybejici);
+    NavazFunkci(k, v.ctiBoolean, "RegistryCtiBoolean", chybejici);
+    NavazFunkci(k, v.zapisBoolean, "RegistryZapisBoolean", chybejici);
     return true;
 }
 
@@ -58,11 +54,7 @@ bool Uvolni(QString& chyba) {
     TVazba& v = Vazba();
     std::unique_ptr<QLibrary> knihovna = std::move(v.knihovna);
     v = TVazba();
-    if (knihovna && knihovna->isLoaded() && !knihovna->unload()) {
-        chyba = knihovna->errorString();
-        return false;
-    }
-    return true;
+    return UvolniKnihovnu(knihovna, chyba);
 }
 
 bool JeNacteno() {

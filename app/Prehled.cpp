@@ -1,5 +1,6 @@
 #include "Prehled.h"
 
+#include "Formaty.h"
 #include "HtmlCombo.h"
 #include "MrizkaDelegat.h"
 #include "Ramec.h"
@@ -131,10 +132,7 @@ void NastavSloupce(QTableView* grid, QSqlQueryModel* model, TMrizkaDelegat* dele
 }
 
 QString BezKoncovychMezer(const QVariant& hodnota) {
-    QString text = hodnota.toString();
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
+    return Formaty::BezKoncovychMezer(hodnota.toString());
 }
 
 void NactiVse(QSqlQueryModel* model) {
@@ -176,20 +174,6 @@ QVariant PoleRadku(const QTableView* grid, const QString& pole) {
     if (!aktualni.isValid() || !model)
         return {};
     return model->record(aktualni.row()).value(pole);
-}
-
-TCekaciKurzor::TCekaciKurzor(QWidget* okno)
-    : m_okno(okno), m_melVlastni(okno->testAttribute(Qt::WA_SetCursor)), m_puvodni(okno->cursor()) {
-    okno->setCursor(Qt::WaitCursor);
-}
-
-TCekaciKurzor::~TCekaciKurzor() {
-    if (!m_okno)
-        return;
-    if (m_melVlastni)
-        m_okno->setCursor(m_puvodni);
-    else
-        m_okno->unsetCursor();
 }
 
 void ZavriOkno(QWidget* form) {

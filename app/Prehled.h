@@ -3,6 +3,8 @@
 // grids with their columns and current row, the wait cursor and the MDI child they live in.
 #pragma once
 
+#include "Kurzor.h"
+
 #include <QCursor>
 #include <QList>
 #include <QPointer>
@@ -68,19 +70,8 @@ void NastavRadek(QTableView* grid, int radek);
 // The field `pole` of the grid's current row; null without a current row.
 QVariant PoleRadku(const QTableView* grid, const QString& pole);
 
-// The wait cursor over a window while a statement runs; the normal one comes back on every path.
-class TCekaciKurzor {
-public:
-    explicit TCekaciKurzor(QWidget* okno);
-    ~TCekaciKurzor();
-    TCekaciKurzor(const TCekaciKurzor&) = delete;
-    TCekaciKurzor& operator=(const TCekaciKurzor&) = delete;
-
-private:
-    QPointer<QWidget> m_okno;
-    bool m_melVlastni;
-    QCursor m_puvodni;
-};
+// The wait cursor over a window while a statement runs.
+using ::TCekaciKurzor;
 
 // Closes the MDI child that holds `form`, or the form itself when it stands alone.
 void ZavriOkno(QWidget* form);

@@ -1,5 +1,6 @@
 // Main window: update check through newcheck, the help document and the about box.
 #include "Knihovny.h"
+#include "Kurzor.h"
 #include "UHlavni.h"
 #include "Zpravy.h"
 
@@ -12,16 +13,6 @@ namespace {
 
 // How this program names itself to newcheck.
 const QString Produkt = QStringLiteral("Kalmedo");
-
-// The application-starting cursor while the help viewer is being started; restored however the
-// start ends.
-class TKurzorSpousteni {
-public:
-    TKurzorSpousteni() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~TKurzorSpousteni() { QApplication::restoreOverrideCursor(); }
-    TKurzorSpousteni(const TKurzorSpousteni&) = delete;
-    TKurzorSpousteni& operator=(const TKurzorSpousteni&) = delete;
-};
 
 } // namespace
 
@@ -82,7 +73,8 @@ void TFormHlavni::actNastaveni_KontrolyExecute() {
 void TFormHlavni::rbn1HelpButtonClick() {
     // The document is looked for in the current folder, not in AppDir. Whether a viewer opened it
     // is not checked: a missing document or viewer shows nothing.
-    TKurzorSpousteni kurzor;
+    // The application-starting cursor while the help viewer is being started.
+    const TCekaciKurzor kurzor(nullptr, Qt::BusyCursor);
     const QString dokument = QDir::current().absoluteFilePath(QStringLiteral("Napoveda/kalmedo.pdf"));
     QDesktopServices::openUrl(QUrl::fromLocalFile(dokument));
 }

@@ -1,4 +1,5 @@
 // Main window: creating the database and reading its schema version.
+#include "Kurzor.h"
 #include "SdileneDotazy.h"
 #include "UHlavni.h"
 #include "VytvoreniDB.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <optional>
 
 namespace {
 bool ServerovaDatabazeOdpovida() {
@@ -58,21 +60,23 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
     }
 
     // 3.
-    Dotazy().QInsUpd1.Zavri();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TDotaz& QInsUpd1 = Dotazy().QInsUpd1;
+    QInsUpd1.Zavri();
+    std::optional<TCekaciKurzor> kurzor(std::in_place, nullptr);
 
     // 4. Each step is committed before the next one begins.
     const QStringList kroky = KrokyVytvoreni();
     for (int krok = 1; krok <= kroky.size(); ++krok) {
         try {
-            Dotazy().QInsUpd1.SQL = {kroky.at(krok - 1)};
-            Dotazy().QInsUpd1.VymazParametry();
+            QInsUpd1.SQL = {kroky.at(krok - 1)};
+            QInsUpd1.VymazParametry();
             if (krok == KrokVerze)
-                Dotazy().QInsUpd1.NastavParam(QStringLiteral("PDatum"), QDate::currentDate());
-            Dotazy().QInsUpd1.Proved();
+                QInsUpd1.NastavParam(QStringLiteral("PDatum"), QDate::currentDate());
+            QInsUpd1.Proved();
             Databaze::Commit();
         } catch (const EChyba& chyba) {
             Databaze::Rollback();
+            kurzor.reset();
             Zpravy::ObnovKurzor();
             Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se krok: %1").arg(krok));
             Zpravy::ChybaDetail(this, chyba);
@@ -81,21 +85,23 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
     }
 
     // 5.
+    kurzor.reset();
     Zpravy::ObnovKurzor();
     Zpravy::Informace(this, QStringLiteral("Databáze úspěšně vytvořena."));
 }
 
 int TFormHlavni::VerzeDB() {
+    TDotaz& QPom1 = Dotazy().QPom1;
     int vysledek = -1;
     try {
-        Dotazy().QPom1.Zavri();
-        Dotazy().QPom1.SQL = {QStringLiteral("SELECT max(verze) as verze FROM verze")};
-        Dotazy().QPom1.VymazParametry();
-        Dotazy().QPom1.Otevri();
-        vysledek = Dotazy().QPom1.Pole(QStringLiteral("verze")).toInt(); // NULL of an empty table reads as 0
-        Dotazy().QPom1.Zavri();
+        QPom1.Zavri();
+        QPom1.SQL = {QStringLiteral("SELECT max(verze) as verze FROM verze")};
+        QPom1.VymazParametry();
+        QPom1.Otevri();
+        vysledek = QPom1.Pole(QStringLiteral("verze")).toInt(); // NULL of an empty table reads as 0
+        QPom1.Zavri();
     } catch (const EChyba& chyba) {
-        Dotazy().QPom1.Zavri();
+        QPom1.Zavri();
         Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se zjistit verzi databáze."));
         Zpravy::ChybaDetail(this, chyba);
         vysledek = -1;

@@ -1,6 +1,7 @@
 #include "UOsoba.h"
 
 #include "Databaze.h"
+#include "Formaty.h"
 #include "Mujedit.h"
 #include "Ramec.h"
 #include "SdileneDotazy.h"
@@ -42,9 +43,7 @@ void TFormOsoba::NactiData() {
             meJmeno->setMaxLength(std::max(60, int(jmeno.size())));
             meJmeno->setText(jmeno);
             // A CHAR column comes back padded with blanks.
-            QString aktivni = q.Pole(QStringLiteral("aktivni")).toString();
-            while (aktivni.endsWith(u' '))
-                aktivni.chop(1);
+            const QString aktivni = Formaty::BezKoncovychMezer(q.Pole(QStringLiteral("aktivni")).toString());
             cbAktivni->setChecked(aktivni == QLatin1String("A"));
         } else {
             meJmeno->clear();

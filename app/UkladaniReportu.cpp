@@ -9,22 +9,6 @@
 #include "UPolozka.h"
 #include "Zpravy.h"
 
-#include <QLocale>
-
-#include <cmath>
-
-std::optional<double> PrevedHodnotu(const QString& text) {
-    QLocale mistni = QLocale::system();
-    mistni.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    // Blanks as the program trims them everywhere: every character with a code of 32 and below.
-    const double hodnota = mistni.toDouble(Formaty::Orizni(text), &ok);
-    // "inf" and "nan" read as numbers to QLocale; they are no measured values.
-    if (!ok || !std::isfinite(hodnota))
-        return std::nullopt;
-    return hodnota;
-}
-
 bool TUkladaniReportu::Prerus(const QString& text) {
     Zpravy::Informace(m_import.Vlastnik(), text);
     m_import.PreruseniZpracovani = true;
@@ -104,7 +88,7 @@ int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazev, const QStri
 }
 
 void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) {
-    const std::optional<double> cislo = PrevedHodnotu(hodnota);
+    const std::optional<double> cislo = Formaty::PrevedCislo(hodnota);
     if (!cislo) {
         Zpravy::Informace(m_import.Vlastnik(), QStringLiteral("Nepodařilo se převést hodnotu: ") + hodnota +
                                                    QStringLiteral(" na číslo."));

@@ -10,10 +10,6 @@
 
 class TImport;
 
-// A value text of a report read as a number under the system's number settings: blanks around it,
-// a sign and an exponent are allowed, thousands separators are not. Nothing when it is no number.
-std::optional<double> PrevedHodnotu(const QString& text);
-
 class TUkladaniReportu final : public IUkladaniReportu {
 public:
     // Works through the shared queries and the run's flags; the run's owner owns its messages.

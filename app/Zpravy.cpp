@@ -33,12 +33,8 @@ bool NactiMsgkit(const QString& cesta, QStringList& chybejici) {
     m.knihovna = std::make_unique<QLibrary>(cesta);
     if (!m.knihovna->load())
         return false;
-    m.zobrazDlgForm = reinterpret_cast<TZobrazDlgForm>(m.knihovna->resolve("ZobrazDlgForm"));
-    m.zobrazAboutBox = reinterpret_cast<TZobrazAboutBox>(m.knihovna->resolve("ZobrazAboutBox"));
-    if (!m.zobrazDlgForm)
-        chybejici << QStringLiteral("ZobrazDlgForm");
-    if (!m.zobrazAboutBox)
-        chybejici << QStringLiteral("ZobrazAboutBox");
+    NavazFunkci(*m.knihovna, m.zobrazDlgForm, "ZobrazDlgForm", chybejici);
+    NavazFunkci(*m.knihovna, m.zobrazAboutBox, "ZobrazAboutBox", chybejici);
     return true;
 }
 
@@ -46,12 +42,7 @@ bool UvolniMsgkit(QString& chyba) {
     TMsgkit& m = Msgkit();
     m.zobrazDlgForm = nullptr;
     m.zobrazAboutBox = nullptr;
-    const std::unique_ptr<QLibrary> knihovna = std::move(m.knihovna);
-    if (knihovna && knihovna->isLoaded() && !knihovna->unload()) {
-        chyba = knihovna->errorString();
-        return false;
-    }
-    return true;
+    return UvolniKnihovnu(m.knihovna, chyba);
 }
 
 bool MsgkitNacten() {

@@ -1,5 +1,7 @@
 #include "DateEdit.h"
 
+#include "CislaText.h"
+
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -8,17 +10,6 @@
 
 namespace {
 const QChar Prazdne = u'_';
-
-// Day or month: one or two digits, blanks around them allowed (an unfilled mask position).
-int CastData(const QString& cast, int nejvicCislic) {
-    const QString s = cast.trimmed();
-    if (s.isEmpty() || s.size() > nejvicCislic)
-        return -1;
-    for (const QChar c : s)
-        if (c < u'0' || c > u'9')
-            return -1;
-    return s.toInt();
-}
 
 // A year typed with one or two digits lies within 50 years of the current one: from 50 years back
 // to 49 years ahead (in 2026 "76" is 1976, "75" is 2075).
@@ -91,10 +82,10 @@ QDate TDateEdit::PrevedText(const QString& Text) {
     const QStringList casti = Text.split(u'.');
     if (casti.size() != 3)
         return {};
-    const int den = CastData(casti[0], 2);
-    const int mesic = CastData(casti[1], 2);
+    const int den = CislaText::CastCislic(casti[0], 2);
+    const int mesic = CislaText::CastCislic(casti[1], 2);
     const QString rok = casti[2].trimmed();
-    int r = CastData(rok, 4);
+    int r = CislaText::CastCislic(rok, 4);
     // Two digits at most get their century; a year of three digits is taken for a typing error.
     if (den < 0 || mesic < 0 || r < 0 || rok.size() == 3)
         return {};

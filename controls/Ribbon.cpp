@@ -104,6 +104,10 @@ QToolButton* TRibbon::PridejPolozku(TRibbonSkupina* skupina, QAction* akce, cons
     return b;
 }
 
-void TRibbon::NastavTitulek(const QString& titulek) { m_titulek->setText(titulek); }
+void TRibbon::NastavTitulek(const QString& titulek) {
+    m_titulek->setText(titulek);
+}
 
-QString TRibbon::Titulek() const { return m_titulek->text(); }
+QString TRibbon::Titulek() const {
+    return m_titulek->text();
+}

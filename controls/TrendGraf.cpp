@@ -1,5 +1,7 @@
 #include "TrendGraf.h"
 
+#include "CislaText.h"
+
 #include <QAction>
 #include <QCategoryAxis>
 #include <QChart>
@@ -30,19 +32,6 @@ constexpr int okrajLegendy = 4;   // inner padding of the legend's frame
 constexpr int mezeraPopisku = 10; // minimum free space between two date labels of the bottom axis
 
 // Values in the legend read like the values grid: grouped digits, at most four decimals.
-QString TextHodnoty(double hodnota) {
-    const QLocale loc = QLocale::system();
-    QString text = loc.toString(hodnota, 'f', 4);
-    const QString carka = loc.decimalPoint();
-    if (text.contains(carka)) {
-        while (text.endsWith(loc.zeroDigit()))
-            text.chop(1);
-        if (text.endsWith(carka))
-            text.chop(carka.size());
-    }
-    return text;
-}
-
 QImage CtvercovaZnacka(const QColor& barva) {
     QImage obraz(velikostZnacky, velikostZnacky, QImage::Format_ARGB32_Premultiplied);
     obraz.fill(barva);
@@ -73,11 +62,11 @@ public:
 
     QSize sizeHint() const override {
         const QFontMetrics fm = fontMetrics();
-        int sirkaHodnot = fm.horizontalAdvance(TextHodnoty(0.1234));
+        int sirkaHodnot = fm.horizontalAdvance(CislaText::Desetiny(0.1234));
         int sirkaPopisku = fm.horizontalAdvance(QStringLiteral("00.00.00"));
         const QList<QPointF> body = m_graf->BodySerie(0);
         for (const QPointF& bod : body)
-            sirkaHodnot = std::max(sirkaHodnot, fm.horizontalAdvance(TextHodnoty(bod.y())));
+            sirkaHodnot = std::max(sirkaHodnot, fm.horizontalAdvance(CislaText::Desetiny(bod.y())));
         for (const QString& popisek : m_graf->m_popisky)
             sirkaPopisku = std::max(sirkaPopisku, fm.horizontalAdvance(popisek));
         const int sirka = 2 * okrajLegendy + 2 + velikostZnacky + 6 + sirkaPopisku + 12 + sirkaHodnot;
@@ -111,7 +100,7 @@ protected:
             p.fillRect(znacka, barvaHodnot);
             const QRect text(xPopisku, radek.top(), xKonec - xPopisku, vyska);
             p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_graf->m_popisky.value(i));
-            p.drawText(text, Qt::AlignRight | Qt::AlignVCenter, TextHodnoty(body.at(i).y()));
+            p.drawText(text, Qt::AlignRight | Qt::AlignVCenter, CislaText::Desetiny(body.at(i).y()));
         }
     }
 

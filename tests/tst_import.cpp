@@ -1,6 +1,7 @@
 // Import of report archives through the main window's command, on the real database with zip
 // archives made here; the open dialog and the register dialogs are answered as a user would.
 #include "Chyba.h"
+#include "Formaty.h"
 #include "HtmlCombo.h"
 #include "ModalniDialog.h"
 #include "Sandbox.h"
@@ -970,7 +971,7 @@ private slots:
         QFETCH(double, hodnota);
         if (QLocale::system().decimalPoint() != QLatin1String(","))
             QSKIP("needs Czech number settings (the test's CTest environment sets them)");
-        const std::optional<double> vysledek = PrevedHodnotu(text);
+        const std::optional<double> vysledek = Formaty::PrevedCislo(text);
         QCOMPARE(vysledek.has_value(), cislo);
         if (cislo)
             QCOMPARE(*vysledek, hodnota);
