@@ -2,6 +2,7 @@
 
 #include "Databaze.h"
 #include "DateEdit.h"
+#include "EnterDalsi.h"
 #include "Formaty.h"
 #include "HtmlCombo.h"
 #include "Mujedit.h"
@@ -44,7 +45,8 @@ void TDialogRegistru::PridejAktivni() {
     cbAktivni = new QCheckBox(QStringLiteral("Aktivní"), this);
     cbAktivni->setObjectName(QStringLiteral("cbAktivni"));
     cbAktivni->setChecked(true);
-    cbAktivni->installEventFilter(this);
+    // cbAktivniKeyPress: Enter is swallowed (no toggle) and the focus moves on.
+    TEnterDalsi::Sleduj(cbAktivni);
     m_radky->addRow(QString(), cbAktivni);
     m_poradi << cbAktivni;
 }
@@ -81,13 +83,6 @@ void TDialogRegistru::btnUlozitClick() {
         accept();
 }
 
-bool TDialogRegistru::cbAktivniKeyPress(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-        return false;
-    focusNextChild();
-    return true;
-}
-
 void TDialogRegistru::ChybaUlozeni(const EChyba& chyba) {
     Databaze::Rollback();
     Zpravy::Selhani(this, QStringLiteral("Nepořadilo se uložit data"), chyba);
@@ -105,12 +100,6 @@ void TDialogRegistru::NaplnVyber(THtmlCombo* seznam, void (*pridej)(THtmlCombo*,
         Zpravy::Upozorneni(this, textChyby);
         Zpravy::ChybaDetail(this, chyba);
     }
-}
-
-bool TDialogRegistru::eventFilter(QObject* objekt, QEvent* event) {
-    if (objekt == cbAktivni && event->type() == QEvent::KeyPress)
-        return cbAktivniKeyPress(static_cast<QKeyEvent*>(event));
-    return QDialog::eventFilter(objekt, event);
 }
 
 void TDialogRegistru::keyPressEvent(QKeyEvent* event) {

@@ -52,8 +52,6 @@ protected:
     void Dokonci();
 
     void btnUlozitClick();
-    // Enter on "Aktivní": swallowed (no toggle), the focus moves on.
-    bool cbAktivniKeyPress(QKeyEvent* event);
 
     // The failure of a save: normal cursor, rollback, the warning and the error detail.
     void ChybaUlozeni(const EChyba& chyba);
@@ -62,7 +60,6 @@ protected:
     // first entry; a failure leaves nothing selected and shows `textChyby` with the error detail.
     void NaplnVyber(THtmlCombo* seznam, void (*pridej)(THtmlCombo*, QWidget*), const QString& textChyby);
 
-    bool eventFilter(QObject* objekt, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "UKartyPrehled.h"
 
+#include "EnterDalsi.h"
 #include "HtmlCombo.h"
 #include "MrizkaDelegat.h"
 #include "Prehled.h"
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -103,7 +103,8 @@ TFormKartyPrehled::TFormKartyPrehled(QWidget* parent) : QWidget(parent) {
     QPolozky.SQL << QStringLiteral("SELECT *") << QStringLiteral("FROM polozka")
                  << QStringLiteral("WHERE id_karta = :id_karta") << QStringLiteral("ORDER BY nazev");
 
-    hcAktivni->installEventFilter(this);
+    // hcAktivniKeyPress: Enter acts as Tab; the filter takes effect only through "Filtrovat".
+    TEnterDalsi::Sleduj(hcAktivni);
     connect(btnFiltrovat, &QPushButton::clicked, this, &TFormKartyPrehled::btnFiltrovatClick);
     connect(btnZrusFiltr, &QPushButton::clicked, this, &TFormKartyPrehled::btnZrusFiltrClick);
     connect(btnBtnZavrit, &QPushButton::clicked, this, &TFormKartyPrehled::btnBtnZavritClick);
@@ -208,18 +209,4 @@ void TFormKartyPrehled::btnZrusFiltrClick() {
 
 void TFormKartyPrehled::btnBtnZavritClick() {
     Prehled::ZavriOkno(this);
-}
-
-bool TFormKartyPrehled::eventFilter(QObject* objekt, QEvent* udalost) {
-    if (objekt == hcAktivni && udalost->type() == QEvent::KeyPress)
-        return hcAktivniKeyPress(static_cast<QKeyEvent*>(udalost));
-    return QWidget::eventFilter(objekt, udalost);
-}
-
-bool TFormKartyPrehled::hcAktivniKeyPress(QKeyEvent* udalost) {
-    if (udalost->key() != Qt::Key_Return && udalost->key() != Qt::Key_Enter)
-        return false;
-    // Enter acts as Tab; the filter takes effect only through "Filtrovat".
-    focusNextPrevChild(true);
-    return true;
 }

@@ -42,13 +42,9 @@ private slots:
     // The detail link: the items follow the current card.
     void dsPrehledRadekZmenen();
 
-protected:
-    bool eventFilter(QObject* objekt, QEvent* udalost) override;
-
 private:
     void FormCreate();
     void NaplnKarty();
-    bool hcAktivniKeyPress(QKeyEvent* udalost);
     // Runs the items statement as it stands for the current card.
     void OtevriPolozky();
 

@@ -1,6 +1,7 @@
 #include "UMereniPrehled.h"
 
 #include "DateEdit.h"
+#include "EnterDalsi.h"
 #include "FormatMez.h"
 #include "Formaty.h"
 #include "HtmlCombo.h"
@@ -18,7 +19,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -62,7 +62,8 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     hcOsoba->setObjectName(QStringLiteral("hcOsoba"));
     hcOsoba->setMinimumContentsLength(20);
     hcOsoba->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    hcOsoba->installEventFilter(this);
+    // hcOsobaKeyPress: Enter moves on to the next control and goes no further.
+    TEnterDalsi::Sleduj(hcOsoba);
     lblOsoba->setBuddy(hcOsoba);
 
     auto* lblKarta = new QLabel(QStringLiteral("Karta:"), pnl1);
@@ -555,19 +556,4 @@ void TFormMereniPrehled::btnBtnZavritClick() {
 void TFormMereniPrehled::dbgrdPrehledDblClick() {
     if (m_akce[0] && m_akce[0]->isEnabled())
         GrafVOkne();
-}
-
-bool TFormMereniPrehled::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == hcOsoba && event->type() == QEvent::KeyPress &&
-        hcOsobaKeyPress(static_cast<QKeyEvent*>(event)))
-        return true;
-    return QWidget::eventFilter(watched, event);
-}
-
-bool TFormMereniPrehled::hcOsobaKeyPress(QKeyEvent* event) {
-    // Enter moves on to the next control and goes no further.
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-        return false;
-    focusNextChild();
-    return true;
 }

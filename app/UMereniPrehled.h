@@ -79,13 +79,11 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormCreate();
     void FormClose();
-    bool hcOsobaKeyPress(QKeyEvent* event);
     void NastavAkce(bool povolit);
     // Reopens the values query with the parameters of the last rebuild and the current item.
     void OtevriHodnoty();

@@ -1,5 +1,6 @@
 #include "UOsobyPrehled.h"
 
+#include "EnterDalsi.h"
 #include "HtmlCombo.h"
 #include "Ramec.h"
 #include "UOsoba.h"
@@ -8,7 +9,6 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQueryModel>
@@ -57,7 +57,8 @@ TFormOsobyPrehled::TFormOsobyPrehled(QWidget* parent) : QWidget(parent) {
     setTabOrder(btnZrusFiltr, btnBtnZavrit);
     setTabOrder(btnBtnZavrit, dbgrdPrehled);
 
-    hcAktivni->installEventFilter(this);
+    // hcAktivniKeyPress: Enter acts as Tab; the filter takes effect only through "Filtrovat".
+    TEnterDalsi::Sleduj(hcAktivni);
     connect(btnFiltrovat, &QPushButton::clicked, this, &TFormOsobyPrehled::btnFiltrovatClick);
     connect(btnZrusFiltr, &QPushButton::clicked, this, &TFormOsobyPrehled::btnZrusFiltrClick);
     connect(btnBtnZavrit, &QPushButton::clicked, this, &TFormOsobyPrehled::btnBtnZavritClick);
@@ -137,18 +138,4 @@ void TFormOsobyPrehled::btnZrusFiltrClick() {
 
 void TFormOsobyPrehled::btnBtnZavritClick() {
     Prehled::ZavriOkno(this);
-}
-
-bool TFormOsobyPrehled::eventFilter(QObject* objekt, QEvent* udalost) {
-    if (objekt == hcAktivni && udalost->type() == QEvent::KeyPress)
-        return hcAktivniKeyPress(static_cast<QKeyEvent*>(udalost));
-    return QWidget::eventFilter(objekt, udalost);
-}
-
-bool TFormOsobyPrehled::hcAktivniKeyPress(QKeyEvent* udalost) {
-    if (udalost->key() != Qt::Key_Return && udalost->key() != Qt::Key_Enter)
-        return false;
-    // Enter acts as Tab; the filter takes effect only through "Filtrovat".
-    focusNextPrevChild(true);
-    return true;
 }

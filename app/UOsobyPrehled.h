@@ -47,12 +47,10 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* objekt, QEvent* udalost) override;
 
 private:
     void FormCreate();
     void FormClose();
-    bool hcAktivniKeyPress(QKeyEvent* udalost);
 
     TDotaz QPrehled;
     QFrame* pnl1 = nullptr;

@@ -4,6 +4,8 @@
 #include <QFlags>
 #include <QLineEdit>
 
+class TEnterDalsi;
+
 class TMujEdit : public QLineEdit {
     Q_OBJECT
 
@@ -19,11 +21,9 @@ public:
     TKeyLikeTab KeyLikeTab() const { return FKeyLikeTab; }
     void SetKeyLikeTab(TKeyLikeTab Value);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     TKeyLikeTab FKeyLikeTab{keyEnter};
+    TEnterDalsi* m_enter; // Enter moves on after the line edit's own handling (returnPressed)
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TMujEdit::TKeyLikeTab)

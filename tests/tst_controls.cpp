@@ -1,6 +1,7 @@
-// The program's own input controls: TMujEdit, THtmlCombo, TDateEdit, TCasEdit.
+// The program's own input controls: TMujEdit, THtmlCombo, TDateEdit, TCasEdit, and the Enter filter.
 #include "CasEdit.h"
 #include "DateEdit.h"
+#include "EnterDalsi.h"
 #include "HtmlCombo.h"
 #include "Mujedit.h"
 
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(TMujEdit::TKeyLikeTab)
+Q_DECLARE_METATYPE(TEnterDalsi::TRezim)
 
 class TestControls : public QObject {
     Q_OBJECT
@@ -23,6 +25,10 @@ private slots:
     void mujEditVychozi();
     void mujEditEnter_data();
     void mujEditEnter();
+
+    void enterDalsi_data();
+    void enterDalsi();
+    void enterDalsiSmazanyPrvek();
 
     void htmlComboBezVyberu();
     void htmlComboNastavPrvekzHodnoty_data();
@@ -108,6 +114,114 @@ void TestControls::mujEditEnter() {
     // The line edit's own Enter handling still runs before the focus moves.
     QCOMPARE(returnPressed.count(), jeEnter ? 1 : 0);
     QCOMPARE(kliknuti.count(), jeEnter && !posun ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- TEnterDalsi
+
+void TestControls::enterDalsi_data() {
+    QTest::addColumn<TEnterDalsi::TRezim>("rezim");
+    QTest::addColumn<bool>("zapnuto");
+    QTest::addColumn<bool>("naKonci"); // the watched entry is the last one of the focus chain
+    QTest::addColumn<int>("klavesa");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifikatory");
+    QTest::addColumn<QString>("fokus");     // who has the focus afterwards
+    QTest::addColumn<int>("returnPressed"); // the entry's own handling of Enter
+    QTest::addColumn<int>("kliknuti");      // the dialog's default button
+
+    const auto misto = TEnterDalsi::TRezim::Misto;
+    const auto po = TEnterDalsi::TRezim::PoPrvku;
+    const Qt::KeyboardModifiers bez = Qt::NoModifier;
+    const Qt::KeyboardModifiers numericka = Qt::KeypadModifier;
+    const int ret = Qt::Key_Return;
+    const int ent = Qt::Key_Enter;
+    // clang-format off
+    QTest::newRow("misto, Return")        << misto << true  << false << ret << bez << "dalsi" << 0 << 0;
+    QTest::newRow("misto, Enter")         << misto << true  << false << ent << numericka << "dalsi" << 0 << 0;
+    QTest::newRow("misto, Ctrl+Return")   << misto << true  << false << ret << Qt::KeyboardModifiers(Qt::ControlModifier) << "dalsi" << 0 << 0;
+    QTest::newRow("misto, Alt+Enter")     << misto << true  << false << ent << (Qt::AltModifier | Qt::KeypadModifier) << "dalsi" << 0 << 0;
+    QTest::newRow("misto, Down")          << misto << true  << false << int(Qt::Key_Down) << bez << "sledovany" << 0 << 0;
+    QTest::newRow("misto, na konci")      << misto << true  << true  << ret << bez << "prvni" << 0 << 0;
+    QTest::newRow("po prvku, Return")     << po    << true  << false << ret << bez << "dalsi" << 1 << 0;
+    QTest::newRow("po prvku, Enter")      << po    << true  << false << ent << numericka << "dalsi" << 1 << 0;
+    QTest::newRow("po prvku, Shift+Return") << po  << true  << false << ret << Qt::KeyboardModifiers(Qt::ShiftModifier) << "dalsi" << 1 << 0;
+    QTest::newRow("po prvku, Ctrl+Return") << po   << true  << false << ret << Qt::KeyboardModifiers(Qt::ControlModifier) << "sledovany" << 1 << 0;
+    QTest::newRow("po prvku, na konci")   << po    << true  << true  << ret << bez << "prvni" << 1 << 0;
+    QTest::newRow("vypnuto, Return")      << po    << false << false << ret << bez << "sledovany" << 1 << 1;
+    QTest::newRow("vypnuto misto, Return") << misto << false << false << ret << bez << "sledovany" << 1 << 1;
+    // clang-format on
+}
+
+// A dialog with a default button; the watched entry stands before "dalsi", or last in the chain.
+void TestControls::enterDalsi() {
+    QFETCH(TEnterDalsi::TRezim, rezim);
+    QFETCH(bool, zapnuto);
+    QFETCH(bool, naKonci);
+    QFETCH(int, klavesa);
+    QFETCH(Qt::KeyboardModifiers, modifikatory);
+    QFETCH(QString, fokus);
+    QFETCH(int, returnPressed);
+    QFETCH(int, kliknuti);
+
+    QDialog dlg;
+    auto* rozlozeni = new QVBoxLayout(&dlg);
+    auto* prvni = new QLineEdit(&dlg);
+    prvni->setObjectName(QStringLiteral("prvni"));
+    auto* sledovany = new QLineEdit(&dlg);
+    sledovany->setObjectName(QStringLiteral("sledovany"));
+    auto* dalsi = new QLineEdit(&dlg);
+    dalsi->setObjectName(QStringLiteral("dalsi"));
+    auto* btnUlozit = new QPushButton(QStringLiteral("&Uložit"), &dlg);
+    btnUlozit->setDefault(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{prvni, sledovany, dalsi, btnUlozit})
+        rozlozeni->addWidget(w);
+    if (naKonci) {
+        QWidget::setTabOrder(prvni, dalsi);
+        QWidget::setTabOrder(dalsi, btnUlozit);
+        QWidget::setTabOrder(btnUlozit, sledovany);
+    }
+    TEnterDalsi* filtr = TEnterDalsi::Sleduj(sledovany, rezim);
+    QCOMPARE(filtr->parent(), sledovany);
+    QVERIFY(filtr->Zapnuto());
+    filtr->Zapni(zapnuto);
+    QCOMPARE(filtr->Zapnuto(), zapnuto);
+    sledovany->setText(QStringLiteral("abc"));
+
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    sledovany->setFocus();
+    QTRY_VERIFY(sledovany->hasFocus());
+
+    QSignalSpy vlastni(sledovany, &QLineEdit::returnPressed);
+    QSignalSpy kliknuto(btnUlozit, &QPushButton::clicked);
+    QTest::keyClick(sledovany, Qt::Key(klavesa), modifikatory);
+
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), fokus);
+    QCOMPARE(vlastni.count(), returnPressed);
+    QCOMPARE(kliknuto.count(), kliknuti);
+    QCOMPARE(sledovany->text(), QStringLiteral("abc"));
+}
+
+// A slot of the entry's own Enter may delete it; the filter then moves nothing.
+void TestControls::enterDalsiSmazanyPrvek() {
+    QDialog dlg;
+    auto* rozlozeni = new QVBoxLayout(&dlg);
+    auto* sledovany = new QLineEdit(&dlg);
+    auto* dalsi = new QLineEdit(&dlg);
+    rozlozeni->addWidget(sledovany);
+    rozlozeni->addWidget(dalsi);
+    QPointer<TEnterDalsi> filtr = TEnterDalsi::Sleduj(sledovany, TEnterDalsi::TRezim::PoPrvku);
+    QPointer<QLineEdit> hlidac(sledovany);
+    connect(sledovany, &QLineEdit::returnPressed, sledovany, [sledovany] { delete sledovany; });
+
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    sledovany->setFocus();
+    QTRY_VERIFY(sledovany->hasFocus());
+    QTest::keyClick(sledovany, Qt::Key_Return);
+    QVERIFY(!hlidac);
+    QVERIFY(!filtr);
+    QVERIFY(!dalsi->hasFocus());
 }
 
 // ---------------------------------------------------------------- THtmlCombo
