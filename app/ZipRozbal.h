@@ -5,9 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-// The file-name part of an entry's stored name: what follows its last "/" or "\".
-QString HoleJmenoPolozky(const QString& ulozeneJmeno);
-
 // True when a bare file name fits the mask "*.htm", letter case aside ("a.html" does not).
 bool JeStrankaReportu(const QString& holeJmeno);
 

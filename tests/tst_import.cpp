@@ -8,6 +8,7 @@
 #include "UHlavni.h"
 #include "UMereniPrehled.h"
 #include "UkladaniReportu.h"
+#include "Zip.h"
 #include "ZipRozbal.h"
 
 #include <QAbstractItemView>
@@ -940,7 +941,7 @@ private slots:
         QFETCH(QString, ulozene);
         QFETCH(QString, hole);
         QFETCH(bool, stranka);
-        QCOMPARE(HoleJmenoPolozky(ulozene), hole);
+        QCOMPARE(Zip::HoleJmeno(ulozene), hole);
         QCOMPARE(JeStrankaReportu(hole), stranka);
     }
 

@@ -1,0 +1,146 @@
+#include "Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+namespace Zip {
+
+namespace {
+
+// deflate's usual trade of speed for size; libzip would take 0 as its best (and slowest) level
+constexpr zip_uint32_t NormalniUroven = 6;
+
+EZip Chyba(zip_error_t* chyba) {
+    return EZip(QString::fromLocal8Bit(zip_error_strerror(chyba)), zip_error_code_zip(chyba));
+}
+
+EZip Chyba(zip_t* za) {
+    return Chyba(zip_get_error(za));
+}
+
+EZip ChybaKodu(int kod) {
+    zip_error_t chyba;
+    zip_error_init_with_code(&chyba, kod);
+    const EZip e = Chyba(&chyba);
+    zip_error_fini(&chyba);
+    return e;
+}
+
+// Adds the file `soubor` as the entry `jmeno`, deflated at the normal level.
+void PridejSoubor(zip_t* za, const QString& soubor, const QByteArray& jmeno) {
+    // length 0: the file up to its end, read when the archive is written
+    zip_source_t* zdroj = zip_source_file(za, Cesta(soubor).constData(), 0, 0);
+    if (!zdroj)
+        throw Chyba(za);
+    const zip_int64_t index = zip_file_add(za, jmeno.constData(), zdroj, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(zdroj);
+        throw Chyba(za);
+    }
+    if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, NormalniUroven) < 0)
+        throw Chyba(za);
+}
+
+} // namespace
+
+QByteArray Cesta(const QString& cesta) {
+#ifdef _WIN32
+    return QDir::toNativeSeparators(cesta).toUtf8();
+#else
+    return QFile::encodeName(cesta);
+#endif
+}
+
+QString HoleJmeno(const QString& ulozene) {
+    const qsizetype oddelovac = std::max(ulozene.lastIndexOf(u'/'), ulozene.lastIndexOf(u'\\'));
+    return ulozene.mid(oddelovac + 1);
+}
+
+TArchiv Otevri(const QString& archiv, int priznaky) {
+    int kod = ZIP_ER_OK;
+    TArchiv za(zip_open(Cesta(archiv).constData(), priznaky, &kod));
+    if (!za)
+        throw ChybaKodu(kod);
+    return za;
+}
+
+void Zavri(TArchiv& za) {
+    if (zip_close(za.get()) < 0)
+        throw Chyba(za.get()); // the handle stays valid and is discarded
+    za.release();
+}
+
+QString JmenoZaznamu(zip_t* za, zip_uint64_t index) {
+    const char* ulozene = zip_get_name(za, index, ZIP_FL_ENC_GUESS);
+    if (!ulozene)
+        throw Chyba(za);
+    return QString::fromUtf8(ulozene);
+}
+
+QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList& soubory) {
+    TArchiv za = Otevri(archiv, priznaky);
+    QStringList pridane;
+    for (const QString& soubor : soubory) {
+        const QString jmeno = QFileInfo(soubor).fileName();
+        const QByteArray utf8 = jmeno.toUtf8();
+        if (zip_name_locate(za.get(), utf8.constData(), 0) >= 0)
+            continue; // the archive keeps the copy it holds
+        PridejSoubor(za.get(), soubor, utf8);
+        pridane << jmeno;
+    }
+    Zavri(za);
+    if (pridane.isEmpty())
+        return pridane;
+
+    // Only writing tells how well an entry deflates. Those deflate did not make smaller are stored
+    // instead; libzip takes them from the archive just written, which stays until the new one is done.
+    za = Otevri(archiv, 0);
+    bool zmeneno = false;
+    for (const QString& jmeno : std::as_const(pridane)) {
+        const zip_int64_t index = zip_name_locate(za.get(), jmeno.toUtf8().constData(), 0);
+        zip_stat_t stav;
+        zip_stat_init(&stav);
+        if (index < 0 || zip_stat_index(za.get(), zip_uint64_t(index), 0, &stav) < 0)
+            throw Chyba(za.get());
+        if (stav.comp_method != ZIP_CM_STORE && stav.comp_size >= stav.size) {
+            if (zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_STORE, 0) < 0)
+                throw Chyba(za.get());
+            zmeneno = true;
+        }
+    }
+    if (zmeneno)
+        Zavri(za);
+    return pridane;
+}
+
+void PrectiZaznam(zip_t* za, zip_uint64_t index, const std::function<void(const char*, qint64)>& prijemce) {
+    zip_stat_t stav;
+    zip_stat_init(&stav);
+    if (zip_stat_index(za, index, 0, &stav) < 0)
+        throw Chyba(za);
+    TZaznam zaznam(zip_fopen_index(za, index, 0));
+    if (!zaznam)
+        throw Chyba(za);
+    std::vector<char> blok(64 * 1024);
+    zip_uint64_t celkem = 0;
+    for (;;) {
+        const zip_int64_t precteno = zip_fread(zaznam.get(), blok.data(), blok.size());
+        if (precteno < 0) // damaged data, or a wrong CRC at the entry's end
+            throw Chyba(zip_file_get_error(zaznam.get()));
+        if (precteno == 0)
+            break;
+        celkem += zip_uint64_t(precteno);
+        if (prijemce)
+            prijemce(blok.data(), precteno);
+    }
+    if ((stav.valid & ZIP_STAT_SIZE) && celkem != stav.size)
+        throw EZip(QStringLiteral("Záznam je kratší, než uvádí archiv."), ZIP_ER_INCONS);
+    if (const int kod = zip_fclose(zaznam.release()); kod != 0)
+        throw ChybaKodu(kod);
+}
+
+} // namespace Zip
