@@ -1,5 +1,6 @@
 // The backup library: backs the database file up into a dated zip archive in a folder the user
 // chooses, and restores it from an archive the user chooses. Both exports show their own dialogs.
+#include "DllPomocne.h"
 #include "DllRozhrani.h"
 #include "ZipArchiv.h"
 
@@ -23,22 +24,16 @@ static_assert(std::is_same_v<decltype(&ObnovDB), TObnovDB>);
 
 namespace {
 
+using DllPomocne::LzeZobrazit;
+using DllPomocne::Text;
+
 // The folder handed back by ZalohujDB; the caller copies it before the next call or unloading.
 QString VracenaSlozka;
-
-QString Text(const char16_t* text) {
-    return text ? QString::fromUtf16(text) : QString();
-}
 
 void VratSlozku(const char16_t** folder, const QString& slozka) {
     VracenaSlozka = slozka;
     if (folder)
         *folder = reinterpret_cast<const char16_t*>(VracenaSlozka.utf16());
-}
-
-// File dialogs need a widget application; without one the exports only fail.
-bool LzeZobrazitDialog() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 // The folder browser; the chosen folder without a trailing separator (a root keeps its own), or
@@ -91,7 +86,7 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ZalohujDB(const char16_t* databasePath, const
     try {
         const QString databaze = Text(databasePath);
         const QString pocatecni = folder ? Text(*folder) : QString();
-        if (databaze.isEmpty() || !LzeZobrazitDialog())
+        if (databaze.isEmpty() || !LzeZobrazit())
             return 0;
         const QString jmenoArchivu = QFileInfo(databaze).completeBaseName() +
                                      QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
@@ -127,7 +122,7 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ObnovDB(const char16_t* databaseName, const c
         const QString jmenoDb = Text(databaseName);
         const QString pocatecni = Text(startFolder);
         const QString cil = Text(targetFolder);
-        if (jmenoDb.isEmpty() || cil.isEmpty() || !LzeZobrazitDialog())
+        if (jmenoDb.isEmpty() || cil.isEmpty() || !LzeZobrazit())
             return 0;
 
         const std::optional<QString> archiv = VyberArchiv(jmenoDb, pocatecni);

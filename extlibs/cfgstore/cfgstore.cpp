@@ -5,6 +5,7 @@
 // group <rest> ("\" becomes "/"); on Windows that is exactly HKEY_CURRENT_USER\<key>. Any other key
 // is the group <key> of the organisation "cfgstore". Dates are doubles (days since 30.12.1899).
 // Every reader leaves its output untouched and gives 0 when the value is missing or unusable.
+#include "DllPomocne.h"
 #include "DllRozhrani.h"
 
 #include <QMutex>
@@ -19,9 +20,7 @@
 
 namespace {
 
-QString Text(const char16_t* s) {
-    return s ? QString::fromUtf16(s) : QString();
-}
+using DllPomocne::Text;
 
 // Texts handed out by RegistryCtiRetezec live here until the next call into the library.
 QMutex g_zamek;

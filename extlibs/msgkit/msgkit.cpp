@@ -1,5 +1,6 @@
 // msgkit: the program's modal message box and about box. The library runs inside the calling
 // program's QApplication and never creates one of its own.
+#include "DllPomocne.h"
 #include "DllRozhrani.h"
 
 #include <QApplication>
@@ -9,20 +10,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
 
-QString Text(const char16_t* s) {
-    return s ? QString::fromUtf16(s) : QString();
-}
-
-// Widgets need the program's QApplication and its thread.
-bool LzeZobrazit() {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    return app && QThread::currentThread() == app->thread();
-}
+using DllPomocne::LzeZobrazit;
+using DllPomocne::Text;
 
 QStyle::StandardPixmap IkonaDruhu(uint32_t druh, bool* ma) {
     *ma = true;

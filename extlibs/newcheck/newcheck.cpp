@@ -16,6 +16,7 @@
 //   adresa=https://example.org/kalmedo/stahnout  optional: where to download the new version
 // A line without "=" (or with nothing before it), a missing or non-numeric "verze" make the file
 // malformed. Over http(s) only the status 200 counts; the whole fetch has 3 seconds.
+#include "DllPomocne.h"
 #include "DllRozhrani.h"
 #include "VerzniSoubor.h"
 
@@ -29,22 +30,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 using namespace newcheck;
 
 namespace {
 
-QString Text(const char16_t* s) {
-    return s ? QString::fromUtf16(s) : QString();
-}
-
-// Widgets need the program's QApplication and its thread.
-bool LzeZobrazit() {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    return app && QThread::currentThread() == app->thread();
-}
+using DllPomocne::LzeZobrazit;
+using DllPomocne::Text;
 
 // The wait cursor while the version file is fetched; restored however the fetch ends.
 class TCekaciKurzor {
