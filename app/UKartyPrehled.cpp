@@ -1,23 +1,16 @@
 #include "UKartyPrehled.h"
 
-#include "EnterDalsi.h"
 #include "HtmlCombo.h"
 #include "MrizkaDelegat.h"
 #include "Prehled.h"
 #include "Zpravy.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
-#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -34,48 +27,19 @@ const QList<Prehled::TSloupec>& SloupcePolozek() {
 
 } // namespace
 
-TFormKartyPrehled::TFormKartyPrehled(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("FormKartyPrehled"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Přehled karet a položek"));
-
-    pnl1 = new QFrame(this);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    lbl3 = new QLabel(QStringLiteral("&Filtr Aktivni:"), pnl1);
-    lbl3->setObjectName(QStringLiteral("lbl3"));
-    hcAktivni = new THtmlCombo(pnl1);
-    hcAktivni->setObjectName(QStringLiteral("hcAktivni"));
-    lbl3->setBuddy(hcAktivni);
-    lb1 = new QLabel(QStringLiteral("Karta:"), pnl1);
-    lb1->setObjectName(QStringLiteral("lb1"));
+TFormKartyPrehled::TFormKartyPrehled(QWidget* parent)
+    : TPrehledRegistru(parent, QStringLiteral("FormKartyPrehled"),
+                       QStringLiteral("Přehled karet a položek")) {
     hcKarta = new THtmlCombo(pnl1);
     hcKarta->setObjectName(QStringLiteral("hcKarta"));
     hcKarta->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    lb1->setBuddy(hcKarta);
-    Prehled::VytvorTlacitkaFiltru(pnl1, btnFiltrovat, btnZrusFiltr, btnBtnZavrit);
+    lb1 = PridejDoFiltru(QStringLiteral("lb1"), QStringLiteral("Karta:"), hcKarta);
 
-    auto* radek = new QHBoxLayout(pnl1);
-    radek->setContentsMargins(4, 4, 4, 4);
-    radek->addWidget(lbl3);
-    radek->addWidget(hcAktivni);
-    radek->addSpacing(12);
-    radek->addWidget(lb1);
-    radek->addWidget(hcKarta);
-    radek->addStretch(1);
-    radek->addWidget(btnFiltrovat);
-    radek->addWidget(btnZrusFiltr);
-    radek->addWidget(btnBtnZavrit);
-
-    lbl1 = new QLabel(QStringLiteral("&Tabulka:"), this);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    dsPrehled = new QSqlQueryModel(this);
-    dsPrehled->setObjectName(QStringLiteral("dsPrehled"));
     dsPolozky = new QSqlQueryModel(this);
     dsPolozky->setObjectName(QStringLiteral("dsPolozky"));
     auto* mrizky = new QSplitter(Qt::Horizontal, this);
     mrizky->setObjectName(QStringLiteral("spltMrizky"));
     mrizky->setChildrenCollapsible(false);
-    dbgrdPrehled = Prehled::VytvorMrizku(mrizky, QStringLiteral("dbgrdPrehled"), dsPrehled, m_delegatPrehled);
     dbgrdPolozky = Prehled::VytvorMrizku(mrizky, QStringLiteral("dbgrdPolozky"), dsPolozky, m_delegatPolozky);
     mrizky->addWidget(dbgrdPrehled);
     mrizky->addWidget(dbgrdPolozky);
@@ -83,31 +47,12 @@ TFormKartyPrehled::TFormKartyPrehled(QWidget* parent) : QWidget(parent) {
     mrizky->setStretchFactor(1, 1);
     // the cards grid as wide as its two columns
     mrizky->setSizes({300 + 40 + 24, 600});
-    lbl1->setBuddy(dbgrdPrehled);
-
-    auto* svisle = new QVBoxLayout(this);
-    svisle->setContentsMargins(0, 0, 0, 0);
-    svisle->setSpacing(2);
-    svisle->addWidget(pnl1);
-    svisle->addWidget(lbl1);
-    svisle->addWidget(mrizky, 1);
-
-    setTabOrder(hcAktivni, hcKarta);
-    setTabOrder(hcKarta, btnFiltrovat);
-    setTabOrder(btnFiltrovat, btnZrusFiltr);
-    setTabOrder(btnZrusFiltr, btnBtnZavrit);
-    setTabOrder(btnBtnZavrit, dbgrdPrehled);
-    setTabOrder(dbgrdPrehled, dbgrdPolozky);
+    Dokonci(mrizky, {dbgrdPolozky});
 
     // The items statement stays as SQL_Polozky_Refresh built it; the link only reruns it.
     QPolozky.SQL << QStringLiteral("SELECT *") << QStringLiteral("FROM polozka")
                  << QStringLiteral("WHERE id_karta = :id_karta") << QStringLiteral("ORDER BY nazev");
 
-    // hcAktivniKeyPress: Enter acts as Tab; the filter takes effect only through "Filtrovat".
-    TEnterDalsi::Sleduj(hcAktivni);
-    connect(btnFiltrovat, &QPushButton::clicked, this, &TFormKartyPrehled::btnFiltrovatClick);
-    connect(btnZrusFiltr, &QPushButton::clicked, this, &TFormKartyPrehled::btnZrusFiltrClick);
-    connect(btnBtnZavrit, &QPushButton::clicked, this, &TFormKartyPrehled::btnBtnZavritClick);
     connect(dbgrdPrehled->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFormKartyPrehled::dsPrehledRadekZmenen);
 
@@ -115,7 +60,6 @@ TFormKartyPrehled::TFormKartyPrehled(QWidget* parent) : QWidget(parent) {
 }
 
 void TFormKartyPrehled::FormCreate() {
-    Prehled::NaplnFiltrAktivni(hcAktivni);
     NaplnKarty();
 }
 
@@ -137,15 +81,7 @@ void TFormKartyPrehled::SQL_Refresh(int PKtereID) {
         Prehled::TCekaciKurzor kurzor(this);
         // The items are reloaded here once; the link stays quiet while the cards are replaced.
         const QScopedValueRollback<bool> obnova(m_obnova, true);
-        dsPrehled->clear();
-        QPrehled.Zavri();
-        QPrehled.SQL.clear();
-        QPrehled.SQL << QStringLiteral("SELECT *") << QStringLiteral("FROM karta")
-                     << QStringLiteral("WHERE id_karta > 0");
-        Prehled::PridejRadekFiltru(QPrehled.SQL, hcAktivni);
-        QPrehled.SQL << QStringLiteral("ORDER BY nazev");
-        QPrehled.VymazParametry();
-        Prehled::OtevriDoModelu(QPrehled, dsPrehled);
+        OtevriPrehled(QStringLiteral("karta"), QStringLiteral("id_karta"), QStringLiteral("nazev"));
         Prehled::NastavSloupce(dbgrdPrehled, dsPrehled, m_delegatPrehled,
                                {{QStringLiteral("nazev"), QStringLiteral("Název"), 300},
                                 {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40,
@@ -197,16 +133,7 @@ void TFormKartyPrehled::dsPrehledRadekZmenen() {
         OtevriPolozky();
 }
 
-void TFormKartyPrehled::btnFiltrovatClick() {
-    SQL_Refresh(-1);
-}
-
-void TFormKartyPrehled::btnZrusFiltrClick() {
-    hcAktivni->setCurrentIndex(0);
+void TFormKartyPrehled::ZrusFiltr() {
+    TPrehledRegistru::ZrusFiltr();
     hcKarta->setCurrentIndex(0);
-    SQL_Refresh(-1);
-}
-
-void TFormKartyPrehled::btnBtnZavritClick() {
-    Prehled::ZavriOkno(this);
 }

@@ -2,43 +2,28 @@
 // card with their limits. One active-flag filter applies to both grids.
 #pragma once
 
-#include "Databaze.h"
+#include "PrehledRegistru.h"
 
-#include <QWidget>
-
-class QFrame;
-class QLabel;
-class QPushButton;
-class QSqlQueryModel;
-class QTableView;
-class THtmlCombo;
-class TMrizkaDelegat;
-
-class TFormKartyPrehled : public QWidget {
+class TFormKartyPrehled : public TPrehledRegistru {
     Q_OBJECT
 public:
     explicit TFormKartyPrehled(QWidget* parent = nullptr);
 
     // Rebuilds and reopens the cards, reloads the items of the current card; stands on the card
     // PKtereID when it is above 0 and passes the filter, else on the first card.
-    void SQL_Refresh(int PKtereID);
+    void SQL_Refresh(int PKtereID) override;
     // Rebuilds and reopens the items of the current card; stands on the item PKtereID when above 0.
     void SQL_Polozky_Refresh(int PKtereID);
 
-    THtmlCombo* hcAktivni = nullptr;
     THtmlCombo* hcKarta = nullptr;
-    QPushButton* btnFiltrovat = nullptr;
-    QPushButton* btnZrusFiltr = nullptr;
-    QPushButton* btnBtnZavrit = nullptr;
-    QTableView* dbgrdPrehled = nullptr;
     QTableView* dbgrdPolozky = nullptr;
-    QSqlQueryModel* dsPrehled = nullptr;
     QSqlQueryModel* dsPolozky = nullptr;
 
+protected:
+    // Also the card list back to "všechny karty".
+    void ZrusFiltr() override;
+
 private slots:
-    void btnFiltrovatClick();
-    void btnZrusFiltrClick();
-    void btnBtnZavritClick();
     // The detail link: the items follow the current card.
     void dsPrehledRadekZmenen();
 
@@ -48,13 +33,8 @@ private:
     // Runs the items statement as it stands for the current card.
     void OtevriPolozky();
 
-    TDotaz QPrehled;
     TDotaz QPolozky;
-    QFrame* pnl1 = nullptr;
-    QLabel* lbl3 = nullptr;
     QLabel* lb1 = nullptr;
-    QLabel* lbl1 = nullptr;
-    TMrizkaDelegat* m_delegatPrehled = nullptr;
     TMrizkaDelegat* m_delegatPolozky = nullptr;
     bool m_obnova = false; // SQL_Refresh loads the items itself
 };

@@ -1,68 +1,18 @@
 #include "UOsobyPrehled.h"
 
-#include "EnterDalsi.h"
-#include "HtmlCombo.h"
+#include "Prehled.h"
 #include "Ramec.h"
 #include "UOsoba.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTableView>
-#include <QVBoxLayout>
 
-TFormOsobyPrehled::TFormOsobyPrehled(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("FormOsobyPrehled"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Přehled evidovaných osob"));
-
-    pnl1 = new QFrame(this);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    lbl3 = new QLabel(QStringLiteral("&Filtr Aktivni:"), pnl1);
-    lbl3->setObjectName(QStringLiteral("lbl3"));
-    hcAktivni = new THtmlCombo(pnl1);
-    hcAktivni->setObjectName(QStringLiteral("hcAktivni"));
-    lbl3->setBuddy(hcAktivni);
-    Prehled::VytvorTlacitkaFiltru(pnl1, btnFiltrovat, btnZrusFiltr, btnBtnZavrit);
-
-    auto* radek = new QHBoxLayout(pnl1);
-    radek->setContentsMargins(4, 4, 4, 4);
-    radek->addWidget(lbl3);
-    radek->addWidget(hcAktivni);
-    radek->addStretch(1);
-    radek->addWidget(btnFiltrovat);
-    radek->addWidget(btnZrusFiltr);
-    radek->addWidget(btnBtnZavrit);
-
-    lbl1 = new QLabel(QStringLiteral("&Tabulka:"), this);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    dsPrehled = new QSqlQueryModel(this);
-    dsPrehled->setObjectName(QStringLiteral("dsPrehled"));
-    dbgrdPrehled = Prehled::VytvorMrizku(this, QStringLiteral("dbgrdPrehled"), dsPrehled, m_delegat);
-    lbl1->setBuddy(dbgrdPrehled);
-
-    auto* svisle = new QVBoxLayout(this);
-    svisle->setContentsMargins(0, 0, 0, 0);
-    svisle->setSpacing(2);
-    svisle->addWidget(pnl1);
-    svisle->addWidget(lbl1);
-    svisle->addWidget(dbgrdPrehled, 1);
-
-    setTabOrder(hcAktivni, btnFiltrovat);
-    setTabOrder(btnFiltrovat, btnZrusFiltr);
-    setTabOrder(btnZrusFiltr, btnBtnZavrit);
-    setTabOrder(btnBtnZavrit, dbgrdPrehled);
-
-    // hcAktivniKeyPress: Enter acts as Tab; the filter takes effect only through "Filtrovat".
-    TEnterDalsi::Sleduj(hcAktivni);
-    connect(btnFiltrovat, &QPushButton::clicked, this, &TFormOsobyPrehled::btnFiltrovatClick);
-    connect(btnZrusFiltr, &QPushButton::clicked, this, &TFormOsobyPrehled::btnZrusFiltrClick);
-    connect(btnBtnZavrit, &QPushButton::clicked, this, &TFormOsobyPrehled::btnBtnZavritClick);
-
+TFormOsobyPrehled::TFormOsobyPrehled(QWidget* parent)
+    : TPrehledRegistru(parent, QStringLiteral("FormOsobyPrehled"),
+                       QStringLiteral("Přehled evidovaných osob")) {
+    Dokonci(dbgrdPrehled);
     FormCreate();
 }
 
@@ -72,7 +22,6 @@ TFormOsobyPrehled::~TFormOsobyPrehled() {
 }
 
 void TFormOsobyPrehled::FormCreate() {
-    Prehled::NaplnFiltrAktivni(hcAktivni);
     if (QAction* akce = Ramec() ? Ramec()->Akce(QStringLiteral("actOsoba_Editovat")) : nullptr) {
         m_actEditovat = akce;
         m_vazbaEditovat =
@@ -90,24 +39,15 @@ void TFormOsobyPrehled::FormClose() {
 
 void TFormOsobyPrehled::closeEvent(QCloseEvent* event) {
     FormClose();
-    QWidget::closeEvent(event);
+    TPrehledRegistru::closeEvent(event);
 }
 
 void TFormOsobyPrehled::SQL_Refresh(int PKtereID) {
     {
         Prehled::TCekaciKurzor kurzor(this);
-        // The grid is empty while the statement runs, and stays so when it fails.
-        dsPrehled->clear();
-        QPrehled.Zavri();
-        QPrehled.SQL.clear();
-        QPrehled.SQL << QStringLiteral("SELECT *") << QStringLiteral("FROM osoba")
-                     << QStringLiteral("WHERE id_osoba > 0");
-        Prehled::PridejRadekFiltru(QPrehled.SQL, hcAktivni);
-        QPrehled.SQL << QStringLiteral("ORDER BY jmeno");
-        QPrehled.VymazParametry();
-        Prehled::OtevriDoModelu(QPrehled, dsPrehled);
+        OtevriPrehled(QStringLiteral("osoba"), QStringLiteral("id_osoba"), QStringLiteral("jmeno"));
     }
-    Prehled::NastavSloupce(dbgrdPrehled, dsPrehled, m_delegat,
+    Prehled::NastavSloupce(dbgrdPrehled, dsPrehled, m_delegatPrehled,
                            {{QStringLiteral("jmeno"), QStringLiteral("Jméno"), 200},
                             {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40,
                              Qt::AlignLeft | Qt::AlignVCenter, &Prehled::BezKoncovychMezer}});
@@ -125,17 +65,4 @@ void TFormOsobyPrehled::EditujVybranouOsobu() {
     const int ID = id.toInt();
     if (EditujOsobu(ID))
         SQL_Refresh(ID);
-}
-
-void TFormOsobyPrehled::btnFiltrovatClick() {
-    SQL_Refresh(-1);
-}
-
-void TFormOsobyPrehled::btnZrusFiltrClick() {
-    hcAktivni->setCurrentIndex(0);
-    SQL_Refresh(-1);
-}
-
-void TFormOsobyPrehled::btnBtnZavritClick() {
-    Prehled::ZavriOkno(this);
 }

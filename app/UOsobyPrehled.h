@@ -2,24 +2,14 @@
 // While it is open it serves the main window's command "Editovat osobu".
 #pragma once
 
-#include "Databaze.h"
-#include "Prehled.h"
+#include "PrehledRegistru.h"
 
 #include <QMetaObject>
 #include <QPointer>
-#include <QString>
-#include <QWidget>
 
 class QAction;
-class QLabel;
-class QPushButton;
-class QFrame;
-class QSqlQueryModel;
-class QTableView;
-class THtmlCombo;
-class TMrizkaDelegat;
 
-class TFormOsobyPrehled : public QWidget {
+class TFormOsobyPrehled : public TPrehledRegistru {
     Q_OBJECT
 public:
     explicit TFormOsobyPrehled(QWidget* parent = nullptr);
@@ -27,23 +17,11 @@ public:
 
     // Rebuilds and reopens the list; stands on the person PKtereID when it is above 0 and passes
     // the filter, else on the first row. "Editovat osobu" is enabled exactly when rows are shown.
-    void SQL_Refresh(int PKtereID);
-
-    THtmlCombo* hcAktivni = nullptr;
-    QPushButton* btnFiltrovat = nullptr;
-    QPushButton* btnZrusFiltr = nullptr;
-    QPushButton* btnBtnZavrit = nullptr;
-    QTableView* dbgrdPrehled = nullptr;
-    QSqlQueryModel* dsPrehled = nullptr;
+    void SQL_Refresh(int PKtereID) override;
 
 public slots:
     // Edits the person of the current row; a saved change reloads the list on that person.
     void EditujVybranouOsobu();
-
-private slots:
-    void btnFiltrovatClick();
-    void btnZrusFiltrClick();
-    void btnBtnZavritClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,11 +30,6 @@ private:
     void FormCreate();
     void FormClose();
 
-    TDotaz QPrehled;
-    QFrame* pnl1 = nullptr;
-    QLabel* lbl3 = nullptr;
-    QLabel* lbl1 = nullptr;
-    TMrizkaDelegat* m_delegat = nullptr;
     QPointer<QAction> m_actEditovat; // the lent command while this window serves it
     QMetaObject::Connection m_vazbaEditovat;
 };

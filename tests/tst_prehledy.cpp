@@ -5,6 +5,8 @@
 #include "HtmlCombo.h"
 #include "ModalniDialog.h"
 #include "MrizkaDelegat.h"
+#include "Prehled.h"
+#include "PrehledRegistru.h"
 #include "PrvniZobrazeni.h"
 #include "Sandbox.h"
 #include "SdileneDotazy.h"
@@ -152,6 +154,76 @@ void Uklid() {
     QCoreApplication::processEvents();
 }
 
+// The persons and the cards overview through what they share, with the rows of the test data that
+// the mirrored tests use.
+struct TDruh {
+    QString prikaz;          // the command that opens the overview
+    QString prikazNovy;      // the command that registers a new row
+    const char* poleDialogu; // the name entry of the register dialog
+    QString tabulka;
+    QString klic;
+    QString pole; // the name field
+    void (*pripravData)();
+    QStringList aktivni;   // the list under "Aktivní"
+    QStringList neaktivni; // the list under "Neaktivní"
+    QString stojiNa;       // a row other than the first
+    QString pozdeji;       // a row added while the overview is open
+    QString novy;          // registered through the command
+    QStringList sNovym;    // the list under "Aktivní" with it
+    QString poFiltru;      // the control after the active filter
+    bool editovat;         // the overview serves "Editovat osobu"
+};
+
+const TDruh& Druh(const QString& jmeno) {
+    static const TDruh osoby{QStringLiteral("actOsoby_Prehled"),
+                             QStringLiteral("actOsoba_Nova"),
+                             "meJmeno",
+                             QStringLiteral("osoba"),
+                             QStringLiteral("id_osoba"),
+                             QStringLiteral("jmeno"),
+                             &OsobyProTest,
+                             {"Adámek", "Bílá", "Dvořák"},
+                             {"Cibulka", "Čermák"},
+                             QStringLiteral("Dvořák"),
+                             QStringLiteral("Ambrož"),
+                             QStringLiteral("Chalupová"),
+                             {"Adámek", "Bílá", "Dvořák", "Chalupová"}, // Czech collation: "Ch" after "H"
+                             QStringLiteral("btnFiltrovat"),
+                             true};
+    static const TDruh karty{QStringLiteral("actKarty_Prehled"),
+                             QStringLiteral("actKarta_Nova"),
+                             "meNazev",
+                             QStringLiteral("karta"),
+                             QStringLiteral("id_karta"),
+                             QStringLiteral("nazev"),
+                             &KartyProTest,
+                             {"Krevní obraz", "Moč"},
+                             {"Archiv"},
+                             QStringLiteral("Moč"),
+                             QStringLiteral("Alergie"),
+                             QStringLiteral("Lipidy"),
+                             {"Krevní obraz", "Lipidy", "Moč"},
+                             QStringLiteral("hcKarta"),
+                             false};
+    return jmeno == QLatin1String("karty") ? karty : osoby;
+}
+
+int IdRadku(const TDruh& d, const QString& nazev) {
+    return Id(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4'").arg(d.klic, d.tabulka, d.pole, nazev));
+}
+void PridejRadek(const TDruh& d, const QString& nazev) {
+    Proved(QStringLiteral("INSERT INTO %1 (%2, aktivni) VALUES ('%3', 'A')").arg(d.tabulka, d.pole, nazev));
+}
+int PocetRadku(const TDruh& d) {
+    return Id(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d.tabulka));
+}
+
+// Opens the overview through its command.
+TPrehledRegistru* OtevriPrehled(TFormHlavni* h, const TDruh& d) {
+    h->Akce(d.prikaz)->trigger();
+    return h->NajdiOkno<TPrehledRegistru>();
+}
+
 // Fills the person or card dialog and saves it, or leaves it with "Zpět".
 void VyplnDialog(const char* pole, const QString& text, bool ulozit) {
     TestPomoc::NaModalnimOkne([=](QWidget* w) {
@@ -171,30 +243,54 @@ class TestPrehledy : public QObject {
 private slots:
     void cleanup() { TestPomoc::ZavriModalniOkna(); }
 
-    // --- persons overview ------------------------------------------------------------------------
+    // --- what both overviews share ---------------------------------------------------------------
 
-    void osobyFiltr_data() {
+    void filtr_data() {
+        QTest::addColumn<QString>("druh");
+        QTest::addColumn<QString>("titulek");
+        QTest::addColumn<QStringList>("sloupce");
         QTest::addColumn<int>("filtr");
-        QTest::addColumn<QStringList>("jmena");
+        QTest::addColumn<QStringList>("nazvy");
         QTest::addColumn<QStringList>("aktivni");
-        QTest::newRow("Aktivní") << 0 << QStringList{"Adámek", "Bílá", "Dvořák"}
-                                 << QStringList{"A", "A", "A"};
-        QTest::newRow("Neaktivní") << 1 << QStringList{"Cibulka", "Čermák"} << QStringList{"N", "N"};
-        QTest::newRow("Všechny") << 2 << QStringList{"Adámek", "Bílá", "Cibulka", "Čermák", "Dvořák"}
-                                 << QStringList{"A", "A", "N", "N", "A"};
+        QTest::addColumn<QStringList>("polozkyPrvni"); // the items of the first card
+        const QString osoby = QStringLiteral("Přehled evidovaných osob");
+        const QStringList sloupceOsob{"Jméno/200", "Aktivní/40"};
+        QTest::newRow("osoby, Aktivní")
+            << "osoby" << osoby << sloupceOsob << 0 << QStringList{"Adámek", "Bílá", "Dvořák"}
+            << QStringList{"A", "A", "A"} << QStringList();
+        QTest::newRow("osoby, Neaktivní")
+            << "osoby" << osoby << sloupceOsob << 1 << QStringList{"Cibulka", "Čermák"}
+            << QStringList{"N", "N"} << QStringList();
+        QTest::newRow("osoby, Všechny") << "osoby" << osoby << sloupceOsob << 2
+                                        << QStringList{"Adámek", "Bílá", "Cibulka", "Čermák", "Dvořák"}
+                                        << QStringList{"A", "A", "N", "N", "A"} << QStringList();
+        const QString karty = QStringLiteral("Přehled karet a položek");
+        const QStringList sloupceKaret{"Název/300", "Aktivní/40"};
+        QTest::newRow("karty, Aktivní")
+            << "karty" << karty << sloupceKaret << 0 << QStringList{"Krevní obraz", "Moč"}
+            << QStringList{"A", "A"} << QStringList{"Hemoglobin", "Leukocyty"};
+        QTest::newRow("karty, Neaktivní") << "karty" << karty << sloupceKaret << 1 << QStringList{"Archiv"}
+                                          << QStringList{"N"} << QStringList{"Stará"};
+        QTest::newRow("karty, Všechny")
+            << "karty" << karty << sloupceKaret << 2 << QStringList{"Archiv", "Krevní obraz", "Moč"}
+            << QStringList{"N", "A", "A"} << QStringList{"Stará", "Živá"};
     }
-    void osobyFiltr() {
+    void filtr() {
+        QFETCH(QString, druh);
+        QFETCH(QString, titulek);
+        QFETCH(QStringList, sloupce);
         QFETCH(int, filtr);
-        QFETCH(QStringList, jmena);
+        QFETCH(QStringList, nazvy);
         QFETCH(QStringList, aktivni);
+        QFETCH(QStringList, polozkyPrvni);
+        const TDruh& d = Druh(druh);
         TSandbox s;
         s.PripravDatabazi();
         TFormHlavni* h = s.Spust();
-        OsobyProTest();
-        h->actOsoby_Prehled->trigger();
-        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
+        d.pripravData();
+        TPrehledRegistru* f = OtevriPrehled(h, d);
         QVERIFY(f);
-        QCOMPARE(f->windowTitle(), QStringLiteral("Přehled evidovaných osob"));
+        QCOMPARE(f->windowTitle(), titulek);
         QVERIFY(Okna(h).at(0)->isMaximized());
         QCOMPARE(f->hcAktivni->count(), 3);
         QCOMPARE(f->hcAktivni->Values(), (QStringList{"A", "N", "V"}));
@@ -204,26 +300,51 @@ private slots:
         QCOMPARE(f->hcAktivni->currentIndex(), 0);
 
         f->hcAktivni->setCurrentIndex(filtr);
+        auto* karty = qobject_cast<TFormKartyPrehled*>(f);
+        if (karty)
+            karty->hcKarta->setCurrentIndex(2); // the card combo restricts nothing
         QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
         // ordered by name under the Czech collation: "Č" between "C" and "D"
-        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), jmena);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, d.pole), nazvy);
         QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("aktivni")), aktivni);
-        QCOMPARE(Sloupce(f->dbgrdPrehled), (QStringList{"Jméno/200", "Aktivní/40"}));
-        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("jmeno")), jmena.first());
+        QCOMPARE(Sloupce(f->dbgrdPrehled), sloupce);
+        QCOMPARE(Aktualni(f->dbgrdPrehled, d.pole), nazvy.first());
         QCOMPARE(TextBunky(f->dbgrdPrehled, 0, QStringLiteral("aktivni")), aktivni.first());
-        QVERIFY(h->actOsoba_Editovat->isEnabled());
+        if (karty)
+            QCOMPARE(Hodnoty(karty->dbgrdPolozky, QStringLiteral("nazev")), polozkyPrvni);
+        // only the persons overview lends the command
+        QCOMPARE(h->actOsoba_Editovat->isEnabled(), d.editovat);
     }
 
-    void osobyOvladani() {
+    void ovladani_data() {
+        QTest::addColumn<QString>("druh");
+        QTest::addColumn<QStringList>("prvky");
+        QTest::addColumn<QStringList>("poradi"); // the tab order
+        QTest::newRow("osoby") << "osoby"
+                               << QStringList{"pnl1",         "lbl3",         "hcAktivni", "btnFiltrovat",
+                                              "btnZrusFiltr", "btnBtnZavrit", "lbl1",      "dbgrdPrehled"}
+                               << QStringList{"hcAktivni", "btnFiltrovat", "btnZrusFiltr", "btnBtnZavrit",
+                                              "dbgrdPrehled"};
+        QTest::newRow("karty") << "karty"
+                               << QStringList{"pnl1",    "lbl3",         "hcAktivni",    "lb1",
+                                              "hcKarta", "btnFiltrovat", "btnZrusFiltr", "btnBtnZavrit",
+                                              "lbl1",    "dbgrdPrehled", "dbgrdPolozky"}
+                               << QStringList{"hcAktivni",    "hcKarta",      "btnFiltrovat", "btnZrusFiltr",
+                                              "btnBtnZavrit", "dbgrdPrehled", "dbgrdPolozky"};
+    }
+    void ovladani() {
+        QFETCH(QString, druh);
+        QFETCH(QStringList, prvky);
+        QFETCH(QStringList, poradi);
+        const TDruh& d = Druh(druh);
         TSandbox s;
         s.PripravDatabazi();
         TFormHlavni* h = s.Spust();
-        h->actOsoby_Prehled->trigger();
-        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
+        d.pripravData();
+        TPrehledRegistru* f = OtevriPrehled(h, d);
         QVERIFY(f);
-        for (const char* jmeno : {"pnl1", "lbl3", "hcAktivni", "btnFiltrovat", "btnZrusFiltr", "btnBtnZavrit",
-                                  "lbl1", "dbgrdPrehled"})
-            QVERIFY2(f->findChild<QWidget*>(QLatin1String(jmeno)), jmeno);
+        for (const QString& jmeno : prvky)
+            QVERIFY2(f->findChild<QWidget*>(jmeno), qPrintable(jmeno));
         QCOMPARE(f->btnFiltrovat->text(), QStringLiteral("Filtrov&at"));
         QCOMPARE(f->btnZrusFiltr->text(), QStringLiteral("Zruš filtr"));
         QCOMPARE(f->btnBtnZavrit->text(), QStringLiteral("&Zavřít"));
@@ -233,19 +354,253 @@ private slots:
         auto* lbl1 = f->findChild<QLabel*>(QStringLiteral("lbl1"));
         QCOMPARE(lbl1->text(), QStringLiteral("&Tabulka:"));
         QCOMPARE(lbl1->buddy(), f->dbgrdPrehled);
-        QCOMPARE(DalsiVPoradi(f->hcAktivni), f->btnFiltrovat);
-        QCOMPARE(DalsiVPoradi(f->btnFiltrovat), f->btnZrusFiltr);
-        QCOMPARE(DalsiVPoradi(f->btnZrusFiltr), f->btnBtnZavrit);
-        QCOMPARE(DalsiVPoradi(f->btnBtnZavrit), f->dbgrdPrehled);
+        if (auto* karty = qobject_cast<TFormKartyPrehled*>(f)) {
+            auto* lb1 = f->findChild<QLabel*>(QStringLiteral("lb1"));
+            QCOMPARE(lb1->text(), QStringLiteral("Karta:"));
+            QCOMPARE(lb1->buddy(), karty->hcKarta);
+        }
+        for (int i = 1; i < poradi.size(); ++i)
+            QCOMPARE(DalsiVPoradi(f->findChild<QWidget*>(poradi[i - 1])), f->findChild<QWidget*>(poradi[i]));
         QCOMPARE(f->dbgrdPrehled->editTriggers(), QAbstractItemView::NoEditTriggers);
 
         // "Zavřít" closes the window inside the main window
-        QPointer<TFormOsobyPrehled> hlidac(f);
+        QPointer<TPrehledRegistru> hlidac(f);
         QTest::mouseClick(f->btnBtnZavrit, Qt::LeftButton);
         Uklid();
         QVERIFY(!hlidac);
         QVERIFY(Okna(h).isEmpty());
     }
+
+    // Choosing another filter entry, Enter included, changes nothing until "Filtrov&at"; Enter
+    // only moves the focus on. "Zruš filtr" goes back to the active rows.
+    void filtrBezFiltrovat_data() {
+        QTest::addColumn<QString>("druh");
+        QTest::newRow("osoby") << "osoby";
+        QTest::newRow("karty") << "karty";
+    }
+    void filtrBezFiltrovat() {
+        QFETCH(QString, druh);
+        const TDruh& d = Druh(druh);
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        d.pripravData();
+        h->show();
+        QVERIFY(QTest::qWaitForWindowActive(h));
+        TPrehledRegistru* f = OtevriPrehled(h, d);
+        QWidget* dalsi = f->findChild<QWidget*>(d.poFiltru);
+        QVERIFY(dalsi);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, d.pole), d.aktivni);
+
+        f->hcAktivni->setFocus();
+        QTest::keyClick(f->hcAktivni, Qt::Key_Down); // "Neaktivní"
+        QCOMPARE(f->hcAktivni->currentIndex(), 1);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, d.pole), d.aktivni);
+        QTest::keyClick(f->hcAktivni, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dalsi);
+        QCOMPARE(f->hcAktivni->currentIndex(), 1);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, d.pole), d.aktivni);
+        f->hcAktivni->setFocus();
+        QTest::keyClick(f->hcAktivni, Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), dalsi);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, d.pole), d.aktivni);
+        f->hcAktivni->setFocus();
+        f->hcAktivni->setCurrentIndex(2);
+        QTest::keyClick(f->hcAktivni, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dalsi);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, d.pole), d.aktivni);
+        f->hcAktivni->setCurrentIndex(1);
+
+        QTest::keyClick(f->btnFiltrovat, Qt::Key_Space);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, d.pole), d.neaktivni);
+
+        f->hcAktivni->setCurrentIndex(2);
+        QTest::mouseClick(f->btnZrusFiltr, Qt::LeftButton);
+        QCOMPARE(f->hcAktivni->currentIndex(), 0);
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, d.pole), d.aktivni);
+    }
+
+    // The command of an open overview brings it to the front as it is: not reloaded, on its row.
+    void druhyPrehled_data() {
+        QTest::addColumn<QString>("druh");
+        QTest::newRow("osoby") << "osoby";
+        QTest::newRow("karty") << "karty";
+    }
+    void druhyPrehled() {
+        QFETCH(QString, druh);
+        const TDruh& d = Druh(druh);
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        d.pripravData();
+        TPrehledRegistru* f = OtevriPrehled(h, d);
+        QCOMPARE(f->dsPrehled->rowCount(), d.aktivni.size());
+        f->SQL_Refresh(IdRadku(d, d.stojiNa));
+        // another window in front, a new row in the database
+        auto* jine = new QWidget;
+        h->PridejOkno(jine)->show();
+        h->MdiArea()->setActiveSubWindow(Okna(h).at(1));
+        PridejRadek(d, d.pozdeji);
+
+        h->Akce(d.prikaz)->trigger();
+        QCOMPARE(Okna(h).size(), 2);
+        QCOMPARE(h->NajdiOkno<TPrehledRegistru>(), f);
+        QCOMPARE(h->MdiArea()->activeSubWindow(), Okna(h).at(0));
+        QCOMPARE(f->dsPrehled->rowCount(), d.aktivni.size()); // not reloaded
+        QCOMPARE(Aktualni(f->dbgrdPrehled, d.pole), d.stojiNa);
+    }
+
+    // A new person or card through the command: saved, the overview is opened or refreshed on it;
+    // left with "Zpět", nothing is stored and an open overview stays as it was.
+    void novy_data() {
+        QTest::addColumn<QString>("druh");
+        QTest::addColumn<bool>("otevreno");
+        QTest::addColumn<bool>("ulozit");
+        for (const char* druh : {"osoby", "karty"}) {
+            QTest::addRow("%s, zavřený, uložen", druh) << druh << false << true;
+            QTest::addRow("%s, otevřený, uložen", druh) << druh << true << true;
+            QTest::addRow("%s, zavřený, zrušen", druh) << druh << false << false;
+            QTest::addRow("%s, otevřený, zrušen", druh) << druh << true << false;
+        }
+    }
+    void novy() {
+        QFETCH(QString, druh);
+        QFETCH(bool, otevreno);
+        QFETCH(bool, ulozit);
+        const TDruh& d = Druh(druh);
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        d.pripravData();
+        TPrehledRegistru* f = nullptr;
+        if (otevreno) {
+            f = OtevriPrehled(h, d);
+            f->SQL_Refresh(IdRadku(d, d.stojiNa));
+            if (!ulozit)
+                PridejRadek(d, d.pozdeji);
+        }
+        const int radku = PocetRadku(d);
+        VyplnDialog(d.poleDialogu, d.novy, ulozit);
+        h->Akce(d.prikazNovy)->trigger();
+        if (!ulozit) {
+            QCOMPARE(PocetRadku(d), radku);
+            QCOMPARE(IdRadku(d, d.novy), 0);
+            QCOMPARE(h->NajdiOkno<TPrehledRegistru>(), f);
+            QCOMPARE(Okna(h).size(), otevreno ? 1 : 0);
+            if (f) { // not refreshed
+                QCOMPARE(f->dsPrehled->rowCount(), d.aktivni.size());
+                QCOMPARE(Aktualni(f->dbgrdPrehled, d.pole), d.stojiNa);
+            }
+            return;
+        }
+        QCOMPARE(PocetRadku(d), radku + 1);
+        QCOMPARE(h->NajdiOkno<TPrehledRegistru>() == f, otevreno); // the open one is reused
+        f = h->NajdiOkno<TPrehledRegistru>();
+        QVERIFY(f);
+        QCOMPARE(Okna(h).size(), 1);
+        QVERIFY(Okna(h).at(0)->isVisibleTo(h));
+        QCOMPARE(h->MdiArea()->activeSubWindow(), Okna(h).at(0));
+        QCOMPARE(Hodnoty(f->dbgrdPrehled, d.pole), d.sNovym);
+        QCOMPARE(Aktualni(f->dbgrdPrehled, d.pole), d.novy);
+        QCOMPARE(Aktualni(f->dbgrdPrehled, d.klic).toInt(), IdRadku(d, d.novy));
+        QCOMPARE(h->actOsoba_Editovat->isEnabled(), d.editovat);
+        if (auto* karty = qobject_cast<TFormKartyPrehled*>(f))
+            QCOMPARE(karty->dsPolozky->rowCount(), 0);
+    }
+
+    // A failing statement is not caught: it reaches the program's error handling, the grid is
+    // empty and the command keeps its state.
+    void chybaDotazu_data() {
+        QTest::addColumn<QString>("druh");
+        QTest::newRow("osoby") << "osoby";
+        QTest::newRow("karty") << "karty";
+    }
+    void chybaDotazu() {
+        QFETCH(QString, druh);
+        const TDruh& d = Druh(druh);
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        d.pripravData();
+        TPrehledRegistru* f = OtevriPrehled(h, d);
+        QCOMPARE(h->actOsoba_Editovat->isEnabled(), d.editovat);
+        // Qt leaves WA_SetCursor on a widget whose cursor was reset while it was a window of its own
+        // (the cards form filling its card list before it is put into the frame): the cursor's
+        // state and shape before the failure are what must come back.
+        const bool vlastniKurzor = f->testAttribute(Qt::WA_SetCursor);
+        const Qt::CursorShape kurzor = f->cursor().shape();
+        QCOMPARE(kurzor, Qt::ArrowCursor);
+        // the database is gone from under the connection
+        Databaze::Odpoj();
+        QVERIFY(QFile::rename(s.CestaDB(), s.CestaDB() + QStringLiteral(".pryc")));
+        QVERIFY_THROWS_EXCEPTION(EChyba, f->SQL_Refresh(-1));
+        QCOMPARE(f->dsPrehled->rowCount(), 0);
+        QCOMPARE(h->actOsoba_Editovat->isEnabled(), d.editovat);
+        // the wait cursor is gone again
+        QCOMPARE(f->testAttribute(Qt::WA_SetCursor), vlastniKurzor);
+        QCOMPARE(f->cursor().shape(), kurzor);
+        QVERIFY(QFile::rename(s.CestaDB() + QStringLiteral(".pryc"), s.CestaDB()));
+    }
+
+    // A new overview appears maximized with its list already loaded, whichever command opens it.
+    void noveOknoAzNactene_data() {
+        QTest::addColumn<QString>("prikaz");
+        QTest::addColumn<int>("radku");
+        QTest::newRow("Přehled osob") << "actOsoby_Prehled" << 3;
+        QTest::newRow("Nová osoba") << "actOsoba_Nova" << 4;
+        QTest::newRow("Přehled karet") << "actKarty_Prehled" << 2;
+        QTest::newRow("Nová karta") << "actKarta_Nova" << 3;
+    }
+    void noveOknoAzNactene() {
+        QFETCH(QString, prikaz);
+        QFETCH(int, radku);
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        OsobyProTest();
+        KartyProTest();
+        h->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h));
+        if (prikaz == QLatin1String("actOsoba_Nova"))
+            VyplnDialog("meJmeno", QStringLiteral("Chalupová"), true);
+        else if (prikaz == QLatin1String("actKarta_Nova"))
+            VyplnDialog("meNazev", QStringLiteral("Játra"), true);
+        TestPomoc::TPrvniZobrazeni zobrazeni;
+        h->findChild<QAction*>(prikaz)->trigger();
+        QVERIFY(zobrazeni.zobrazeno);
+        QCOMPARE(zobrazeni.radku, radku);
+        QCOMPARE(Okna(h).size(), 1);
+        QVERIFY(Okna(h).at(0)->isVisible() && Okna(h).at(0)->isMaximized());
+        QCOMPARE(h->MdiArea()->activeSubWindow(), Okna(h).at(0));
+    }
+
+    // When the list cannot be loaded, the error goes on to the program's handling and no empty
+    // overview is left behind, shown or hidden.
+    void noveOknoChybaNacteni_data() {
+        QTest::addColumn<QString>("prehled");
+        QTest::newRow("osoby") << "osoby";
+        QTest::newRow("karty") << "karty";
+    }
+    void noveOknoChybaNacteni() {
+        QFETCH(QString, prehled);
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        Databaze::Odpoj();
+        QVERIFY(QFile::rename(s.CestaDB(), s.CestaDB() + QStringLiteral(".pryc")));
+        if (prehled == QLatin1String("osoby"))
+            QVERIFY_THROWS_EXCEPTION(EChyba, h->actOsoby_PrehledExecute());
+        else
+            QVERIFY_THROWS_EXCEPTION(EChyba, h->actKarty_PrehledExecute());
+        for (QMdiSubWindow* okno : Okna(h))
+            QVERIFY(!okno->isVisibleTo(h));
+        Uklid();
+        QVERIFY(Okna(h).isEmpty());
+        QVERIFY(!h->actOsoba_Editovat->isEnabled());
+        QVERIFY(QFile::rename(s.CestaDB() + QStringLiteral(".pryc"), s.CestaDB()));
+    }
+
+    // --- persons overview ------------------------------------------------------------------------
 
     void osobyNaId() {
         TSandbox s;
@@ -395,115 +750,6 @@ private slots:
         QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Adámek"));
     }
 
-    void filtrBezFiltrovat() {
-        TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        OsobyProTest();
-        h->show();
-        QVERIFY(QTest::qWaitForWindowActive(h));
-        h->actOsoby_Prehled->trigger();
-        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
-        const QStringList aktivni{"Adámek", "Bílá", "Dvořák"};
-        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), aktivni);
-
-        f->hcAktivni->setFocus();
-        QTest::keyClick(f->hcAktivni, Qt::Key_Down); // "Neaktivní"
-        QCOMPARE(f->hcAktivni->currentIndex(), 1);
-        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), aktivni);
-        QTest::keyClick(f->hcAktivni, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), f->btnFiltrovat);
-        QCOMPARE(f->hcAktivni->currentIndex(), 1);
-        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), aktivni);
-        f->hcAktivni->setFocus();
-        QTest::keyClick(f->hcAktivni, Qt::Key_Enter);
-        QCOMPARE(QApplication::focusWidget(), f->btnFiltrovat);
-        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), aktivni);
-
-        QTest::keyClick(f->btnFiltrovat, Qt::Key_Space);
-        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), (QStringList{"Cibulka", "Čermák"}));
-
-        f->hcAktivni->setCurrentIndex(2);
-        QTest::mouseClick(f->btnZrusFiltr, Qt::LeftButton);
-        QCOMPARE(f->hcAktivni->currentIndex(), 0);
-        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("jmeno")), aktivni);
-    }
-
-    void druhyPrehledOsob() {
-        TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        OsobyProTest();
-        h->actOsoby_Prehled->trigger();
-        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
-        QCOMPARE(f->dsPrehled->rowCount(), 3);
-        f->SQL_Refresh(IdOsoby(QStringLiteral("Dvořák")));
-        // another window in front, a new person in the database
-        auto* jine = new QWidget;
-        h->PridejOkno(jine)->show();
-        h->MdiArea()->setActiveSubWindow(Okna(h).at(1));
-        PridejOsobu(QStringLiteral("Ambrož"), QStringLiteral("A"));
-
-        h->actOsoby_Prehled->trigger();
-        QCOMPARE(Okna(h).size(), 2);
-        QCOMPARE(h->NajdiOkno<TFormOsobyPrehled>(), f);
-        QCOMPARE(h->MdiArea()->activeSubWindow(), Okna(h).at(0));
-        QCOMPARE(f->dsPrehled->rowCount(), 3); // not reloaded
-        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Dvořák"));
-    }
-
-    void novaOsobaZrusena() {
-        TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        VyplnDialog("meJmeno", QStringLiteral("Nováková"), false);
-        h->actOsoba_Nova->trigger();
-        QVERIFY(Okna(h).isEmpty());
-        QVERIFY(Dotaz(QStringLiteral("SELECT * FROM osoba")).isEmpty());
-    }
-
-    void novaOsobaZrusenaPriOtevrenem() {
-        TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        OsobyProTest();
-        h->actOsoby_Prehled->trigger();
-        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
-        f->SQL_Refresh(IdOsoby(QStringLiteral("Dvořák")));
-        PridejOsobu(QStringLiteral("Ambrož"), QStringLiteral("A"));
-        VyplnDialog("meJmeno", QStringLiteral("Nováková"), false);
-        h->actOsoba_Nova->trigger();
-        QCOMPARE(Okna(h).size(), 1);
-        QCOMPARE(f->dsPrehled->rowCount(), 3); // not refreshed
-        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Dvořák"));
-    }
-
-    void novaOsobaUlozena_data() {
-        QTest::addColumn<bool>("otevreno");
-        QTest::newRow("přehled zavřený") << false;
-        QTest::newRow("přehled otevřený") << true;
-    }
-    void novaOsobaUlozena() {
-        QFETCH(bool, otevreno);
-        TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        OsobyProTest();
-        if (otevreno)
-            h->actOsoby_Prehled->trigger();
-        VyplnDialog("meJmeno", QStringLiteral("Chalupová"), true);
-        h->actOsoba_Nova->trigger();
-        QCOMPARE(Okna(h).size(), 1);
-        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
-        QVERIFY(f);
-        QVERIFY(Okna(h).at(0)->isVisibleTo(h));
-        QCOMPARE(h->MdiArea()->activeSubWindow(), Okna(h).at(0));
-        QCOMPARE(f->dsPrehled->rowCount(), 4);
-        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("id_osoba")).toInt(),
-                 IdOsoby(QStringLiteral("Chalupová")));
-        QVERIFY(h->actOsoba_Editovat->isEnabled());
-    }
-
     void novaOsobaPodFiltremNeaktivni() {
         TSandbox s;
         s.PripravDatabazi();
@@ -523,84 +769,6 @@ private slots:
         QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("jmeno")), QStringLiteral("Cibulka"));
     }
 
-    // A failing statement is not caught: it reaches the program's error handling, the grid is
-    // empty and the command keeps its state.
-    void osobyChybaDotazu() {
-        TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        OsobyProTest();
-        h->actOsoby_Prehled->trigger();
-        auto* f = h->NajdiOkno<TFormOsobyPrehled>();
-        QVERIFY(h->actOsoba_Editovat->isEnabled());
-        // the database is gone from under the connection
-        Databaze::Odpoj();
-        QVERIFY(QFile::rename(s.CestaDB(), s.CestaDB() + QStringLiteral(".pryc")));
-        QVERIFY_THROWS_EXCEPTION(EChyba, f->SQL_Refresh(-1));
-        QCOMPARE(f->dsPrehled->rowCount(), 0);
-        QVERIFY(h->actOsoba_Editovat->isEnabled());
-        QVERIFY(!f->testAttribute(Qt::WA_SetCursor)); // the wait cursor is gone again
-        QVERIFY(QFile::rename(s.CestaDB() + QStringLiteral(".pryc"), s.CestaDB()));
-    }
-
-    // A new overview appears maximized with its list already loaded, whichever command opens it.
-    void noveOknoAzNactene_data() {
-        QTest::addColumn<QString>("prikaz");
-        QTest::addColumn<int>("radku");
-        QTest::newRow("Přehled osob") << "actOsoby_Prehled" << 3;
-        QTest::newRow("Nová osoba") << "actOsoba_Nova" << 4;
-        QTest::newRow("Přehled karet") << "actKarty_Prehled" << 2;
-        QTest::newRow("Nová karta") << "actKarta_Nova" << 3;
-    }
-    void noveOknoAzNactene() {
-        QFETCH(QString, prikaz);
-        QFETCH(int, radku);
-        TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        OsobyProTest();
-        KartyProTest();
-        h->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h));
-        if (prikaz == QLatin1String("actOsoba_Nova"))
-            VyplnDialog("meJmeno", QStringLiteral("Chalupová"), true);
-        else if (prikaz == QLatin1String("actKarta_Nova"))
-            VyplnDialog("meNazev", QStringLiteral("Játra"), true);
-        TestPomoc::TPrvniZobrazeni zobrazeni;
-        h->findChild<QAction*>(prikaz)->trigger();
-        QVERIFY(zobrazeni.zobrazeno);
-        QCOMPARE(zobrazeni.radku, radku);
-        QCOMPARE(Okna(h).size(), 1);
-        QVERIFY(Okna(h).at(0)->isVisible() && Okna(h).at(0)->isMaximized());
-        QCOMPARE(h->MdiArea()->activeSubWindow(), Okna(h).at(0));
-    }
-
-    // When the list cannot be loaded, the error goes on to the program's handling and no empty
-    // overview is left behind, shown or hidden.
-    void noveOknoChybaNacteni_data() {
-        QTest::addColumn<QString>("prehled");
-        QTest::newRow("osoby") << "osoby";
-        QTest::newRow("karty") << "karty";
-    }
-    void noveOknoChybaNacteni() {
-        QFETCH(QString, prehled);
-        TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        Databaze::Odpoj();
-        QVERIFY(QFile::rename(s.CestaDB(), s.CestaDB() + QStringLiteral(".pryc")));
-        if (prehled == QLatin1String("osoby"))
-            QVERIFY_THROWS_EXCEPTION(EChyba, h->actOsoby_PrehledExecute());
-        else
-            QVERIFY_THROWS_EXCEPTION(EChyba, h->actKarty_PrehledExecute());
-        for (QMdiSubWindow* okno : Okna(h))
-            QVERIFY(!okno->isVisibleTo(h));
-        Uklid();
-        QVERIFY(Okna(h).isEmpty());
-        QVERIFY(!h->actOsoba_Editovat->isEnabled());
-        QVERIFY(QFile::rename(s.CestaDB() + QStringLiteral(".pryc"), s.CestaDB()));
-    }
-
     // --- cards overview --------------------------------------------------------------------------
 
     void kartyAPolozky() {
@@ -611,10 +779,7 @@ private slots:
         h->actKarty_Prehled->trigger();
         auto* f = h->NajdiOkno<TFormKartyPrehled>();
         QVERIFY(f);
-        QCOMPARE(f->windowTitle(), QStringLiteral("Přehled karet a položek"));
-        QVERIFY(Okna(h).at(0)->isMaximized());
         QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("nazev")), (QStringList{"Krevní obraz", "Moč"}));
-        QCOMPARE(Sloupce(f->dbgrdPrehled), (QStringList{"Název/300", "Aktivní/40"}));
         QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("nazev")), QStringLiteral("Krevní obraz"));
 
         // the active items of the current card with their limits
@@ -654,42 +819,6 @@ private slots:
         }
     }
 
-    void kartyOvladani() {
-        TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        KartyProTest();
-        h->show();
-        QVERIFY(QTest::qWaitForWindowActive(h));
-        h->actKarty_Prehled->trigger();
-        auto* f = h->NajdiOkno<TFormKartyPrehled>();
-        for (const char* jmeno : {"pnl1", "lbl3", "hcAktivni", "lb1", "hcKarta", "btnFiltrovat",
-                                  "btnZrusFiltr", "btnBtnZavrit", "lbl1", "dbgrdPrehled", "dbgrdPolozky"})
-            QVERIFY2(f->findChild<QWidget*>(QLatin1String(jmeno)), jmeno);
-        QCOMPARE(f->findChild<QLabel*>(QStringLiteral("lb1"))->text(), QStringLiteral("Karta:"));
-        QCOMPARE(f->findChild<QLabel*>(QStringLiteral("lbl3"))->buddy(), f->hcAktivni);
-        QCOMPARE(f->findChild<QLabel*>(QStringLiteral("lbl1"))->buddy(), f->dbgrdPrehled);
-        QCOMPARE(DalsiVPoradi(f->hcAktivni), f->hcKarta);
-        QCOMPARE(DalsiVPoradi(f->hcKarta), f->btnFiltrovat);
-        QCOMPARE(DalsiVPoradi(f->btnFiltrovat), f->btnZrusFiltr);
-        QCOMPARE(DalsiVPoradi(f->btnZrusFiltr), f->btnBtnZavrit);
-        QCOMPARE(DalsiVPoradi(f->btnBtnZavrit), f->dbgrdPrehled);
-        QCOMPARE(DalsiVPoradi(f->dbgrdPrehled), f->dbgrdPolozky);
-
-        // Enter in the filter moves on and changes nothing
-        f->hcAktivni->setFocus();
-        f->hcAktivni->setCurrentIndex(2);
-        QTest::keyClick(f->hcAktivni, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), f->hcKarta);
-        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("nazev")), (QStringList{"Krevní obraz", "Moč"}));
-
-        QPointer<TFormKartyPrehled> hlidac(f);
-        QTest::mouseClick(f->btnBtnZavrit, Qt::LeftButton);
-        Uklid();
-        QVERIFY(!hlidac);
-        QVERIFY(Okna(h).isEmpty());
-    }
-
     void masterDetail() {
         TSandbox s;
         s.PripravDatabazi();
@@ -723,35 +852,6 @@ private slots:
             Id(QStringLiteral("SELECT id_polozka FROM polozka WHERE nazev = 'Leukocyty'")));
         QCOMPARE(Aktualni(f->dbgrdPolozky, QStringLiteral("nazev")), QStringLiteral("Leukocyty"));
         QCOMPARE(TextBunky(f->dbgrdPolozky, 1, QStringLiteral("dolni_mez")), QStringLiteral("0,1234"));
-    }
-
-    void kartyFiltr_data() {
-        QTest::addColumn<int>("filtr");
-        QTest::addColumn<QStringList>("karty");
-        QTest::addColumn<QStringList>("polozkyPrvni");
-        QTest::newRow("Aktivní") << 0 << QStringList{"Krevní obraz", "Moč"}
-                                 << QStringList{"Hemoglobin", "Leukocyty"};
-        QTest::newRow("Neaktivní") << 1 << QStringList{"Archiv"} << QStringList{"Stará"};
-        QTest::newRow("Všechny") << 2 << QStringList{"Archiv", "Krevní obraz", "Moč"}
-                                 << QStringList{"Stará", "Živá"};
-    }
-    void kartyFiltr() {
-        QFETCH(int, filtr);
-        QFETCH(QStringList, karty);
-        QFETCH(QStringList, polozkyPrvni);
-        TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        KartyProTest();
-        h->actKarty_Prehled->trigger();
-        auto* f = h->NajdiOkno<TFormKartyPrehled>();
-        f->hcAktivni->setCurrentIndex(filtr);
-        // the card combo restricts nothing
-        f->hcKarta->setCurrentIndex(2);
-        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
-        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("nazev")), karty);
-        QCOMPARE(Hodnoty(f->dbgrdPolozky, QStringLiteral("nazev")), polozkyPrvni);
-        QVERIFY(!h->actOsoba_Editovat->isEnabled()); // the cards overview lends nothing
     }
 
     void kartaBezPolozek() {
@@ -837,56 +937,6 @@ private slots:
         QCOMPARE(f.hcKarta->count(), 1);
         QCOMPARE(f.hcKarta->currentIndex(), -1);
         QVERIFY_THROWS_EXCEPTION(EChyba, f.SQL_Refresh(-1));
-    }
-
-    void druhyPrehledKaret() {
-        TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        KartyProTest();
-        h->actKarty_Prehled->trigger();
-        auto* f = h->NajdiOkno<TFormKartyPrehled>();
-        PridejKartu(QStringLiteral("Alergie"), QStringLiteral("A"));
-        h->actKarty_Prehled->trigger();
-        QCOMPARE(Okna(h).size(), 1);
-        QCOMPARE(h->NajdiOkno<TFormKartyPrehled>(), f);
-        QCOMPARE(f->dsPrehled->rowCount(), 2);
-    }
-
-    void novaKarta_data() {
-        QTest::addColumn<bool>("otevreno");
-        QTest::addColumn<bool>("ulozit");
-        QTest::newRow("zavřený, uložena") << false << true;
-        QTest::newRow("otevřený, uložena") << true << true;
-        QTest::newRow("zavřený, zrušena") << false << false;
-        QTest::newRow("otevřený, zrušena") << true << false;
-    }
-    void novaKarta() {
-        QFETCH(bool, otevreno);
-        QFETCH(bool, ulozit);
-        TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        KartyProTest();
-        if (otevreno)
-            h->actKarty_Prehled->trigger();
-        VyplnDialog("meNazev", QStringLiteral("Lipidy"), ulozit);
-        h->actKarta_Nova->trigger();
-        auto* f = h->NajdiOkno<TFormKartyPrehled>();
-        if (!ulozit) {
-            QCOMPARE(f != nullptr, otevreno);
-            QCOMPARE(Okna(h).size(), otevreno ? 1 : 0);
-            if (f)
-                QCOMPARE(f->dsPrehled->rowCount(), 2);
-            return;
-        }
-        QVERIFY(f);
-        QCOMPARE(Okna(h).size(), 1);
-        QCOMPARE(h->MdiArea()->activeSubWindow(), Okna(h).at(0));
-        QCOMPARE(Hodnoty(f->dbgrdPrehled, QStringLiteral("nazev")),
-                 (QStringList{"Krevní obraz", "Lipidy", "Moč"}));
-        QCOMPARE(Aktualni(f->dbgrdPrehled, QStringLiteral("nazev")), QStringLiteral("Lipidy"));
-        QCOMPARE(f->dsPolozky->rowCount(), 0);
     }
 };
 
