@@ -218,6 +218,21 @@ int PocetRadku(const TDruh& d) {
     return Id(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d.tabulka));
 }
 
+// The rows "osoby" and "karty" of a test run on both overviews.
+void RadkyDruhu() {
+    QTest::addColumn<QString>("druh");
+    QTest::newRow("osoby") << "osoby";
+    QTest::newRow("karty") << "karty";
+}
+
+// Starts the program on a new database holding the test rows of the overview's register.
+TFormHlavni* SpustSDaty(TSandbox& s, const TDruh& d) {
+    s.PripravDatabazi();
+    TFormHlavni* h = s.Spust();
+    d.pripravData();
+    return h;
+}
+
 // Opens the overview through its command.
 TPrehledRegistru* OtevriPrehled(TFormHlavni* h, const TDruh& d) {
     h->Akce(d.prikaz)->trigger();
@@ -285,9 +300,7 @@ private slots:
         QFETCH(QStringList, polozkyPrvni);
         const TDruh& d = Druh(druh);
         TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        d.pripravData();
+        TFormHlavni* h = SpustSDaty(s, d);
         TPrehledRegistru* f = OtevriPrehled(h, d);
         QVERIFY(f);
         QCOMPARE(f->windowTitle(), titulek);
@@ -338,9 +351,7 @@ private slots:
         QFETCH(QStringList, poradi);
         const TDruh& d = Druh(druh);
         TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        d.pripravData();
+        TFormHlavni* h = SpustSDaty(s, d);
         TPrehledRegistru* f = OtevriPrehled(h, d);
         QVERIFY(f);
         for (const QString& jmeno : prvky)
@@ -373,18 +384,12 @@ private slots:
 
     // Choosing another filter entry, Enter included, changes nothing until "Filtrov&at"; Enter
     // only moves the focus on. "Zruš filtr" goes back to the active rows.
-    void filtrBezFiltrovat_data() {
-        QTest::addColumn<QString>("druh");
-        QTest::newRow("osoby") << "osoby";
-        QTest::newRow("karty") << "karty";
-    }
+    void filtrBezFiltrovat_data() { RadkyDruhu(); }
     void filtrBezFiltrovat() {
         QFETCH(QString, druh);
         const TDruh& d = Druh(druh);
         TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        d.pripravData();
+        TFormHlavni* h = SpustSDaty(s, d);
         h->show();
         QVERIFY(QTest::qWaitForWindowActive(h));
         TPrehledRegistru* f = OtevriPrehled(h, d);
@@ -421,18 +426,12 @@ private slots:
     }
 
     // The command of an open overview brings it to the front as it is: not reloaded, on its row.
-    void druhyPrehled_data() {
-        QTest::addColumn<QString>("druh");
-        QTest::newRow("osoby") << "osoby";
-        QTest::newRow("karty") << "karty";
-    }
+    void druhyPrehled_data() { RadkyDruhu(); }
     void druhyPrehled() {
         QFETCH(QString, druh);
         const TDruh& d = Druh(druh);
         TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        d.pripravData();
+        TFormHlavni* h = SpustSDaty(s, d);
         TPrehledRegistru* f = OtevriPrehled(h, d);
         QCOMPARE(f->dsPrehled->rowCount(), d.aktivni.size());
         f->SQL_Refresh(IdRadku(d, d.stojiNa));
@@ -469,9 +468,7 @@ private slots:
         QFETCH(bool, ulozit);
         const TDruh& d = Druh(druh);
         TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        d.pripravData();
+        TFormHlavni* h = SpustSDaty(s, d);
         TPrehledRegistru* f = nullptr;
         if (otevreno) {
             f = OtevriPrehled(h, d);
@@ -510,18 +507,12 @@ private slots:
 
     // A failing statement is not caught: it reaches the program's error handling, the grid is
     // empty and the command keeps its state.
-    void chybaDotazu_data() {
-        QTest::addColumn<QString>("druh");
-        QTest::newRow("osoby") << "osoby";
-        QTest::newRow("karty") << "karty";
-    }
+    void chybaDotazu_data() { RadkyDruhu(); }
     void chybaDotazu() {
         QFETCH(QString, druh);
         const TDruh& d = Druh(druh);
         TSandbox s;
-        s.PripravDatabazi();
-        TFormHlavni* h = s.Spust();
-        d.pripravData();
+        TFormHlavni* h = SpustSDaty(s, d);
         TPrehledRegistru* f = OtevriPrehled(h, d);
         QCOMPARE(h->actOsoba_Editovat->isEnabled(), d.editovat);
         // Qt leaves WA_SetCursor on a widget whose cursor was reset while it was a window of its own
@@ -576,19 +567,15 @@ private slots:
 
     // When the list cannot be loaded, the error goes on to the program's handling and no empty
     // overview is left behind, shown or hidden.
-    void noveOknoChybaNacteni_data() {
-        QTest::addColumn<QString>("prehled");
-        QTest::newRow("osoby") << "osoby";
-        QTest::newRow("karty") << "karty";
-    }
+    void noveOknoChybaNacteni_data() { RadkyDruhu(); }
     void noveOknoChybaNacteni() {
-        QFETCH(QString, prehled);
+        QFETCH(QString, druh);
         TSandbox s;
         s.PripravDatabazi();
         TFormHlavni* h = s.Spust();
         Databaze::Odpoj();
         QVERIFY(QFile::rename(s.CestaDB(), s.CestaDB() + QStringLiteral(".pryc")));
-        if (prehled == QLatin1String("osoby"))
+        if (druh == QLatin1String("osoby"))
             QVERIFY_THROWS_EXCEPTION(EChyba, h->actOsoby_PrehledExecute());
         else
             QVERIFY_THROWS_EXCEPTION(EChyba, h->actKarty_PrehledExecute());
