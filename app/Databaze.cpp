@@ -15,6 +15,7 @@ namespace Databaze {
 namespace {
 TParametry s_parametry;
 bool s_transakce = false;
+quint64 s_generace = 1;
 
 QSqlDatabase Registrovane() {
     if (QSqlDatabase::contains(JmenoSpojeni))
@@ -31,6 +32,7 @@ void Nastav(const TParametry& parametry) {
     s_parametry = parametry;
     if (db.isOpen())
         Odpoj();
+    ++s_generace;
     db.setDatabaseName(parametry.Cesta);
     db.setUserName(parametry.Uzivatel);
     db.setPassword(parametry.Heslo);
@@ -54,15 +56,22 @@ bool DatabazeExistuje() {
 
 QSqlDatabase Spojeni() {
     QSqlDatabase db = Registrovane();
-    if (!db.isOpen() && DatabazeExistuje())
+    if (!db.isOpen() && DatabazeExistuje()) {
+        ++s_generace;
         db.open();
+    }
     return db;
+}
+
+quint64 Generace() {
+    return s_generace;
 }
 
 void Pripoj() {
     QSqlDatabase db = Registrovane();
     if (db.isOpen())
         return;
+    ++s_generace;
     if (!db.open())
         throw ChybaZ(db.lastError());
 }
@@ -72,6 +81,7 @@ void Odpoj() {
     if (s_transakce && db.isOpen())
         db.rollback();
     s_transakce = false;
+    ++s_generace;
     db.close();
 }
 
@@ -176,6 +186,68 @@ QVariant BezVyplne(const QSqlField& pole, const QVariant& hodnota) {
     return Formaty::BezKoncovychMezer(hodnota.toString());
 }
 
+namespace Databaze {
+
+TVlastniTransakce::TVlastniTransakce(const QString& jmeno) : m_jmeno(jmeno) {
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(Registrovane(), m_jmeno);
+    if (!db.open()) {
+        const EChyba chyba = ChybaZ(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_jmeno);
+        throw chyba;
+    }
+}
+
+TVlastniTransakce::~TVlastniTransakce() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_jmeno, false);
+        if (m_aktivni)
+            db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_jmeno);
+}
+
+void TVlastniTransakce::Zacni() {
+    if (m_aktivni)
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_jmeno, false);
+    if (!db.transaction())
+        throw ChybaZ(db.lastError());
+    m_aktivni = true;
+}
+
+void TVlastniTransakce::Commit() {
+    if (!m_aktivni)
+        return;
+    m_aktivni = false;
+    QSqlDatabase db = QSqlDatabase::database(m_jmeno, false);
+    if (!db.commit()) {
+        const QSqlError chyba = db.lastError();
+        db.rollback();
+        throw ChybaZ(chyba);
+    }
+}
+
+void TVlastniTransakce::Proved(const QString& prikaz) {
+    QSqlQuery q(QSqlDatabase::database(m_jmeno, false));
+    if (!q.exec(prikaz))
+        throw ChybaZ(q.lastError());
+}
+
+void TVlastniTransakce::Savepoint(const QString& jmeno) {
+    Zacni();
+    Proved(QStringLiteral("SAVEPOINT ") + jmeno);
+}
+
+void TVlastniTransakce::RollbackNaSavepoint(const QString& jmeno) {
+    Proved(QStringLiteral("ROLLBACK TO SAVEPOINT ") + jmeno);
+}
+
+} // namespace Databaze
+
+TDotaz::TDotaz(const QString& spojeni) : m_spojeni(spojeni) {}
+
 bool TDotaz::JeOtevren() const {
     return m_q && m_q->isActive() && m_q->isSelect();
 }
@@ -183,6 +255,15 @@ bool TDotaz::JeOtevren() const {
 void TDotaz::Zavri() {
     // Releasing the statement, not only its cursor, lets later DDL change the tables it used.
     m_q.reset();
+    m_pripravenyText.clear();
+    m_zaznam.reset();
+    m_eof = true;
+}
+
+void TDotaz::UkonciKurzor() {
+    if (m_q)
+        m_q->finish();
+    m_zaznam.reset();
     m_eof = true;
 }
 
@@ -201,14 +282,28 @@ void TDotaz::NastavParam(const QString& jmeno, const QVariant& hodnota) {
 }
 
 void TDotaz::Priprav() {
-    QSqlDatabase db = Databaze::Spojeni();
+    QSqlDatabase db = m_spojeni.isEmpty() ? Databaze::Spojeni() : QSqlDatabase::database(m_spojeni, false);
     if (!db.isOpen())
         throw Databaze::ChybaZ(db.lastError());
-    m_q.emplace(db);
     QStringList jmena;
     const QString text = PrevedNaPozicni(SQL.join(QLatin1Char('\n')), jmena);
-    if (!m_q->prepare(text))
-        throw Databaze::ChybaZ(m_q->lastError());
+    m_zaznam.reset();
+    // On a connection of its own (one explicit transaction at a time) the same statement runs
+    // again with new values without a new prepare. The driver keeps the transaction a statement was
+    // prepared in, so on the main connection, whose transactions come and go, every run prepares.
+    const bool znovu =
+        !m_spojeni.isEmpty() && m_q && text == m_pripravenyText && m_generace == Databaze::Generace();
+    if (!znovu) {
+        m_pripravenyText.clear();
+        m_q.emplace(db);
+        if (!m_q->prepare(text)) {
+            const EChyba chyba = Databaze::ChybaZ(m_q->lastError());
+            m_q.reset();
+            throw chyba;
+        }
+        m_pripravenyText = text;
+        m_generace = Databaze::Generace();
+    }
     for (int i = 0; i < jmena.size(); ++i) {
         QVariant hodnota;
         bool nalezen = false;
@@ -226,7 +321,7 @@ void TDotaz::Priprav() {
 }
 
 void TDotaz::Otevri() {
-    Zavri();
+    UkonciKurzor();
     Priprav();
     if (!m_q->exec())
         throw Databaze::ChybaZ(m_q->lastError());
@@ -234,8 +329,10 @@ void TDotaz::Otevri() {
 }
 
 void TDotaz::Proved() {
-    Zavri();
-    Databaze::ZacniTransakci();
+    UkonciKurzor();
+    // A query of its own connection runs inside that connection's transaction.
+    if (m_spojeni.isEmpty())
+        Databaze::ZacniTransakci();
     Priprav();
     if (!m_q->exec())
         throw Databaze::ChybaZ(m_q->lastError());
@@ -255,7 +352,9 @@ bool TDotaz::Prvni() {
 QVariant TDotaz::Pole(const QString& jmeno) const {
     if (!m_q || m_eof)
         return {};
-    const QSqlRecord r = m_q->record();
+    if (!m_zaznam)
+        m_zaznam = m_q->record();
+    const QSqlRecord& r = *m_zaznam;
     const int i = r.indexOf(jmeno); // field names compare without regard to case
     if (i < 0)
         throw EChyba(QStringLiteral("Pole %1 nebylo nalezeno.").arg(jmeno));
@@ -264,7 +363,6 @@ QVariant TDotaz::Pole(const QString& jmeno) const {
 
 QSqlQuery TDotaz::Prevezmi() {
     QSqlQuery q = m_q ? std::move(*m_q) : QSqlQuery();
-    m_q.reset();
-    m_eof = true;
+    Zavri();
     return q;
 }

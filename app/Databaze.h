@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
@@ -44,6 +45,37 @@ void Rollback();
 
 EChyba ChybaZ(const QSqlError& chyba);
 
+// Counts every opening and closing of the connection; a statement prepared under another count
+// belongs to a connection that is gone.
+quint64 Generace();
+
+// A second connection to the same database with a transaction of its own, for work that must be
+// committed as one (an imported page) while the main connection goes on committing what it does
+// (registers). Opens on creation (throws EChyba); what was not committed is rolled back when it
+// goes away. Queries on it: TDotaz(Jmeno()), run after Zacni() or a savepoint.
+class TVlastniTransakce {
+public:
+    explicit TVlastniTransakce(const QString& jmeno);
+    ~TVlastniTransakce();
+    TVlastniTransakce(const TVlastniTransakce&) = delete;
+    TVlastniTransakce& operator=(const TVlastniTransakce&) = delete;
+
+    const QString& Jmeno() const { return m_jmeno; }
+    // Begins the transaction unless it runs already. Throws EChyba.
+    void Zacni();
+    // Commits what runs (nothing without a transaction). Throws EChyba; the transaction is then
+    // rolled back.
+    void Commit();
+    // A savepoint (the transaction begun first); a savepoint of the same name replaces it.
+    void Savepoint(const QString& jmeno);
+    void RollbackNaSavepoint(const QString& jmeno);
+
+private:
+    void Proved(const QString& prikaz);
+    QString m_jmeno;
+    bool m_aktivni = false;
+};
+
 // Whether `hodnota` fits a NUMERIC(9,4) column (a 32-bit integer of ten-thousandths). The driver
 // rounds a bound double to that integer without a range check, so a larger magnitude would be
 // stored wrapped: writers refuse such values themselves.
@@ -57,9 +89,14 @@ using TParametryDotazu = QList<QPair<QString, QVariant>>;
 // A query of the connection "kalmedo". "Open" means a SELECT has run and its cursor is active.
 class TDotaz {
 public:
+    // A query of the main connection, or of the connection `spojeni` (TVlastniTransakce::Jmeno()),
+    // whose statements run inside its own transaction.
+    explicit TDotaz(const QString& spojeni = QString());
+
     QStringList SQL;
 
     bool JeOtevren() const;
+    // Closes the cursor and releases the prepared statement.
     void Zavri();
     void VymazParametry();
     // Name without the colon, matched to the statement's placeholders without regard to case.
@@ -78,8 +115,16 @@ public:
 
 private:
     void Priprav();
+    // Ends the cursor; the statement stays prepared for a run with new values.
+    void UkonciKurzor();
 
+    QString m_spojeni;
+    // On a connection of its own, the statement stays prepared while the same text runs again.
     std::optional<QSqlQuery> m_q;
+    QString m_pripravenyText;
+    quint64 m_generace = 0;
+    // The result's fields, taken once per open: the driver reads them from the catalogue.
+    mutable std::optional<QSqlRecord> m_zaznam;
     TParametryDotazu m_parametry;
     bool m_eof = true;
 };

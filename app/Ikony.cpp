@@ -1,8 +1,13 @@
 #include "Ikony.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
 
 namespace {
 
@@ -216,6 +221,49 @@ QPixmap Obrazek(const TPopis& popis, int velikost) {
     return pix;
 }
 
+// An icon drawn when it is first shown, at 16 or 32 pixels: the ribbon's icons cost nothing at
+// start-up until they are painted.
+class TKreslenaIkona final : public QIconEngine {
+public:
+    explicit TKreslenaIkona(const TPopis& popis) : m_popis(popis) {}
+
+    QIconEngine* clone() const override { return new TKreslenaIkona(*this); }
+    QList<QSize> availableSizes(QIcon::Mode = QIcon::Normal, QIcon::State = QIcon::Off) override {
+        return {QSize(16, 16), QSize(32, 32)};
+    }
+    QSize actualSize(const QSize& velikost, QIcon::Mode, QIcon::State) override {
+        const int v = Velikost(velikost);
+        return QSize(std::min(v, velikost.width()), std::min(v, velikost.height()));
+    }
+    QPixmap pixmap(const QSize& velikost, QIcon::Mode mode, QIcon::State) override {
+        const int v = Velikost(velikost);
+        QPixmap& obrazek = v == 16 ? m_male : m_velke;
+        if (obrazek.isNull())
+            obrazek = Obrazek(m_popis, v);
+        QPixmap vysledek = obrazek;
+        if (velikost.width() < v || velikost.height() < v)
+            vysledek = vysledek.scaled(velikost, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode != QIcon::Normal && qApp) {
+            QStyleOption volba;
+            volba.palette = QApplication::palette();
+            vysledek = QApplication::style()->generatedIconPixmap(mode, vysledek, &volba);
+        }
+        return vysledek;
+    }
+    void paint(QPainter* p, const QRect& r, QIcon::Mode mode, QIcon::State state) override {
+        p->drawPixmap(r, pixmap(r.size(), mode, state));
+    }
+
+private:
+    static int Velikost(const QSize& velikost) {
+        return std::max(velikost.width(), velikost.height()) <= 16 ? 16 : 32;
+    }
+
+    TPopis m_popis;
+    QPixmap m_male;
+    QPixmap m_velke;
+};
+
 } // namespace
 
 QIcon IkonaAkce(const QString& akce) {
@@ -223,8 +271,5 @@ QIcon IkonaAkce(const QString& akce) {
     for (const auto& p : Popisy)
         if (akce == QLatin1String(p.akce))
             popis = p;
-    QIcon ikona;
-    ikona.addPixmap(Obrazek(popis, 16));
-    ikona.addPixmap(Obrazek(popis, 32));
-    return ikona;
+    return QIcon(new TKreslenaIkona(popis));
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 namespace {
 const QString MaskaStranek = QStringLiteral("*.htm");
@@ -34,9 +35,18 @@ void TImport::RozbalSoubory(const QString& archiv) {
     RozbalStranky(archiv, m_slozkaTemp);
 }
 
+Databaze::TVlastniTransakce& TImport::Stranka() {
+    if (!m_stranka)
+        m_stranka.emplace(JmenoSpojeniStranky);
+    return *m_stranka;
+}
+
 void TImport::ZpracujSoubory() {
     MereniNalezeno = false;
     PreruseniZpracovani = false;
+    Polozky.clear();
+    // The page connection lasts for the run only.
+    const auto konecBehu = qScopeGuard([this] { m_stranka.reset(); });
 
     // The pages are taken in the order the file system lists them.
     const QStringList stranky =
@@ -70,11 +80,22 @@ void TImport::ZpracujSoubory() {
 }
 
 void TImport::ZpracujSouborCZ(const QString& cesta, const QString& text) {
-    TUkladaniReportu kroky(*this);
-    ZpracujText(cesta, text, TJazyk::CZ, kroky);
+    ZpracujStranku(cesta, text, TJazyk::CZ);
 }
 
 void TImport::ZpracujSouborSK(const QString& cesta, const QString& text) {
+    ZpracujStranku(cesta, text, TJazyk::SK);
+}
+
+void TImport::ZpracujStranku(const QString& cesta, const QString& text, TJazyk jazyk) {
     TUkladaniReportu kroky(*this);
-    ZpracujText(cesta, text, TJazyk::SK, kroky);
+    // What the page stored is committed when it ends, also when reading it ends in an error or
+    // the run is interrupted: the steps already done stay done.
+    try {
+        ZpracujText(cesta, text, jazyk, kroky);
+    } catch (...) {
+        kroky.Dokonci();
+        throw;
+    }
+    kroky.Dokonci();
 }

@@ -3,7 +3,13 @@
 // steps; the temporary folder is emptied before and after. Holds the run's flags.
 #pragma once
 
+#include "CteniReportu.h"
+#include "Databaze.h"
+
+#include <QHash>
+#include <QPair>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -15,7 +21,14 @@ public:
     bool MereniNalezeno = false;      // the run has established its measurement
     bool PreruseniZpracovani = false; // a page asked the run to stop
 
+    // Item identifiers the run has looked up or registered, by card and name as the page gives it.
+    QHash<QPair<int, QString>, int> Polozky;
+
     QWidget* Vlastnik() const { return m_vlastnik; }
+    // The transaction of the page being stored, on a connection of its own (opened on first use,
+    // throws EChyba): a page's deletion and values are committed together when the page ends.
+    Databaze::TVlastniTransakce& Stranka();
+    static inline const QString JmenoSpojeniStranky = QStringLiteral("kalmedo_stranka");
     const QString& SlozkaTemp() const { return m_slozkaTemp; }
 
     // The whole run on `archiv`: VymazTemp, RozbalSoubory, ZpracujSoubory, VymazTemp.
@@ -29,6 +42,9 @@ public:
     void ZpracujSouborSK(const QString& cesta, const QString& text);
 
 private:
+    void ZpracujStranku(const QString& cesta, const QString& text, TJazyk jazyk);
+
     QWidget* m_vlastnik;
     QString m_slozkaTemp;
+    std::optional<Databaze::TVlastniTransakce> m_stranka;
 };

@@ -141,10 +141,12 @@ void TFormHlavni::FormCreate() {
         NastavDatabazi();
         if (Databaze::DatabazeExistuje()) {
             Databaze::Pripoj();
+            // The schema version is read once for the panel and the upgrade check.
+            const int verzeDB = VerzeDB();
             QString verze;
-            ZobrazVerze(verze);
+            ZobrazVerze(verze, verzeDB);
             m_panely[0]->setText(verze);
-            KontrolaVerze();
+            KontrolaVerze(verzeDB);
         } else {
             Zpravy::Upozorneni(this,
                                QStringLiteral("Nebyla nalezena databáze. Proveďte vytvoření nové nebo obnovu "
@@ -169,13 +171,13 @@ void TFormHlavni::NastavDatabazi() {
     Databaze::Nastav(p);
 }
 
-void TFormHlavni::ZobrazVerze(QString& text) {
+void TFormHlavni::ZobrazVerze(QString& text, int verzeDB) {
     text = QStringLiteral("v. %1.%2.%3 build %4")
                .arg(KALMEDO_VERZE_1)
                .arg(KALMEDO_VERZE_2)
                .arg(KALMEDO_VERZE_3)
                .arg(KALMEDO_VERZE_4);
-    m_panely[1]->setText(QStringLiteral("v. DB: %1").arg(VerzeDB()));
+    m_panely[1]->setText(QStringLiteral("v. DB: %1").arg(verzeDB));
 }
 
 void TFormHlavni::ZobrazHint(const QString& hint) {

@@ -74,13 +74,19 @@ public:
     QMdiSubWindow* MdiOkno(int Index) const;
     // Puts `form` into a new MDI child that frees itself (and the form) when closed.
     QMdiSubWindow* PridejOkno(QWidget* form) override;
-    void ZobrazVerze(QString& text);
+    // The program's version into `text`, the database's (`verzeDB`) into its panel.
+    void ZobrazVerze(QString& text, int verzeDB);
     void ZobrazHint(const QString& hint);
 
     // --- database (UHlavniDatabaze.cpp) --------------------------------------------------------
     int VerzeDB();
-    void KontrolaVerze();
-    void PovyseniNaVerzi2();
+    // Upgrades a database older than the program's schema (the version as read: `verze`).
+    void KontrolaVerze(int verze);
+    // The automatic backup, then the steps from `verze` up to the program's schema, numbered on;
+    // each is committed on its own. The message names the version reached.
+    void PovyseniDatabaze(int verze);
+    bool PovyseniNaVerzi2(int& krok);
+    bool PovyseniNaVerzi3(int& krok);
     void ZalohaPredPovysenim();
 
     // --- update check, help, about (UHlavniAktualizace.cpp) ------------------------------------

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -70,7 +71,7 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
         try {
             QInsUpd1.SQL = {kroky.at(krok - 1)};
             QInsUpd1.VymazParametry();
-            if (krok == KrokVerze)
+            if (std::find(std::begin(KrokyVerze), std::end(KrokyVerze), krok) != std::end(KrokyVerze))
                 QInsUpd1.NastavParam(QStringLiteral("PDatum"), QDate::currentDate());
             QInsUpd1.Proved();
             Databaze::Commit();
@@ -109,9 +110,11 @@ int TFormHlavni::VerzeDB() {
     return vysledek;
 }
 
-void TFormHlavni::KontrolaVerze() {
-    // Only version 2 has an upgrade step; a version that cannot be read counts as older.
-    if (VerzeDB() < 2)
-        PovyseniNaVerzi2();
-    sb1Panel(1)->setText(QStringLiteral("v. DB: %1").arg(VerzeDB()));
+void TFormHlavni::KontrolaVerze(int verze) {
+    // A version that cannot be read counts as older; the panel shows it as read after an upgrade.
+    if (verze < VerzeSchematu) {
+        PovyseniDatabaze(verze);
+        verze = VerzeDB();
+    }
+    sb1Panel(1)->setText(QStringLiteral("v. DB: %1").arg(verze));
 }

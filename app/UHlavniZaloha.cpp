@@ -4,6 +4,7 @@
 #include "Nastaveni.h"
 #include "SdileneDotazy.h"
 #include "UHlavni.h"
+#include "VytvoreniDB.h"
 #include "ZipZaloha.h"
 #include "Zpravy.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 namespace {
 
@@ -48,11 +50,52 @@ bool SloupecExistuje(TDotaz& dotaz, const QString& tabulka, const QString& sloup
     return existuje;
 }
 
+// Whether the index `jmeno` exists (name as the engine keeps it).
+bool IndexExistuje(TDotaz& dotaz, const QString& jmeno) {
+    dotaz.Zavri();
+    dotaz.SQL = {QStringLiteral("SELECT count(*) AS pocet FROM RDB$INDICES WHERE RDB$INDEX_NAME = :PIndex")};
+    dotaz.VymazParametry();
+    dotaz.NastavParam(QStringLiteral("PIndex"), jmeno);
+    dotaz.Otevri();
+    const bool existuje = dotaz.Pole(QStringLiteral("pocet")).toInt() > 0;
+    dotaz.Zavri();
+    return existuje;
+}
+
+// One step of an upgrade: skipped when `hotovo` finds it done already.
+struct TKrokPovyseni {
+    std::function<bool(TDotaz&)> hotovo;
+    QString sql;
+    TParametryDotazu parametry;
+};
+
+// Runs the steps, each committed before the next one begins, counting them on in `krok`. A failed
+// step is rolled back and reported with its number; false then.
+bool ProvedKroky(QWidget* okno, int& krok, const QList<TKrokPovyseni>& kroky) {
+    TDotaz& QInsUpd1 = Dotazy().QInsUpd1;
+    TDotaz& QPom1 = Dotazy().QPom1;
+    for (const TKrokPovyseni& k : kroky) {
+        ++krok;
+        try {
+            if (k.hotovo && k.hotovo(QPom1))
+                continue;
+            Databaze::ProvedZmenu(QInsUpd1, {k.sql}, k.parametry);
+        } catch (const EChyba& chyba) {
+            QPom1.Zavri();
+            QInsUpd1.Zavri();
+            Databaze::Rollback();
+            Zpravy::Selhani(okno, QStringLiteral("Nepořadilo se krok: %1").arg(krok), chyba);
+            return false;
+        }
+    }
+    return true;
+}
+
 const QString JmenoDB = QStringLiteral("kalmedo");
 
 } // namespace
 
-void TFormHlavni::PovyseniNaVerzi2() {
+void TFormHlavni::PovyseniDatabaze(int verze) {
     // 1.-3. The backup copies the database file while no connection holds it. It has no handler
     // of its own: an archive that cannot be written ends the upgrade before any statement.
     if (Databaze::JePripojeno())
@@ -61,38 +104,44 @@ void TFormHlavni::PovyseniNaVerzi2() {
     Databaze::Pripoj();
 
     // 4.
-    TDotaz& QInsUpd1 = Dotazy().QInsUpd1;
-    TDotaz& QPom1 = Dotazy().QPom1;
-    QInsUpd1.Zavri();
-    QInsUpd1.SQL.clear();
+    Dotazy().QInsUpd1.Zavri();
 
-    // 5. Each step is committed before the next one begins. Step 1 counts as done when the column
-    // is there already, so an upgrade whose step 2 failed completes at the next start.
-    for (int krok = 1; krok <= 2; ++krok) {
-        try {
-            QInsUpd1.SQL.clear();
-            QInsUpd1.VymazParametry();
-            if (krok == 1) {
-                if (SloupecExistuje(QPom1, QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")))
-                    continue;
-                QInsUpd1.SQL = {QStringLiteral("ALTER TABLE mereni ADD poznamka varchar(120)")};
-            } else {
-                QInsUpd1.SQL = {QStringLiteral("INSERT INTO verze (verze, datum) VALUES (:PVer, :PDat)")};
-                QInsUpd1.NastavParam(QStringLiteral("PVer"), 2);
-                QInsUpd1.NastavParam(QStringLiteral("PDat"), QDate::currentDate());
-            }
-            QInsUpd1.Proved();
-            Databaze::Commit();
-        } catch (const EChyba& chyba) {
-            QPom1.Zavri();
-            Databaze::Rollback();
-            Zpravy::Selhani(this, QStringLiteral("Nepořadilo se krok: %1").arg(krok), chyba);
-            return;
-        }
-    }
+    // 5. The steps are numbered on across the versions.
+    int krok = 0;
+    if (verze < 2 && !PovyseniNaVerzi2(krok))
+        return;
+    if (!PovyseniNaVerzi3(krok))
+        return;
 
     // 6.
-    Zpravy::Informace(this, QStringLiteral("Databáze byla úspěšně povýšena na verzi: %1").arg(2));
+    Zpravy::Informace(this, QStringLiteral("Databáze byla úspěšně povýšena na verzi: %1").arg(VerzeSchematu));
+}
+
+bool TFormHlavni::PovyseniNaVerzi2(int& krok) {
+    // Step 1 counts as done when the column is there already, so an upgrade whose step 2 failed
+    // completes at the next start.
+    return ProvedKroky(
+        this, krok,
+        {{[](TDotaz& q) { return SloupecExistuje(q, QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")); },
+          QStringLiteral("ALTER TABLE mereni ADD poznamka varchar(120)"),
+          {}},
+         {nullptr,
+          QStringLiteral("INSERT INTO verze (verze, datum) VALUES (:PVer, :PDat)"),
+          {{QStringLiteral("PVer"), 2}, {QStringLiteral("PDat"), QDate::currentDate()}}}});
+}
+
+bool TFormHlavni::PovyseniNaVerzi3(int& krok) {
+    // The indexes of the overview's, the import's and the deletes' look-ups; one made by an
+    // earlier, interrupted upgrade counts as done.
+    QList<TKrokPovyseni> kroky;
+    for (const auto& index : IndexyVerze3()) {
+        const QString jmeno = index.first;
+        kroky.append({[jmeno](TDotaz& q) { return IndexExistuje(q, jmeno); }, index.second, {}});
+    }
+    kroky.append({nullptr,
+                  QStringLiteral("INSERT INTO verze (verze, datum) VALUES (:PVer, :PDat)"),
+                  {{QStringLiteral("PVer"), 3}, {QStringLiteral("PDat"), QDate::currentDate()}}});
+    return ProvedKroky(this, krok, kroky);
 }
 
 void TFormHlavni::ZalohaPredPovysenim() {

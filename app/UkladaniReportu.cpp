@@ -2,12 +2,48 @@
 
 #include "Formaty.h"
 #include "Import.h"
-#include "SdileneDotazy.h"
 #include "UKarta.h"
 #include "UMereni.h"
 #include "UOsoba.h"
 #include "UPolozka.h"
 #include "Zpravy.h"
+
+TUkladaniReportu::TUkladaniReportu(TImport& import)
+    : m_import(import), m_vymazani(TImport::JmenoSpojeniStranky), m_vlozeni(TImport::JmenoSpojeniStranky) {}
+
+bool TUkladaniReportu::ZmenaStranky(TDotaz& dotaz, const QString& sql, const TParametryDotazu& parametry,
+                                    const QString& textChyby) {
+    const QString bod = QStringLiteral("S_ZMENA");
+    try {
+        Databaze::TVlastniTransakce& stranka = m_import.Stranka();
+        stranka.Savepoint(bod);
+        try {
+            dotaz.SQL = {sql};
+            dotaz.VymazParametry();
+            for (const auto& p : parametry)
+                dotaz.NastavParam(p.first, p.second);
+            dotaz.Proved();
+        } catch (const EChyba&) {
+            dotaz.Zavri();
+            stranka.RollbackNaSavepoint(bod);
+            throw;
+        }
+        return true;
+    } catch (const EChyba& chyba) {
+        Zpravy::Selhani(m_import.Vlastnik(), textChyby, chyba);
+        return false;
+    }
+}
+
+void TUkladaniReportu::Dokonci() {
+    m_vymazani.Zavri();
+    m_vlozeni.Zavri();
+    try {
+        m_import.Stranka().Commit();
+    } catch (const EChyba& chyba) {
+        Zpravy::Selhani(m_import.Vlastnik(), QStringLiteral("Nepodařilo se uložit data měření."), chyba);
+    }
+}
 
 bool TUkladaniReportu::Prerus(const QString& text) {
     Zpravy::Informace(m_import.Vlastnik(), text);
@@ -63,10 +99,9 @@ bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& 
 // Deletes the values of every card of the measurement, so a replaced measurement holds only what
 // the run stores again.
 bool TUkladaniReportu::VymazHodnotyMereni(int idMereni) {
-    if (!Zpravy::ProvedZmenu(m_import.Vlastnik(), Dotazy().QDelete1,
-                             {QStringLiteral("DELETE from hodnota WHERE id_mereni = :PMereni")},
-                             {{QStringLiteral("PMereni"), idMereni}},
-                             QStringLiteral("Nepodařilo se vymazat původní hodnoty měření."))) {
+    if (!ZmenaStranky(m_vymazani, QStringLiteral("DELETE from hodnota WHERE id_mereni = :PMereni"),
+                      {{QStringLiteral("PMereni"), idMereni}},
+                      QStringLiteral("Nepodařilo se vymazat původní hodnoty měření."))) {
         m_import.PreruseniZpracovani = true;
         return false;
     }
@@ -75,10 +110,17 @@ bool TUkladaniReportu::VymazHodnotyMereni(int idMereni) {
 
 int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazev, const QString& dolni,
                                   const QString& horni) {
-    int idPolozky = ZjistiIdPolozky(idKarty, nazev);
+    // The run remembers the items it has found or registered: a page of 50 rows asks the database
+    // once per item, not once per row of every page.
+    const QPair<int, QString> klic(idKarty, nazev);
+    int idPolozky = m_import.Polozky.value(klic, -1);
+    if (idPolozky < 0)
+        idPolozky = ZjistiIdPolozky(idKarty, nazev);
     // -2 is a failed look-up, reported there already: no dialog for it.
     if (idPolozky == -1)
         ZalozPolozku(idPolozky, idKarty, nazev, dolni, horni);
+    if (idPolozky > 0)
+        m_import.Polozky.insert(klic, idPolozky);
     if (idPolozky < 0)
         Zpravy::Informace(
             m_import.Vlastnik(),
@@ -94,20 +136,20 @@ void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& h
                                                    QStringLiteral(" na číslo."));
         return;
     }
-    TDotaz& q = Dotazy().QInsUpd1;
-    try {
-        if (!Databaze::VejdeSeDoNumeric94(*cislo))
-            throw EChyba(QStringLiteral("Hodnota %1 je mimo rozsah sloupce hodnota.").arg(hodnota.trimmed()));
-        Databaze::ProvedZmenu(q,
-                              {QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES "
-                                              "(:PMereni, :PPolozka, :PHodnota)")},
-                              {{QStringLiteral("PMereni"), idMereni},
-                               {QStringLiteral("PPolozka"), idPolozky},
-                               {QStringLiteral("PHodnota"), *cislo}});
-    } catch (const EChyba& chyba) {
-        Zpravy::SelhaniZmeny(m_import.Vlastnik(), q, QStringLiteral("Nepodařilo se uložit data měření."),
-                             chyba);
+    const QString textChyby = QStringLiteral("Nepodařilo se uložit data měření.");
+    if (!Databaze::VejdeSeDoNumeric94(*cislo)) {
+        Zpravy::Selhani(
+            m_import.Vlastnik(), textChyby,
+            EChyba(QStringLiteral("Hodnota %1 je mimo rozsah sloupce hodnota.").arg(hodnota.trimmed())));
+        return;
     }
+    ZmenaStranky(m_vlozeni,
+                 QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES "
+                                "(:PMereni, :PPolozka, :PHodnota)"),
+                 {{QStringLiteral("PMereni"), idMereni},
+                  {QStringLiteral("PPolozka"), idPolozky},
+                  {QStringLiteral("PHodnota"), *cislo}},
+                 textChyby);
 }
 
 void TUkladaniReportu::KrokBezMereni() {

@@ -1,10 +1,12 @@
 // The storing steps of the report import: each step looks its thing up, creates it where it is
 // missing (mostly through a register dialog the user confirms), asks the user where a choice is
 // needed and decides whether the row, the page or the whole import run goes on. Values and
-// deletions are committed one statement at a time.
+// the deletion of a replaced measurement's values go into the page's transaction, committed when
+// the page ends (Dokonci); register dialogs commit on their own.
 #pragma once
 
 #include "CteniReportu.h"
+#include "Databaze.h"
 
 #include <optional>
 
@@ -13,7 +15,7 @@ class TImport;
 class TUkladaniReportu final : public IUkladaniReportu {
 public:
     // Works through the shared queries and the run's flags; the run's owner owns its messages.
-    explicit TUkladaniReportu(TImport& import) : m_import(import) {}
+    explicit TUkladaniReportu(TImport& import);
 
     bool KrokKarta(const QString& nazev, int& idKarty) override;
     bool KrokOsoba(const QString& jmeno, int& idOsoby) override;
@@ -22,10 +24,21 @@ public:
     void KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) override;
     void KrokBezMereni() override;
 
+    // Commits what the page stored; a failure is told to the user ("Nepodařilo se uložit data
+    // měření." with the detail) and the page's changes are gone.
+    void Dokonci();
+
 private:
     // Tells the user why, asks the run to stop; the page ends.
     bool Prerus(const QString& text);
     bool VymazHodnotyMereni(int idMereni);
 
+    // A change inside the page's transaction, undone alone when the database refuses it: the
+    // failure is told with `textChyby` and the detail. False after a failure.
+    bool ZmenaStranky(TDotaz& dotaz, const QString& sql, const TParametryDotazu& parametry,
+                      const QString& textChyby);
+
     TImport& m_import;
+    TDotaz m_vymazani; // on the page's connection; the insert stays prepared for the next row
+    TDotaz m_vlozeni;
 };

@@ -72,6 +72,17 @@ QString VytvorTrigger(const QString& tabulka) {
         .arg(tabulka);
 }
 
+QList<QPair<QString, QString>> IndexyVerze3() {
+    return {
+        {QStringLiteral("IX_HODNOTA_MERENI"),
+         QStringLiteral("CREATE INDEX IX_HODNOTA_MERENI ON hodnota (id_mereni)")},
+        {QStringLiteral("IX_HODNOTA_POLOZKA"),
+         QStringLiteral("CREATE INDEX IX_HODNOTA_POLOZKA ON hodnota (id_polozka)")},
+        {QStringLiteral("IX_MERENI_OSOBA"),
+         QStringLiteral("CREATE INDEX IX_MERENI_OSOBA ON mereni (id_osoba)")},
+    };
+}
+
 QStringList KrokyVytvoreni() {
     const QStringList tabulky = {QStringLiteral("verze"),   QStringLiteral("osoba"),
                                  QStringLiteral("karta"),   QStringLiteral("mereni"),
@@ -100,5 +111,8 @@ QStringList KrokyVytvoreni() {
         if (i == 0)
             kroky << QStringLiteral("INSERT INTO verze (verze, datum) VALUES (2, :PDatum)");
     }
+    for (const auto& index : IndexyVerze3())
+        kroky << index.second;
+    kroky << QStringLiteral("INSERT INTO verze (verze, datum) VALUES (3, :PDatum)");
     return kroky;
 }

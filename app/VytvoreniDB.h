@@ -1,6 +1,8 @@
 // Creating an empty Firebird database file: the one thing the Qt driver cannot do.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +21,15 @@ QString SqlRetezec(const QString& text);
 QString VytvorGenerator(const QString& tabulka);
 QString VytvorTrigger(const QString& tabulka);
 
-// The steps of creating the schema in an empty database, each committed on its own; the step
-// number KrokVerze (counted from 1) records the version with the parameter :PDatum.
+// The schema version this program creates and upgrades to.
+inline constexpr int VerzeSchematu = 3;
+
+// The indexes of schema version 3, as (name, CREATE INDEX statement): the look-ups of a
+// measurement's values, an item's values and a person's measurements.
+QList<QPair<QString, QString>> IndexyVerze3();
+
+// The steps of creating the schema in an empty database, each committed on its own; the steps
+// numbered in KrokyVerze (counted from 1) record a version with the parameter :PDatum. The
+// tables come first (version 2), then the indexes and version 3.
 QStringList KrokyVytvoreni();
-inline constexpr int KrokVerze = 5;
+inline constexpr int KrokyVerze[] = {5, 24};

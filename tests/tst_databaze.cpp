@@ -169,12 +169,23 @@ private slots:
         };
         QCOMPARE(Sloupec(sloupce), ocekavane);
 
-        const auto verze = Dotaz("SELECT id_verze, verze, datum FROM verze");
-        QCOMPARE(verze.size(), 1);
-        QCOMPARE(verze[0][0].toInt(), 1);
-        QCOMPARE(verze[0][1].toInt(), 2);
-        QCOMPARE(verze[0][2].toDate(), QDate::currentDate());
-        QCOMPARE(h->VerzeDB(), 2);
+        // the look-ups' indexes, as created by the upgrade to version 3
+        QStringList indexy;
+        for (const auto& r :
+             Dotaz("SELECT TRIM(RDB$INDEX_NAME) || ' ' || TRIM(RDB$RELATION_NAME) FROM RDB$INDICES "
+                   "WHERE RDB$INDEX_NAME STARTING WITH 'IX_' ORDER BY 1"))
+            indexy << r[0].toString();
+        QCOMPARE(indexy, QStringList({"IX_HODNOTA_MERENI HODNOTA", "IX_HODNOTA_POLOZKA HODNOTA",
+                                      "IX_MERENI_OSOBA MERENI"}));
+
+        const auto verze = Dotaz("SELECT id_verze, verze, datum FROM verze ORDER BY id_verze");
+        QCOMPARE(verze.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(verze[i][0].toInt(), i + 1);
+            QCOMPARE(verze[i][1].toInt(), i + 2);
+            QCOMPARE(verze[i][2].toDate(), QDate::currentDate());
+        }
+        QCOMPARE(h->VerzeDB(), 3);
 
         // the first row of every table gets identifier 1 from its generator
         Proved("INSERT INTO karta (nazev, aktivni) VALUES ('Minerály', 'A')");
@@ -294,9 +305,9 @@ private slots:
         TSandbox s;
         s.PripravDatabazi();
         TFormHlavni* h = s.Spust();
-        QCOMPARE(h->VerzeDB(), 2);
-        Proved("INSERT INTO verze (verze, datum) VALUES (3, '2030-01-01')");
         QCOMPARE(h->VerzeDB(), 3);
+        Proved("INSERT INTO verze (verze, datum) VALUES (4, '2030-01-01')");
+        QCOMPARE(h->VerzeDB(), 4);
         Proved("DELETE FROM verze");
         QCOMPARE(h->VerzeDB(), 0);
         Proved("DROP TABLE verze");

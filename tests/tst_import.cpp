@@ -3,6 +3,7 @@
 #include "Chyba.h"
 #include "Formaty.h"
 #include "HtmlCombo.h"
+#include "Import.h"
 #include "ModalniDialog.h"
 #include "Sandbox.h"
 #include "UHlavni.h"
@@ -10,6 +11,7 @@
 #include "UkladaniReportu.h"
 #include "Zip.h"
 #include "ZipRozbal.h"
+#include "Zpravy.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -27,8 +30,10 @@
 
 #include <zip.h>
 
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -590,6 +595,38 @@ private slots:
         QCOMPARE(Soubory(Temp()), QStringList());
     }
 
+    // The process dies (kill -9) in the middle of a replacing page: after the old values' deletion
+    // and the first new value, when the second row's value (no number) is reported. Nothing of the
+    // page was committed, so the measurement keeps all its old values.
+    void padUprostredNahrazovaniStranky() {
+        const QString archiv =
+            Archiv({{QStringLiteral("report.htm"), Stranka(QStringLiteral("report_cz.htm"))}});
+        KONTROLA(ImportujPriklad(archiv));
+        const QStringList puvodni = HodnotyPolozek();
+        QCOMPARE(puvodni.size(), 2);
+        const QString nahrada = Archiv({{QStringLiteral("report.htm"),
+                                         Stranka(QStringLiteral("report_cz.htm"),
+                                                 {QStringLiteral("0,86</TD>"), QStringLiteral("0,9</TD>"),
+                                                  QStringLiteral("2,35</TD>"), QStringLiteral("x</TD>")})}},
+                                       QStringLiteral("nahrada.zip"));
+        // The embedded engine opens the file for one process at a time.
+        m_s->Zavri();
+        m_h = nullptr;
+
+        QProcess potomek;
+        QProcessEnvironment prostredi = QProcessEnvironment::systemEnvironment();
+        prostredi.insert(QStringLiteral("KALMEDO_POTOMEK_IMPORTU"),
+                         m_s->AppDir() + QLatin1Char('|') + nahrada + QStringLiteral("|2"));
+        potomek.setProcessEnvironment(prostredi);
+        potomek.setProcessChannelMode(QProcess::ForwardedChannels);
+        potomek.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(potomek.waitForFinished(120000));
+        QCOMPARE(potomek.exitStatus(), QProcess::CrashExit);
+
+        m_h = m_s->Spust();
+        QCOMPARE(HodnotyPolozek(), puvodni);
+    }
+
     // A run stopped by a page reads none of the pages after it (the second page, the same as the
     // first, would ask again or add its values again). The open measurement overview is refreshed
     // after the interrupted run, and after a run of an archive without pages, which starts with
@@ -979,5 +1016,37 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImport)
+// The child process of padUprostredNahrazovaniStranky: one import run on the sandbox's database
+// without the main window, killed (as by kill -9) when the msgkit double shows the message
+// numbered as given (counted from 0). `zadani` is "AppDir|archive|message number".
+int PotomekImportu(const QString& zadani) {
+    const QStringList c = zadani.split(QLatin1Char('|'));
+    Databaze::Nastav(
+        {c[0] + QStringLiteral("Data/kalmedo.fdb"), QStringLiteral("sysdba"), QStringLiteral("lockpanel")});
+    QStringList chybejici;
+    if (!Zpravy::NactiMsgkit(QStringLiteral(KALMEDO_MSGKIT_DOUBLE), chybejici))
+        return 2;
+    TMsgkitDvojnik dvojnik(QStringLiteral(KALMEDO_MSGKIT_DOUBLE));
+    static int zabitNa = -1;
+    zabitNa = c[2].toInt();
+    dvojnik.PriZprave([](int32_t poradi) {
+        if (poradi == zabitNa)
+            ::kill(::getpid(), SIGKILL);
+    });
+    dvojnik.ZaradOdpoved(7); // "Toto měření je již importováno. Přejete si přerušit?"
+    dvojnik.ZaradOdpoved(6); // "Přejete si nahradit toto měření?"
+    TImport beh(nullptr, c[0] + QStringLiteral("temp/"));
+    beh.Importuj(c[1]);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    QTEST_MAIN_SETUP()
+    if (qEnvironmentVariableIsSet("KALMEDO_POTOMEK_IMPORTU"))
+        return PotomekImportu(qEnvironmentVariable("KALMEDO_POTOMEK_IMPORTU"));
+    TestImport test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_import.moc"

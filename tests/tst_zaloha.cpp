@@ -41,7 +41,7 @@ struct VidenyDialog {
 
 const QString OtazkaRestart =
     QStringLiteral("Po obnově DB je doporučen restart programu. Přejete si ukončít program");
-const QString Povyseno = QStringLiteral("Databáze byla úspěšně povýšena na verzi: 2");
+const QString Povyseno = QStringLiteral("Databáze byla úspěšně povýšena na verzi: 3");
 
 // A copy of its own: texts of the library's dialogs may point into the library, which the command
 // unloads.
@@ -147,6 +147,16 @@ int PocetSloupcu(const QString& tabulka, const QString& sloupec) {
         .toInt();
 }
 
+// The names of the program's own indexes (not those of keys), sorted.
+QStringList Indexy() {
+    QStringList jmena;
+    for (const QVariantList& r :
+         Dotaz(QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$INDEX_NAME "
+                              "STARTING WITH 'IX_' ORDER BY 1")))
+        jmena << r[0].toString().trimmed();
+    return jmena;
+}
+
 // The rows of `verze` as "version date", ordered by version.
 QStringList Verze() {
     QStringList radky;
@@ -174,6 +184,7 @@ private slots:
 
     void povyseniZeStarsiVerze_data();
     void povyseniZeStarsiVerze();
+    void povyseniZVerze2();
     void zalohaPredPovysenimBereVsechnyFdb();
     void nepovedenyKrok2SeDokonciPriDalsimStartu();
     void nepovedenyKrok1();
@@ -247,6 +258,8 @@ void TestZaloha::PripravVerzi1(bool radekVerze, const QStringList& navic) {
     m_s->PripravDatabazi();
     Spust();
     Proved(QStringLiteral("ALTER TABLE mereni DROP poznamka"));
+    for (const auto& index : IndexyVerze3())
+        Proved(QStringLiteral("DROP INDEX ") + index.first);
     Proved(QStringLiteral("DELETE FROM verze"));
     if (radekVerze)
         Proved(QStringLiteral("INSERT INTO verze (verze, datum) VALUES (1, DATE '2020-01-02')"));
@@ -273,16 +286,44 @@ QString TestZaloha::ObsahKopie(const QByteArray& kopie) {
 
 // --- upgrade at start-up ---------------------------------------------------------------------
 
+// A version 2 database (the tables, no indexes) gets the indexes and version 3 after its backup;
+// its data stays.
+void TestZaloha::povyseniZVerze2() {
+    m_s->PripravDatabazi();
+    Spust();
+    for (const auto& index : IndexyVerze3())
+        Proved(QStringLiteral("DROP INDEX ") + index.first);
+    Proved(QStringLiteral("DELETE FROM verze WHERE verze = 3"));
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Eva', 'A')"));
+    Zavri();
+    m_s->Zpravy().Vymaz();
+
+    Spust();
+
+    QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
+    QCOMPARE(Indexy(), QStringList({"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA"}));
+    const QString dnes = QDate::currentDate().toString(Qt::ISODate);
+    QCOMPARE(Verze(), (QStringList{QStringLiteral("2 ") + dnes, QStringLiteral("3 ") + dnes}));
+    QCOMPARE(Dotaz(QStringLiteral("SELECT jmeno FROM osoba")).size(), 1);
+    const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
+    QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
+    QCOMPARE(ObsahKopie(zaznamy["kalmedo.fdb"].data),
+             QStringLiteral("2 ") + dnes + QStringLiteral(" poznamka:1"));
+}
+
 void TestZaloha::povyseniZeStarsiVerze_data() {
     QTest::addColumn<bool>("radekVerze");
     QTest::addColumn<QStringList>("verzePotom");
     QTest::addColumn<QString>("vZaloze");
     const QString dnes = QDate::currentDate().toString(Qt::ISODate);
     QTest::newRow("verze 1") << true
-                             << QStringList{QStringLiteral("1 2020-01-02"), QStringLiteral("2 ") + dnes}
+                             << QStringList{QStringLiteral("1 2020-01-02"), QStringLiteral("2 ") + dnes,
+                                            QStringLiteral("3 ") + dnes}
                              << QStringLiteral("1 2020-01-02 poznamka:0");
     QTest::newRow("prázdná tabulka verze čtená jako 0")
-        << false << QStringList{QStringLiteral("2 ") + dnes} << QStringLiteral(" poznamka:0");
+        << false << QStringList{QStringLiteral("2 ") + dnes, QStringLiteral("3 ") + dnes}
+        << QStringLiteral(" poznamka:0");
 }
 
 void TestZaloha::povyseniZeStarsiVerze() {
@@ -298,8 +339,9 @@ void TestZaloha::povyseniZeStarsiVerze() {
     QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
     QCOMPARE(zpravy[0].druh, QStringLiteral("I"));
     QCOMPARE(zpravy[0].titulek, QStringLiteral("Informace"));
-    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
     QCOMPARE(Obsah(m_s->Zalohy()), QStringList{Dnes() + QStringLiteral(".zip")});
+    QCOMPARE(Indexy(), QStringList({"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA"}));
     const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
     QCOMPARE(zaznamy["kalmedo.fdb"].metoda, int(ZIP_CM_DEFLATE));
@@ -309,13 +351,13 @@ void TestZaloha::povyseniZeStarsiVerze() {
     Proved(QStringLiteral("INSERT INTO mereni (id_osoba, datum, cas, poznamka) VALUES (1, DATE '2024-03-15', "
                           "TIME '10:30:00', 'po povýšení')"));
 
-    // A second start finds version 2: no backup, no statement, no message.
+    // A second start finds version 3: no backup, no statement, no message.
     Zavri();
     m_s->Zpravy().Vymaz();
     const QByteArray archiv = Precti(ArchivPredPovysenim());
     Spust();
     QCOMPARE(m_s->Zpravy().Texty(), QStringList());
-    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
     QCOMPARE(Obsah(m_s->Zalohy()), QStringList{Dnes() + QStringLiteral(".zip")});
     QVERIFY(Precti(ArchivPredPovysenim()) == archiv);
     QCOMPARE(Verze(), verzePotom);
@@ -381,9 +423,10 @@ void TestZaloha::nepovedenyKrok2SeDokonciPriDalsimStartu() {
     Spust();
 
     QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
-    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
     QCOMPARE(Verze(), (QStringList{QStringLiteral("1 2020-01-02"),
-                                   QStringLiteral("2 ") + QDate::currentDate().toString(Qt::ISODate)}));
+                                   QStringLiteral("2 ") + QDate::currentDate().toString(Qt::ISODate),
+                                   QStringLiteral("3 ") + QDate::currentDate().toString(Qt::ISODate)}));
     const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
     QVERIFY(zaznamy["kalmedo.fdb"].data == prvniKopie);
