@@ -117,8 +117,9 @@ private slots:
                 QTest::keyClick(w, static_cast<Qt::Key>(Qt::Key_A + (akce.at(0).unicode() - 'A')),
                                 Qt::AltModifier);
             }
-            // Whatever went wrong above, never leave the dialog blocking the test.
-            QTimer::singleShot(2000, qApp, [dlg = QPointer<QWidget>(w), &v] {
+            // Whatever went wrong above, never leave the dialog blocking the test. Generous: a loaded
+            // machine may take seconds to activate the window, and a normal run closes it long before.
+            QTimer::singleShot(30000, qApp, [dlg = QPointer<QWidget>(w), &v] {
                 if (dlg) {
                     v.nouzove = true;
                     dlg->close();
