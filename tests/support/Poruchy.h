@@ -1,0 +1,36 @@
+// Faults of file operations for tests, injected by the library poruchy that CTest preloads into
+// the test program (LD_PRELOAD). While a TPorucha lives, the chosen calls of the C library
+// ("rename", "unlink", "fsync", "close") on a path that contains the given text fail with the
+// given error number.
+#pragma once
+
+#include <dlfcn.h>
+
+namespace TestPomoc {
+
+class TPorucha {
+public:
+    // Whether the library is preloaded (a test without it is skipped).
+    static bool Dostupna() { return Nastav() && Zrus() && Zasahu(); }
+
+    // `pocet` calls fail (-1: every one while the object lives).
+    TPorucha(const char* funkce, const char* castCesty, int chyba, int pocet = 1) {
+        Nastav()(funkce, castCesty, chyba, pocet);
+    }
+    ~TPorucha() { Zrus()(); }
+    TPorucha(const TPorucha&) = delete;
+    TPorucha& operator=(const TPorucha&) = delete;
+
+    // How many calls have failed so far.
+    int Zasahy() const { return Zasahu()(); }
+
+private:
+    using TNastav = void (*)(const char*, const char*, int, int);
+    using TZrus = void (*)();
+    using TZasahu = int (*)();
+    static TNastav Nastav() { return reinterpret_cast<TNastav>(dlsym(RTLD_DEFAULT, "PoruchaNastav")); }
+    static TZrus Zrus() { return reinterpret_cast<TZrus>(dlsym(RTLD_DEFAULT, "PoruchaZrus")); }
+    static TZasahu Zasahu() { return reinterpret_cast<TZasahu>(dlsym(RTLD_DEFAULT, "PoruchaZasahu")); }
+};
+
+} // namespace TestPomoc

@@ -1,0 +1,150 @@
+// Fault injection for tests: preloaded into a test program (LD_PRELOAD), it makes chosen calls of
+// the C library fail with a chosen error number while the path they work on contains a given
+// text. A test sets the fault through the exports below (found with dlsym); without a fault every
+// call goes straight through.
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct TPorucha {
+    std::string funkce;
+    std::string cast;
+    int chyba = 0;
+    int zbyva = 0; // calls still to fail; -1 every one
+};
+
+std::mutex g_zamek;
+TPorucha g_porucha;
+std::atomic<bool> g_aktivni{false};
+std::atomic<int> g_zasahu{0};
+
+template <class F> F Puvodni(const char* jmeno) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, jmeno));
+}
+
+std::string CestaDeskriptoru(int fd) {
+    char odkaz[64];
+    std::snprintf(odkaz, sizeof odkaz, "/proc/self/fd/%d", fd);
+    char cesta[4096];
+    const ssize_t n = readlink(odkaz, cesta, sizeof cesta - 1);
+    return n > 0 ? std::string(cesta, size_t(n)) : std::string();
+}
+
+// Whether this call of `funkce` on `cesta` (or `cesta2`) is to fail; sets errno when it is.
+bool Selze(const char* funkce, const char* cesta, const char* cesta2 = nullptr) {
+    if (!g_aktivni.load())
+        return false;
+    std::lock_guard<std::mutex> zamek(g_zamek);
+    if (g_porucha.zbyva == 0 || g_porucha.funkce != funkce)
+        return false;
+    const auto obsahuje = [](const char* c) { return c && std::strstr(c, g_porucha.cast.c_str()); };
+    if (!obsahuje(cesta) && !obsahuje(cesta2))
+        return false;
+    if (g_porucha.zbyva > 0 && --g_porucha.zbyva == 0)
+        g_aktivni.store(false);
+    ++g_zasahu;
+    errno = g_porucha.chyba;
+    return true;
+}
+
+bool SelzeDeskriptor(const char* funkce, int fd) {
+    if (!g_aktivni.load())
+        return false;
+    const std::string cesta = CestaDeskriptoru(fd);
+    return Selze(funkce, cesta.c_str());
+}
+
+} // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) void PoruchaNastav(const char* funkce, const char* cast, int chyba,
+                                                          int pocet) {
+    std::lock_guard<std::mutex> zamek(g_zamek);
+    g_porucha = {funkce, cast, chyba, pocet};
+    g_zasahu = 0;
+    g_aktivni.store(pocet != 0);
+}
+
+__attribute__((visibility("default"))) void PoruchaZrus() {
+    std::lock_guard<std::mutex> zamek(g_zamek);
+    g_porucha = {};
+    g_aktivni.store(false);
+}
+
+__attribute__((visibility("default"))) int PoruchaZasahu() {
+    return g_zasahu.load();
+}
+
+__attribute__((visibility("default"))) int rename(const char* z, const char* na) {
+    if (Selze("rename", z, na))
+        return -1;
+    static const auto puvodni = Puvodni<int (*)(const char*, const char*)>("rename");
+    return puvodni(z, na);
+}
+
+__attribute__((visibility("default"))) int renameat(int dz, const char* z, int dna, const char* na) {
+    if (Selze("rename", z, na))
+        return -1;
+    static const auto puvodni = Puvodni<int (*)(int, const char*, int, const char*)>("renameat");
+    return puvodni(dz, z, dna, na);
+}
+
+__attribute__((visibility("default"))) int renameat2(int dz, const char* z, int dna, const char* na,
+                                                     unsigned int priznaky) {
+    if (Selze("rename", z, na))
+        return -1;
+    static const auto puvodni =
+        Puvodni<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    return puvodni(dz, z, dna, na, priznaky);
+}
+
+__attribute__((visibility("default"))) int unlink(const char* cesta) {
+    if (Selze("unlink", cesta))
+        return -1;
+    static const auto puvodni = Puvodni<int (*)(const char*)>("unlink");
+    return puvodni(cesta);
+}
+
+__attribute__((visibility("default"))) int remove(const char* cesta) {
+    if (Selze("unlink", cesta))
+        return -1;
+    static const auto puvodni = Puvodni<int (*)(const char*)>("remove");
+    return puvodni(cesta);
+}
+
+__attribute__((visibility("default"))) int fsync(int fd) {
+    if (SelzeDeskriptor("fsync", fd))
+        return -1;
+    static const auto puvodni = Puvodni<int (*)(int)>("fsync");
+    return puvodni(fd);
+}
+
+__attribute__((visibility("default"))) int fdatasync(int fd) {
+    if (SelzeDeskriptor("fsync", fd))
+        return -1;
+    static const auto puvodni = Puvodni<int (*)(int)>("fdatasync");
+    return puvodni(fd);
+}
+
+// A failing close still closes the descriptor, as the system's does.
+__attribute__((visibility("default"))) int close(int fd) {
+    static const auto puvodni = Puvodni<int (*)(int)>("close");
+    if (SelzeDeskriptor("close", fd)) {
+        const int chyba = errno;
+        puvodni(fd);
+        errno = chyba;
+        return -1;
+    }
+    return puvodni(fd);
+}
+
+} // extern "C"
