@@ -2,6 +2,7 @@
 #include "DllRozhrani.h"
 #include "Knihovny.h"
 #include "Nastaveni.h"
+#include "ObnovaDB.h"
 #include "SdileneDotazy.h"
 #include "UHlavni.h"
 #include "VytvoreniDB.h"
@@ -92,6 +93,66 @@ bool ProvedKroky(QWidget* okno, int& krok, const QList<TKrokPovyseni>& kroky) {
 }
 
 const QString JmenoDB = QStringLiteral("kalmedo");
+
+QString Nativni(const QString& cesta) {
+    return QDir::toNativeSeparators(cesta);
+}
+
+// Puts the previous database back after a restore that is not kept; false after telling the user
+// where the previous database is when that fails.
+bool VratPredchozi(TFormHlavni& hlavni, TObnovaDB& obnova) {
+    try {
+        obnova.Vrat();
+        return true;
+    } catch (const EChyba& chyba) {
+        Zpravy::Upozorneni(&hlavni, QStringLiteral("Obnova nebyla provedena. Předchozí databáze zůstala v "
+                                                   "souboru %1.")
+                                        .arg(Nativni(obnova.Odlozena())));
+        Zpravy::ChybaDetail(&hlavni, chyba);
+        return false;
+    }
+}
+
+// After safebox has (`rozbaleno`) or has not extracted the database file: a restored file that the
+// engine reads replaces the previous database, anything else puts the previous one back. Gives
+// false when the command ends without the restart question.
+bool DokonciObnovu(TFormHlavni& hlavni, TObnovaDB& obnova, bool rozbaleno) {
+    if (!rozbaleno) {
+        // safebox leaves nothing of a failed extraction
+        if (VratPredchozi(hlavni, obnova))
+            Zpravy::Informace(&hlavni, QStringLiteral("Obnova nebyla provedena."));
+        return false;
+    }
+    try {
+        const Databaze::TParametry& spojeni = Databaze::Parametry();
+        obnova.Over(spojeni.Uzivatel, spojeni.Heslo);
+    } catch (const EChyba& duvod) {
+        if (VratPredchozi(hlavni, obnova)) {
+            Zpravy::Informace(&hlavni, QStringLiteral("Obnova nebyla provedena."));
+            Zpravy::ChybaDetail(&hlavni, duvod);
+        }
+        return false;
+    }
+    Zpravy::Informace(&hlavni, QStringLiteral("Databáze byla úspěšně obnovena."));
+    try {
+        obnova.SmazOdlozenou(); // the previous database is not kept
+    } catch (const EChyba& chyba) {
+        Zpravy::Upozorneni(&hlavni,
+                           QStringLiteral("Předchozí databázi se nepodařilo smazat, zůstala v souboru "
+                                          "%1. Před další obnovou ji přesuňte jinam.")
+                               .arg(Nativni(obnova.Odlozena())));
+        Zpravy::ChybaDetail(&hlavni, chyba);
+    }
+    return true;
+}
+
+// 8. The restore does not reconnect: the next database access opens the restored file.
+void OtazkaRestart(TFormHlavni& hlavni) {
+    if (Zpravy::Otazka(
+            &hlavni,
+            QStringLiteral("Po obnově DB je doporučen restart programu. Přejete si ukončít program")))
+        hlavni.close();
+}
 
 } // namespace
 
@@ -219,47 +280,26 @@ void TFormHlavni::actDatabaze_ObnovaExecute() {
             }
 
             const QString data = AppDir + QStringLiteral("Data/");
-            const QString databaze = data + JmenoDB + QStringLiteral(".fdb");
-            const QString docasna = data + JmenoDB + QStringLiteral(".tmp");
+            TObnovaDB obnova(data, JmenoDB);
             try {
-                // 6. The previous database is kept aside while the restore runs. When it cannot be
-                // moved (a ".tmp" of an earlier run in the way), nothing is extracted over it.
-                // Without a database file the restore goes on and creates it.
-                bool odlozena = false;
-                if (QFileInfo::exists(databaze)) {
-                    QFile soubor(databaze);
-                    if (!soubor.rename(docasna))
-                        throw EChyba(soubor.errorString(), int(soubor.error()));
-                    odlozena = true;
-                }
-
-                // 7.
-                // Only the file this run moved aside is removed or put back; a ".tmp" left by an
-                // earlier run is never turned into the database.
-                if (obnovDB(U16(JmenoDB), U16(slozka), U16(data)) == 1) {
-                    if (odlozena)
-                        QFile::remove(docasna); // the previous database is not kept
-                    Zpravy::Informace(this, QStringLiteral("Databáze byla úspěšně obnovena."));
-                } else {
-                    // safebox leaves nothing of a failed extraction: the previous file goes back
-                    if (odlozena) {
-                        QFile soubor(docasna);
-                        if (!soubor.rename(databaze))
-                            throw EChyba(soubor.errorString(), int(soubor.error()));
-                    }
-                    Zpravy::Informace(this, QStringLiteral("Obnova nebyla provedena."));
-                    return;
-                }
+                // 6. The previous database is kept aside while the restore runs. A ".tmp" of an
+                // earlier run in the way stops the restore before anything is extracted. Without a
+                // database file the restore goes on and creates it.
+                obnova.Odloz();
             } catch (const EChyba& chyba) {
                 Zpravy::Upozorneni(this, QStringLiteral("Nepodařilo se přejmenovat DB na dočasnou."));
                 Zpravy::ChybaDetail(this, chyba);
+                safebox.Uvolni();
+                OtazkaRestart(*this);
+                return;
             }
+
+            // 7. Only the file this run moved aside is removed or put back.
+            const bool rozbaleno = obnovDB(U16(JmenoDB), U16(slozka), U16(data)) == 1;
+            if (!DokonciObnovu(*this, obnova, rozbaleno))
+                return;
             safebox.Uvolni();
         }
     }
-
-    // 8. The restore does not reconnect: the next database access opens the restored file.
-    if (Zpravy::Otazka(
-            this, QStringLiteral("Po obnově DB je doporučen restart programu. Přejete si ukončít program")))
-        close();
+    OtazkaRestart(*this);
 }

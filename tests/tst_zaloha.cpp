@@ -6,6 +6,7 @@
 #include "Knihovny.h"
 #include "ModalniDialog.h"
 #include "Nastaveni.h"
+#include "Poruchy.h"
 #include "Sandbox.h"
 #include "TestSoubory.h"
 #include "UHlavni.h"
@@ -26,6 +27,7 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -199,6 +201,13 @@ private slots:
     void obnovaNajdeZaznamDatabaze_data();
     void obnovaNajdeZaznamDatabaze();
     void docasnySouborVCesteNicNezmeni();
+    void obnovaOveriObnovenySoubor_data();
+    void obnovaOveriObnovenySoubor();
+    void obnovaPrevezmeOpravneni_data();
+    void obnovaPrevezmeOpravneni();
+    void predchoziDatabaziNelzeSmazat();
+    void predchoziDatabaziNelzeVratit_data();
+    void predchoziDatabaziNelzeVratit();
     void obnovaBezDatabazeJiVytvori();
     void bezDatabaze_data();
     void bezDatabaze();
@@ -225,6 +234,18 @@ private:
     }
     QString ArchivPredPovysenim() const { return m_s->Zalohy() + Dnes() + QStringLiteral(".zip"); }
     QString Docasna() const { return m_s->Data() + QStringLiteral("kalmedo.tmp"); }
+    // Whether Data/ holds the database `vArchivu` restored, as the engine leaves it after the
+    // restore's check has attached it: attaching rewrites a few counters in the header and in a few
+    // pages, never the size. What the database holds is checked by the tests' queries.
+    bool JeObnovena(const QByteArray& vArchivu) const {
+        const QByteArray obnovena = Precti(m_s->CestaDB());
+        if (obnovena.size() != vArchivu.size())
+            return false;
+        qsizetype jine = 0;
+        for (qsizetype i = 0; i < obnovena.size(); ++i)
+            jine += obnovena.at(i) != vArchivu.at(i);
+        return jine > 0 && jine < 200;
+    }
 
     std::unique_ptr<TSandbox> m_s;
     TFormHlavni* m_h = nullptr;
@@ -541,7 +562,7 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
     QCOMPARE(zpravy[1].tlacitko2, QStringLiteral("&Ne"));
     QVERIFY(!Databaze::JePripojeno()); // the restore does not reconnect
     QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
-    QVERIFY(Precti(m_s->CestaDB()) == zalohovana);
+    QVERIFY(JeObnovena(zalohovana));
     QVERIFY(Zpravy::MaDialog()); // "&Ne" by default: the program goes on
     QCOMPARE(Osoby(), QStringList{QStringLiteral("Zálohovaná Osoba")});
     // the restore writes no setting
@@ -675,7 +696,7 @@ void TestZaloha::obnovaNajdeZaznamDatabaze() {
     QCOMPARE(m_s->Zpravy().Texty(),
              (QStringList{QStringLiteral("Databáze byla úspěšně obnovena."), OtazkaRestart}));
     QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
-    QVERIFY(Precti(m_s->CestaDB()) == zeZalohy);
+    QVERIFY(JeObnovena(zeZalohy));
     QCOMPARE(Osoby(), QStringList{QStringLiteral("Ze zálohy")});
 }
 
@@ -699,11 +720,211 @@ void TestZaloha::docasnySouborVCesteNicNezmeni() {
     QCOMPARE(zpravy[0].text, QStringLiteral("Nepodařilo se přejmenovat DB na dočasnou."));
     QCOMPARE(zpravy[1].druh, QStringLiteral("W"));
     QCOMPARE(zpravy[1].titulek, QStringLiteral("Upozornění"));
-    QVERIFY(!zpravy[1].text.trimmed().isEmpty());
+    // the detail names the file in the way and what to do with it
+    QVERIFY2(zpravy[1].text.contains(QDir::toNativeSeparators(Docasna())), qPrintable(zpravy[1].text));
+    QVERIFY2(zpravy[1].text.contains(QStringLiteral("přesuňte ho jinam a obnovu spusťte znovu")),
+             qPrintable(zpravy[1].text));
     QCOMPARE(zpravy[2].text, OtazkaRestart);
     QCOMPARE(Obsah(m_s->Data()), (QStringList{QStringLiteral("kalmedo.fdb"), QStringLiteral("kalmedo.tmp")}));
     QVERIFY(Precti(m_s->CestaDB()) == databaze);
     QCOMPARE(Precti(Docasna()), stara);
+    QCOMPARE(Osoby(), QStringList{QStringLiteral("Stávající Osoba")});
+}
+
+// The restored file must be a database the engine attaches and reads; anything else leaves the
+// previous database as it was and tells why.
+void TestZaloha::obnovaOveriObnovenySoubor_data() {
+    QTest::addColumn<QString>("obsah");
+    QTest::addColumn<bool>("obnovena");
+    QTest::newRow("textový soubor") << QStringLiteral("text") << false;
+    QTest::newRow("useknutá kopie databáze") << QStringLiteral("useknuta") << false;
+    QTest::newRow("platná databáze") << QStringLiteral("platna") << true;
+    // an older schema restores and is upgraded at the next start
+    QTest::newRow("platná databáze verze 1") << QStringLiteral("verze1") << true;
+}
+
+void TestZaloha::obnovaOveriObnovenySoubor() {
+    QFETCH(QString, obsah);
+    QFETCH(bool, obnovena);
+    const QString vlozOsobu = QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Ze zálohy', 'A')");
+    QByteArray vArchivu;
+    if (obsah == QLatin1String("verze1")) {
+        PripravVerzi1(true, {vlozOsobu});
+        vArchivu = Precti(m_s->CestaDB());
+    } else {
+        m_s->PripravDatabazi();
+        Spust();
+        Proved(vlozOsobu);
+        vArchivu = DatabazeOdpojena();
+        Zavri();
+    }
+    if (obsah == QLatin1String("text"))
+        vArchivu = QByteArray("Toto je textový soubor, žádná databáze.\n").repeated(200);
+    else if (obsah == QLatin1String("useknuta"))
+        vArchivu = vArchivu.left(vArchivu.size() / 2);
+    QVERIFY(VytvorZip(Archiv(m_slozka), {{"kalmedo.fdb", vArchivu}}));
+
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Stávající Osoba', 'A')"));
+    const QByteArray predtim = DatabazeOdpojena();
+    m_s->Zpravy().Vymaz();
+
+    Odpovez(Archiv(m_slozka));
+    m_h->actDatabaze_Obnova->trigger();
+
+    QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
+    QVERIFY(!Databaze::JePripojeno());
+    if (!obnovena) {
+        // no restart question: nothing was restored
+        const QList<TZprava> zpravy = m_s->Zpravy().Zpravy();
+        QCOMPARE(zpravy.size(), 2);
+        QCOMPARE(zpravy[0].druh, QStringLiteral("I"));
+        QCOMPARE(zpravy[0].text, QStringLiteral("Obnova nebyla provedena."));
+        QCOMPARE(zpravy[1].druh, QStringLiteral("W"));
+        QCOMPARE(zpravy[1].titulek, QStringLiteral("Upozornění"));
+        QVERIFY2(zpravy[1].text.startsWith(QStringLiteral("Soubor %1 z archivu není použitelná databáze: ")
+                                               .arg(QDir::toNativeSeparators(m_s->CestaDB()))),
+                 qPrintable(zpravy[1].text));
+        QVERIFY(Precti(m_s->CestaDB()) == predtim);
+        QCOMPARE(Osoby(), QStringList{QStringLiteral("Stávající Osoba")});
+        return;
+    }
+    QCOMPARE(m_s->Zpravy().Texty(),
+             (QStringList{QStringLiteral("Databáze byla úspěšně obnovena."), OtazkaRestart}));
+    QVERIFY(JeObnovena(vArchivu));
+    QCOMPARE(Osoby(), QStringList{QStringLiteral("Ze zálohy")});
+    if (obsah == QLatin1String("verze1")) {
+        Zavri();
+        m_s->Zpravy().Vymaz();
+        Spust();
+        QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
+        QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
+        QCOMPARE(Osoby(), QStringList{QStringLiteral("Ze zálohy")});
+    }
+}
+
+// The restored database is as private as the one it replaces; without one it is the owner's only.
+void TestZaloha::obnovaPrevezmeOpravneni_data() {
+    QTest::addColumn<bool>("predchozi");
+    QTest::addColumn<int>("prava");
+    QTest::addColumn<int>("obnovena");
+    const int vlastnik = int(QFile::ReadOwner | QFile::WriteOwner);
+    const int skupina = int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QTest::newRow("předchozí jen pro vlastníka") << true << vlastnik << vlastnik;
+    QTest::newRow("předchozí čitelná skupinou") << true << skupina << skupina;
+    QTest::newRow("bez předchozí databáze") << false << 0 << vlastnik;
+}
+
+void TestZaloha::obnovaPrevezmeOpravneni() {
+    QFETCH(bool, predchozi);
+    QFETCH(int, prava);
+    QFETCH(int, obnovena);
+    const QFile::Permissions maska = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                     QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    m_s->PripravDatabazi();
+    const QByteArray zeZalohy = Precti(m_s->CestaDB());
+    QVERIFY(VytvorZip(Archiv(m_slozka), {{"kalmedo.fdb", zeZalohy}}));
+    if (predchozi)
+        QVERIFY(QFile::setPermissions(m_s->CestaDB(), QFile::Permissions(prava)));
+    else
+        QVERIFY(QFile::remove(m_s->CestaDB()));
+    Spust();
+    m_s->Zpravy().Vymaz();
+
+    Odpovez(Archiv(m_slozka));
+    m_h->actDatabaze_Obnova->trigger();
+
+    QCOMPARE(m_s->Zpravy().Texty(),
+             (QStringList{QStringLiteral("Databáze byla úspěšně obnovena."), OtazkaRestart}));
+    QCOMPARE(int(QFile::permissions(m_s->CestaDB()) & maska), obnovena);
+}
+
+// The previous database that cannot be deleted after a restore is named, and stays whole.
+void TestZaloha::predchoziDatabaziNelzeSmazat() {
+    if (!TestPomoc::TPorucha::Dostupna())
+        QSKIP("the fault library is not preloaded");
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Ze zálohy', 'A')"));
+    const QByteArray zeZalohy = DatabazeOdpojena();
+    QVERIFY(VytvorZip(Archiv(m_slozka), {{"kalmedo.fdb", zeZalohy}}));
+    Proved(QStringLiteral("DELETE FROM osoba"));
+    const QByteArray predtim = DatabazeOdpojena();
+    m_s->Zpravy().Vymaz();
+
+    TestPomoc::TPorucha porucha("unlink", "kalmedo.tmp", EACCES);
+    Odpovez(Archiv(m_slozka));
+    m_h->actDatabaze_Obnova->trigger();
+
+    QCOMPARE(porucha.Zasahy(), 1);
+    const QList<TZprava> zpravy = m_s->Zpravy().Zpravy();
+    QCOMPARE(m_s->Zpravy().Texty().size(), 4);
+    QCOMPARE(zpravy[0].text, QStringLiteral("Databáze byla úspěšně obnovena."));
+    QCOMPARE(zpravy[1].druh, QStringLiteral("W"));
+    QCOMPARE(zpravy[1].text, QStringLiteral("Předchozí databázi se nepodařilo smazat, zůstala v souboru %1. "
+                                            "Před další obnovou ji přesuňte jinam.")
+                                 .arg(QDir::toNativeSeparators(Docasna())));
+    QCOMPARE(zpravy[2].druh, QStringLiteral("W"));
+    QVERIFY2(zpravy[2].text.contains(QDir::toNativeSeparators(Docasna())), qPrintable(zpravy[2].text));
+    QCOMPARE(zpravy[3].text, OtazkaRestart);
+    QCOMPARE(Obsah(m_s->Data()), (QStringList{QStringLiteral("kalmedo.fdb"), QStringLiteral("kalmedo.tmp")}));
+    QVERIFY(Precti(Docasna()) == predtim);
+    QCOMPARE(Osoby(), QStringList{QStringLiteral("Ze zálohy")});
+}
+
+// Putting the previous database back is a rename and nothing else: when it fails, the previous
+// database stays whole under the name the message gives, and nothing else takes its place.
+void TestZaloha::predchoziDatabaziNelzeVratit_data() {
+    QTest::addColumn<bool>("zrusit");
+    QTest::newRow("zrušená obnova") << true;
+    QTest::newRow("archiv bez použitelné databáze") << false;
+}
+
+void TestZaloha::predchoziDatabaziNelzeVratit() {
+    QFETCH(bool, zrusit);
+    if (!TestPomoc::TPorucha::Dostupna())
+        QSKIP("the fault library is not preloaded");
+    QVERIFY(VytvorZip(Archiv(m_slozka), {{"kalmedo.fdb", QByteArray("žádná databáze").repeated(500)}}));
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Stávající Osoba', 'A')"));
+    const QByteArray predtim = DatabazeOdpojena();
+    m_s->Zpravy().Vymaz();
+
+    // The database has been moved aside when the dialog opens; from then on renames of it fail.
+    std::unique_ptr<TestPomoc::TPorucha> porucha;
+    TestPomoc::NaModalnimOkne(
+        [&](QWidget* okno) {
+            porucha = std::make_unique<TestPomoc::TPorucha>("rename", "kalmedo.tmp", EIO, -1);
+            auto* dlg = qobject_cast<QFileDialog*>(okno);
+            if (zrusit)
+                dlg->reject();
+            else
+                Vyber(dlg, Archiv(m_slozka));
+        },
+        "QFileDialog");
+    m_h->actDatabaze_Obnova->trigger();
+
+    QVERIFY(porucha);
+    QCOMPARE(porucha->Zasahy(), 1);
+    porucha.reset();
+    // no restart question
+    const QList<TZprava> zpravy = m_s->Zpravy().Zpravy();
+    QCOMPARE(zpravy.size(), 2);
+    QCOMPARE(zpravy[0].druh, QStringLiteral("W"));
+    QCOMPARE(zpravy[0].text,
+             QStringLiteral("Obnova nebyla provedena. Předchozí databáze zůstala v souboru %1.")
+                 .arg(QDir::toNativeSeparators(Docasna())));
+    QCOMPARE(zpravy[1].druh, QStringLiteral("W"));
+    QVERIFY2(zpravy[1].text.contains(QDir::toNativeSeparators(Docasna())), qPrintable(zpravy[1].text));
+    // neither an empty nor the unusable file in the database's place
+    QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.tmp")});
+    QVERIFY(Precti(Docasna()) == predtim);
+
+    // What the message says is enough to get the database back.
+    QVERIFY(QFile::rename(Docasna(), m_s->CestaDB()));
     QCOMPARE(Osoby(), QStringList{QStringLiteral("Stávající Osoba")});
 }
 
@@ -728,7 +949,7 @@ void TestZaloha::obnovaBezDatabazeJiVytvori() {
     QCOMPARE(m_s->Zpravy().Texty(),
              (QStringList{QStringLiteral("Databáze byla úspěšně obnovena."), OtazkaRestart}));
     QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
-    QVERIFY(Precti(m_s->CestaDB()) == zeZalohy);
+    QVERIFY(JeObnovena(zeZalohy));
     QCOMPARE(Osoby(), QStringList{QStringLiteral("Ze zálohy")});
 }
 
@@ -749,9 +970,13 @@ void TestZaloha::bezDatabaze() {
     QFETCH(QString, prikaz);
     QFETCH(bool, zArchivu);
     QFETCH(QStringList, texty);
+    // a real database in the archive, none in Data/
+    m_s->PripravDatabazi();
+    const QByteArray zeZalohy = Precti(m_s->CestaDB());
+    QVERIFY(QFile::remove(m_s->CestaDB()));
     const QByteArray stara = "docasny soubor z drivejska";
     QVERIFY(Zapis(Docasna(), stara));
-    QVERIFY(VytvorZip(Archiv(m_slozka), {{"kalmedo.fdb", "ze zalohy"}}));
+    QVERIFY(VytvorZip(Archiv(m_slozka), {{"kalmedo.fdb", zeZalohy}}));
     Spust();
     m_s->Zpravy().Vymaz();
     TestPomoc::TZachytavacBoxu boxy;
@@ -766,8 +991,10 @@ void TestZaloha::bezDatabaze() {
     QCOMPARE(Obsah(m_s->Data()),
              zArchivu ? (QStringList{QStringLiteral("kalmedo.fdb"), QStringLiteral("kalmedo.tmp")})
                       : QStringList{QStringLiteral("kalmedo.tmp")});
-    if (zArchivu)
-        QCOMPARE(Precti(m_s->CestaDB()), QByteArray("ze zalohy"));
+    if (zArchivu) {
+        QVERIFY(JeObnovena(zeZalohy));
+        QCOMPARE(Osoby(), QStringList());
+    }
 }
 
 void TestZaloha::otazkaNaRestart_data() {
