@@ -240,6 +240,8 @@ private:
 
         // Every turn drops at least four characters, so the loop ends.
         while (Obsahuje(text, ZacatekRadku)) {
+            if (!m_kroky.Pokracovat())
+                return false;
             // Values are never stored under a measurement that does not exist; a table without
             // rows has nothing to store and reads on.
             if (m_idMereni <= 0) {
@@ -340,6 +342,8 @@ void CtiReport(const QString& text, TJazyk jazyk, IUkladaniReportu& kroky) {
         qsizetype konec = text.indexOf(QLatin1Char('\n'), zacatek);
         if (konec < 0)
             konec = text.size();
+        if (!kroky.Pokracovat())
+            return;
         QString radek = text.mid(zacatek, konec - zacatek);
         radek.remove(QLatin1Char('\r'));
         if (!stranka.CtiRadek(std::move(radek)))

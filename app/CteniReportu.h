@@ -28,6 +28,9 @@ public:
     // nothing to store its value under. Called before the row's item step. The implementation
     // tells the user and asks the run to stop; the page ends.
     virtual void KrokBezMereni() = 0;
+    // Asked before each line of the page and each row of the results table: false ends the page
+    // there (the run is to stop).
+    virtual bool Pokracovat() { return true; }
 };
 
 // Replaces the character references of the Czech pages' letters (Š ž ř Ť č ě ů š ň Ž ť ď Ř) by

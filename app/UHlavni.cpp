@@ -6,11 +6,14 @@
 #include "Nastaveni.h"
 #include "Ribbon.h"
 #include "SdileneDotazy.h"
+#include "Ukonceni.h"
 #include "Zpravy.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -78,6 +82,8 @@ TFormHlavni::TFormHlavni(const QString& appDir, QWidget* parent) : QMainWindow(p
     statusBar()->setObjectName(QStringLiteral("sb1"));
 
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TFormHlavni::AktualizujOkenniAkce);
+    if (Ukonceni::TOznamovatel* oznamovatel = Ukonceni::Oznamovatel())
+        connect(oznamovatel, &Ukonceni::TOznamovatel::Pozadavek, this, &TFormHlavni::UkonciNaPozadavek);
 
     // An error that start-up does not catch (opening the database, the backup before an upgrade)
     // is reported by the default error handling; the rest of start-up is skipped.
@@ -196,6 +202,23 @@ bool TFormHlavni::event(QEvent* event) {
 void TFormHlavni::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
+}
+
+void TFormHlavni::UkonciNaPozadavek() {
+    // Closing a dialog is the answer "no" or "cancel" to it, which no command takes as a reason to
+    // change data; a command that runs without dialogs (the import) stops between its steps.
+    if (QWidget* modalni = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modalni))
+            dialog->reject();
+        else
+            modalni->close();
+    }
+    // Inside a command's own event loop the window waits until the command has returned.
+    if (QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(10, this, &TFormHlavni::UkonciNaPozadavek);
+        return;
+    }
+    close();
 }
 
 void TFormHlavni::FormClose() {

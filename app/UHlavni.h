@@ -109,6 +109,10 @@ public slots:
     void rbn1HelpButtonClick();
     void actNapoveda_AboutExecute();
 
+    // A termination signal (Ukonceni): open dialogs are closed as if cancelled, and once no command
+    // runs any more, the window closes through its normal shutdown.
+    void UkonciNaPozadavek();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;

@@ -6,6 +6,7 @@
 #include "UMereni.h"
 #include "UOsoba.h"
 #include "UPolozka.h"
+#include "Ukonceni.h"
 #include "Zpravy.h"
 
 TUkladaniReportu::TUkladaniReportu(TImport& import)
@@ -154,4 +155,11 @@ void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& h
 
 void TUkladaniReportu::KrokBezMereni() {
     Prerus(QStringLiteral("Měření nemá přiřazeno ID. Zpracování bude přerušeno."));
+}
+
+bool TUkladaniReportu::Pokracovat() {
+    if (!Ukonceni::Pozadovano())
+        return true;
+    m_import.PreruseniZpracovani = true;
+    return false;
 }
