@@ -5,6 +5,7 @@
 #include "EnterDalsi.h"
 #include "Formaty.h"
 #include "HtmlCombo.h"
+#include "KodovaniDB.h"
 #include "Mujedit.h"
 #include "Ramec.h"
 #include "SdileneDotazy.h"
@@ -165,7 +166,16 @@ bool TDialogRegistru::KontrolaMujEdit(TMujEdit* PMujEdit) {
         PMujEdit->setFocus();
         return false;
     }
-    return true;
+    return KontrolaTextu(PMujEdit);
+}
+
+bool TDialogRegistru::KontrolaTextu(TMujEdit* PMujEdit) {
+    const QString znak = KodovaniDB::NeulozitelnyZnak(PMujEdit->text());
+    if (znak.isEmpty())
+        return true;
+    Zpravy::Informace(OknoRamce(), KodovaniDB::ZpravaOZnaku(znak));
+    PMujEdit->setFocus();
+    return false;
 }
 
 bool TDialogRegistru::KontrolaDatum(TDateEdit* PDatum) {

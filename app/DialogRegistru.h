@@ -32,8 +32,11 @@ public:
 
     // The checks the dialogs' entry checks are made of. A failed one tells the user
     // "Položka musí být zadána" and puts the focus on the field.
-    // The text trimmed (and written back); false when nothing is left.
+    // The text trimmed (and written back); false when nothing is left, or as KontrolaTextu.
     static bool KontrolaMujEdit(TMujEdit* PMujEdit);
+    // False, after a message naming it, for a character the database cannot hold (KodovaniDB);
+    // the focus goes to the entry and its text stays as typed.
+    static bool KontrolaTextu(TMujEdit* PMujEdit);
     // False for the untouched entry ".  ." and for a day that is not in the calendar.
     static bool KontrolaDatum(TDateEdit* PDatum);
     // The count (column "pocet") of `PSql` with :PHodnota, :PId and `PDalsi` (e.g. the item's

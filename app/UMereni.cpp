@@ -60,7 +60,7 @@ bool TFormMereni::KontrolaUdaju() {
         medt_cas_mereni->setFocus();
         return false;
     }
-    return true;
+    return KontrolaTextu(mePoznamka);
 }
 
 void TFormMereni::UlozData() {

@@ -6,6 +6,7 @@
 #include "Formaty.h"
 #include "HtmlCombo.h"
 #include "Ikony.h"
+#include "KodovaniDB.h"
 #include "MrizkaDelegat.h"
 #include "Prehled.h"
 #include "Ramec.h"
@@ -494,6 +495,26 @@ void TFormMereniPrehled::VymazMereni() {
         SQL_Hodnoty_Refresh(-1);
 }
 
+namespace {
+
+// The note editor: a character the database cannot hold is refused while the dialog stays open with
+// the text as typed.
+class TDlgPoznamka : public QInputDialog {
+public:
+    using QInputDialog::QInputDialog;
+    void done(int vysledek) override {
+        if (vysledek == QDialog::Accepted) {
+            if (const QString znak = KodovaniDB::NeulozitelnyZnak(textValue()); !znak.isEmpty()) {
+                Zpravy::Informace(this, KodovaniDB::ZpravaOZnaku(znak));
+                return;
+            }
+        }
+        QInputDialog::done(vysledek);
+    }
+};
+
+} // namespace
+
 void TFormMereniPrehled::UpravPoznamku() {
     if (!dbgrdHodnoty->currentIndex().isValid())
         return;
@@ -502,11 +523,14 @@ void TFormMereniPrehled::UpravPoznamku() {
     const int idHodnota = PoleHodnot(QStringLiteral("id_hodnota")).toInt();
     const QString poznamka = PoleHodnot(QStringLiteral("poznamka")).toString();
     // 2.
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, QStringLiteral("Poznámka k měření"),
-                                               QStringLiteral("Poznámka:"), QLineEdit::Normal, poznamka, &ok);
-    if (!ok)
+    TDlgPoznamka dlg(this);
+    dlg.setWindowTitle(QStringLiteral("Poznámka k měření"));
+    dlg.setLabelText(QStringLiteral("Poznámka:"));
+    dlg.setTextEchoMode(QLineEdit::Normal);
+    dlg.setTextValue(poznamka);
+    if (dlg.exec() != QDialog::Accepted)
         return;
+    const QString text = dlg.textValue();
     // 3. The column holds 120 characters; an empty note is stored as empty text, not as null.
     QString nova = Formaty::Orizni(text.left(120));
     if (nova.isNull())

@@ -630,11 +630,14 @@ private slots:
     void poznamkaSelhani() {
         TFormMereniPrehled* f = Otevri();
         NaRadek(f->dbgrdHodnoty, 1);
-        // A character the database's code page lacks is refused by the engine.
+        // The engine refuses the change (a trigger raises an exception).
+        Proved(QStringLiteral("CREATE EXCEPTION odmitnuto 'Zkouska: zmena odmitnuta'"));
+        Proved(QStringLiteral("CREATE TRIGGER odmitni_mereni FOR mereni BEFORE UPDATE AS BEGIN EXCEPTION "
+                              "odmitnuto; END"));
         TestPomoc::NaModalnimOkne(
             [](QWidget* w) {
                 auto* d = qobject_cast<QInputDialog*>(w);
-                d->findChild<QLineEdit*>()->setText(QStringLiteral("中"));
+                d->findChild<QLineEdit*>()->setText(QStringLiteral("zima"));
                 d->accept();
             },
             "QInputDialog");
@@ -645,11 +648,13 @@ private slots:
         QCOMPARE(z.at(0).text, QStringLiteral("Nepodařilo se upravit poznámku k měření."));
         QCOMPARE(z.at(0).tlacitko2, QStringLiteral("&Budiž"));
         QCOMPARE(z.at(1).titulek, QStringLiteral("Upozornění"));
+        QVERIFY2(z.at(1).text.contains(QStringLiteral("Zkouska: zmena odmitnuta")), qPrintable(z.at(1).text));
         QCOMPARE(
             Dotaz(QStringLiteral("SELECT poznamka FROM mereni WHERE id_mereni = 103")).at(0).at(0).toString(),
             QStringLiteral("léto"));
         QCOMPARE(f->dbgrdHodnoty->currentIndex().row(), 1);
         // The next change goes through.
+        Proved(QStringLiteral("DROP TRIGGER odmitni_mereni"));
         TestPomoc::NaModalnimOkne(
             [](QWidget* w) {
                 auto* d = qobject_cast<QInputDialog*>(w);
@@ -658,6 +663,52 @@ private slots:
             },
             "QInputDialog");
         m_hlavni->actMereni_Poznamka->trigger();
+        QCOMPARE(
+            Dotaz(QStringLiteral("SELECT poznamka FROM mereni WHERE id_mereni = 103")).at(0).at(0).toString(),
+            QStringLiteral("podzim"));
+    }
+
+    // A character the database cannot hold is refused while the editor stays open with the text as
+    // typed; the corrected note is stored. The length limit can never leave half of a character.
+    void poznamkaNeulozitelnyZnak_data() {
+        QTest::addColumn<QString>("zadano");
+        QTest::addColumn<QString>("zprava");
+        QTest::newRow("čínský znak") << QStringLiteral("\u4E2D")
+                                     << QStringLiteral(
+                                            "Znak „\u4E2D“ (U+4E2D) nelze do databáze uložit. Opravte "
+                                            "prosím text.");
+        // the emoji would straddle the 120th character
+        QTest::newRow("emoji na hranici délky")
+            << QString(119, u'x') + QStringLiteral("\U0001F34E")
+            << QStringLiteral("Znak „\U0001F34E“ (U+1F34E) nelze do databáze uložit. Opravte prosím text.");
+    }
+    void poznamkaNeulozitelnyZnak() {
+        QFETCH(QString, zadano);
+        QFETCH(QString, zprava);
+        TFormMereniPrehled* f = Otevri();
+        NaRadek(f->dbgrdHodnoty, 1);
+        bool zustalOtevren = false;
+        QString poPrvnim;
+        QStringList textyPoPrvnim;
+        TestPomoc::NaModalnimOkne(
+            [&](QWidget* w) {
+                auto* d = qobject_cast<QInputDialog*>(w);
+                d->findChild<QLineEdit*>()->setText(zadano);
+                d->accept();
+                zustalOtevren = d->isVisible();
+                poPrvnim = d->textValue();
+                textyPoPrvnim = m_sandbox->Zpravy().Texty();
+                d->findChild<QLineEdit*>()->setText(QStringLiteral("podzim"));
+                d->accept();
+                if (d->isVisible())
+                    d->reject();
+            },
+            "QInputDialog");
+        m_hlavni->actMereni_Poznamka->trigger();
+        QVERIFY(zustalOtevren);
+        QCOMPARE(poPrvnim, zadano);
+        QCOMPARE(textyPoPrvnim, QStringList{zprava});
+        QCOMPARE(m_sandbox->Zpravy().Texty(), QStringList{zprava});
         QCOMPARE(
             Dotaz(QStringLiteral("SELECT poznamka FROM mereni WHERE id_mereni = 103")).at(0).at(0).toString(),
             QStringLiteral("podzim"));

@@ -24,6 +24,10 @@ namespace {
 
 // A character that the WIN1250 columns cannot hold: the engine refuses it.
 const QString CiziZnak = QStringLiteral("\u4E2D");
+// The message of the dialogs' check that refuses such a character.
+QString ZpravaOZnaku(const QString& znak, const QString& kod) {
+    return QStringLiteral("Znak „%1“ (%2) nelze do databáze uložit. Opravte prosím text.").arg(znak, kod);
+}
 const QString TextJizExistuje = QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu.");
 const QString TextMusiBytZadana = QStringLiteral("Položka musí být zadána");
 const QString TextUlozit = QStringLiteral("Nepořadilo se uložit data");
@@ -117,6 +121,13 @@ class TstRegistry : public QObject {
     void ZrusDatabazi() {
         Databaze::Odpoj();
         QVERIFY(QFile::remove(m_sb->CestaDB()));
+    }
+    // The database refuses every new row of `tabulka` (a trigger raises an exception).
+    void OdmitniVkladani(const QString& tabulka) {
+        Proved(QStringLiteral("CREATE EXCEPTION odmitnuto 'Zkouska: radek odmitnut'"));
+        Proved(
+            QStringLiteral("CREATE TRIGGER odmitni_%1 FOR %1 BEFORE INSERT AS BEGIN EXCEPTION odmitnuto; END")
+                .arg(tabulka));
     }
 
 private slots:
@@ -243,8 +254,8 @@ private slots:
 
     void novaOsobaSelhani() {
         // The check passes; the engine refuses to store the name.
-        auto p = Obsluz(
-            [](QWidget* w) { Text(w, QStringLiteral("meJmeno"), QStringLiteral("Jana ") + CiziZnak); });
+        OdmitniVkladani(QStringLiteral("osoba"));
+        auto p = Obsluz([](QWidget* w) { Text(w, QStringLiteral("meJmeno"), QStringLiteral("Jana")); });
         int id = 42;
         QVERIFY(NovaOsoba(id));
         QCOMPARE(id, -1);
@@ -255,7 +266,7 @@ private slots:
         QCOMPARE(z[0].druh, QStringLiteral("W"));
         QCOMPARE(z[0].titulek, QStringLiteral("Upozornění"));
         QCOMPARE(z[0].vlastnik, QStringLiteral("FormOsoba"));
-        QVERIFY2(z[1].text.contains(QStringLiteral("transliterate")), qPrintable(z[1].text));
+        QVERIFY2(z[1].text.contains(QStringLiteral("Zkouska: radek odmitnut")), qPrintable(z[1].text));
         QVERIFY(z[1].text.section(u' ', -1).toInt() != 0);
         QCOMPARE(z[1].vlastnik, QStringLiteral("FormOsoba"));
         QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM osoba")).at(0).at(0).toInt(), 2);
@@ -571,7 +582,8 @@ private slots:
     }
 
     void kartaSelhani() {
-        auto p = Obsluz([](QWidget* w) { Text(w, QStringLiteral("meNazev"), CiziZnak); });
+        OdmitniVkladani(QStringLiteral("karta"));
+        auto p = Obsluz();
         int id = -1;
         QVERIFY(ZalozKartu(id, QStringLiteral("Játra")));
         QCOMPARE(id, -1);
@@ -920,7 +932,9 @@ private slots:
     }
 
     void mereniSelhani() {
-        auto p = Obsluz([](QWidget* w) { Text(w, QStringLiteral("mePoznamka"), CiziZnak); });
+        OdmitniVkladani(QStringLiteral("mereni"));
+        auto p =
+            Obsluz([](QWidget* w) { Text(w, QStringLiteral("mePoznamka"), QStringLiteral("po jídle")); });
         int id = 5;
         QVERIFY(ZalozMereni(id, Id(QStringLiteral("SELECT id_osoba FROM osoba WHERE jmeno = 'Adam'")),
                             QDate(2024, 1, 2), QTime(10, 0)));
@@ -934,6 +948,92 @@ private slots:
         QVERIFY(!ZalozMereni(id, 1, QDate(2024, 1, 2), QTime(10, 0)));
         QCOMPARE(Texty().value(0), QStringLiteral("Nepořadilo se připravit seznam osob ."));
         QCOMPARE(Texty().value(2), QStringLiteral("Vyberte osobu"));
+    }
+
+    // ------------------------------------------------------------------ text the database cannot hold
+
+    // A character outside Windows-1250, or half of a surrogate pair left by an entry's length limit,
+    // is refused by the dialog's check: the message names it, the dialog stays open with the text as
+    // typed and the focus in the entry, and the corrected text is saved.
+    void neulozitelnyZnak_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("pole");
+        QTest::addColumn<QString>("zadano");
+        QTest::addColumn<QString>("zprava");
+        const QString smajlik = QStringLiteral("\U0001F600");
+        QTest::newRow("osoba: emoji") << "osoba"
+                                      << "meJmeno" << QStringLiteral("Jan ") + smajlik
+                                      << ZpravaOZnaku(smajlik, QStringLiteral("U+1F600"));
+        QTest::newRow("osoba: čínské znaky") << "osoba"
+                                             << "meJmeno" << QStringLiteral("Jana ") + CiziZnak
+                                             << ZpravaOZnaku(CiziZnak, QStringLiteral("U+4E2D"));
+        // 59 letters and the emoji: the entry keeps 60 UTF-16 units, half of the emoji
+        QTest::newRow("osoba: useknutá dvojice")
+            << "osoba"
+            << "meJmeno" << QString(59, u'a') + smajlik
+            << QStringLiteral("Text obsahuje neúplný znak (U+D83D), který nelze do databáze uložit. Opravte "
+                              "prosím text.");
+        QTest::newRow("karta: azbuka") << "karta"
+                                       << "meNazev" << QStringLiteral("Кровь")
+                                       << ZpravaOZnaku(QStringLiteral("К"), QStringLiteral("U+041A"));
+        QTest::newRow("položka: název") << "polozka"
+                                        << "meNazev" << QStringLiteral("Hb \u2713")
+                                        << ZpravaOZnaku(QStringLiteral("\u2713"), QStringLiteral("U+2713"));
+        QTest::newRow("měření: poznámka") << "mereni"
+                                          << "mePoznamka" << QStringLiteral("po ") + smajlik
+                                          << ZpravaOZnaku(smajlik, QStringLiteral("U+1F600"));
+    }
+    void neulozitelnyZnak() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, pole);
+        QFETCH(QString, zadano);
+        QFETCH(QString, zprava);
+        // letters of Central Europe that Windows-1250 has
+        const QString opraveno = QStringLiteral("Łódź Ää ß ŕ");
+        QString napsano, poPrvnim, fokus;
+        QStringList textyPoPrvnim;
+        bool zustalOtevren = false;
+        TestPomoc::NaModalnimOkne(
+            [&](QWidget* w) {
+                auto* entry = Prvek<QLineEdit>(w, pole);
+                entry->setText(zadano);
+                napsano = entry->text();
+                Klik(w, QStringLiteral("btnUlozit"));
+                zustalOtevren = w->isVisible();
+                poPrvnim = entry->text();
+                fokus = Fokus(w);
+                textyPoPrvnim = Texty();
+                entry->setText(opraveno);
+                Klik(w, QStringLiteral("btnUlozit"));
+                if (w->isVisible())
+                    Klik(w, QStringLiteral("btnZpet"));
+            },
+            "TDialogRegistru");
+        int id = -1;
+        const int adam = Id(QStringLiteral("SELECT id_osoba FROM osoba WHERE jmeno = 'Adam'"));
+        QString dotaz;
+        if (dialog == QLatin1String("osoba")) {
+            QVERIFY(NovaOsoba(id));
+            dotaz = QStringLiteral("SELECT jmeno FROM osoba WHERE id_osoba = %1");
+        } else if (dialog == QLatin1String("karta")) {
+            QVERIFY(ZalozKartu(id, QStringLiteral("Játra")));
+            dotaz = QStringLiteral("SELECT nazev FROM karta WHERE id_karta = %1");
+        } else if (dialog == QLatin1String("polozka")) {
+            QVERIFY(ZalozPolozku(id, 1, QStringLiteral("Hb"), QStringLiteral("1"), QStringLiteral("2")));
+            dotaz = QStringLiteral("SELECT nazev FROM polozka WHERE id_polozka = %1");
+        } else {
+            QVERIFY(ZalozMereni(id, adam, QDate(2024, 1, 2), QTime(10, 0)));
+            dotaz = QStringLiteral("SELECT poznamka FROM mereni WHERE id_mereni = %1");
+        }
+        QVERIFY(zustalOtevren);
+        QCOMPARE(poPrvnim, napsano); // the text stays as typed
+        QCOMPARE(fokus, pole);
+        QCOMPARE(textyPoPrvnim, QStringList{zprava});
+        QCOMPARE(m_sb->Zpravy().Zpravy().value(0).druh, QStringLiteral("I"));
+        // saved once, with the corrected text and nothing else
+        QCOMPARE(Texty(), QStringList{zprava});
+        QVERIFY(id > 0);
+        QCOMPARE(Dotaz(dotaz.arg(id)), (QList<QVariantList>{{opraveno}}));
     }
 };
 
