@@ -2,7 +2,9 @@
 // temporary folder.
 #include "DllRozhrani.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -292,6 +294,42 @@ private slots:
         const QString klic = QStringLiteral("Software\\Zamceno\\Program\\");
         QCOMPARE(ZapisRetezec(U(klic), u"x", u"y"), uint8_t(0));
         QCOMPARE(ZapisInteger(U(klic), u"n", 1), uint8_t(0));
+    }
+
+    // The settings may hold a server password: a new settings file is readable by its owner only,
+    // also after later writes; an existing one keeps the permissions its owner gave it.
+    void souborJenProVlastnika_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("predtim"); // -1: no file yet
+        QTest::addColumn<int>("potom");
+        const int vlastnik = int(QFile::ReadOwner | QFile::WriteOwner);
+        const int skupina = vlastnik | int(QFile::ReadGroup);
+        QTest::newRow("nový soubor") << "Novy" << -1 << vlastnik;
+        QTest::newRow("existující čitelný skupinou") << "Skupina" << skupina << skupina;
+    }
+    void souborJenProVlastnika() {
+        QFETCH(QString, program);
+        QFETCH(int, predtim);
+        QFETCH(int, potom);
+        const QFile::Permissions maska = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        const QString soubor = m_slozka.filePath(QStringLiteral("Soukromi/%1.conf").arg(program));
+        if (predtim >= 0) {
+            QVERIFY(QDir().mkpath(QFileInfo(soubor).absolutePath()));
+            QFile f(soubor);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            QVERIFY(QFile::setPermissions(soubor, QFile::Permissions(predtim)));
+        }
+        const QString klic = QStringLiteral("Software\\Soukromi\\%1\\").arg(program);
+        QCOMPARE(ZapisRetezec(U(klic), u"db_heslo", u"tajne"), uint8_t(1));
+        QCOMPARE(int(QFile::permissions(soubor) & maska), potom);
+        QCOMPARE(ZapisDatum(U(klic), u"datum", 45000.0), uint8_t(1));
+        QCOMPARE(int(QFile::permissions(soubor) & maska), potom);
+        const char16_t* t = nullptr;
+        QCOMPARE(CtiRetezec(U(klic), u"db_heslo", &t), uint8_t(1));
+        QCOMPARE(QString::fromUtf16(t), QStringLiteral("tajne"));
     }
 };
 

@@ -8,6 +8,9 @@
 #include "DllPomocne.h"
 #include "DllRozhrani.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
@@ -53,11 +56,28 @@ QVariant Cti(const char16_t* klic, const char16_t* jmeno) {
     return s->value(nazev);
 }
 
+// The settings may hold the password of a database server: a settings file is created readable by
+// its owner only, and QSettings keeps the permissions of the file it rewrites.
+void ZalozSoukromySoubor(const QSettings& s) {
+#ifndef Q_OS_WIN
+    const QString soubor = s.fileName();
+    if (soubor.isEmpty() || QFileInfo::exists(soubor))
+        return;
+    QDir().mkpath(QFileInfo(soubor).absolutePath());
+    QFile f(soubor);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        f.close();
+#else
+    Q_UNUSED(s);
+#endif
+}
+
 uint8_t Zapis(const char16_t* klic, const char16_t* jmeno, const QVariant& hodnota) {
     const QString nazev = Text(jmeno);
     if (nazev.isEmpty())
         return 0;
     const auto s = OtevriKlic(Text(klic));
+    ZalozSoukromySoubor(*s);
     if (!s->isWritable())
         return 0;
     s->setValue(nazev, hodnota);
