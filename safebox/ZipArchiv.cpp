@@ -1,29 +1,19 @@
 #include "ZipArchiv.h"
 
+#include "BezpecneSoubory.h"
 #include "Zip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QScopeGuard>
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace ZipArchiv {
 
 namespace {
-
-std::filesystem::path SystemovaCesta(const QString& cesta) {
-#ifdef _WIN32
-    return std::filesystem::path(cesta.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(cesta).toStdString());
-#endif
-}
 
 // A name beside `archiv` that no file has yet; the archive is built there before it replaces `archiv`.
 QString DocasneJmeno(const QString& archiv) {
@@ -70,13 +60,13 @@ bool ZalohujSoubor(const QString& soubor, const QString& archiv) {
         return false;
     }
 
-    // Only a complete, checked archive replaces the previous one of the same name.
-    std::error_code chyba;
-    std::filesystem::rename(SystemovaCesta(docasny), SystemovaCesta(archiv), chyba);
-    if (chyba)
+    // Only a complete, checked archive that is on the disk replaces the previous one of the same
+    // name, by a rename (never a copy); the folder is flushed after it.
+    if (BezpecneSoubory::Synchronizuj(docasny).JeChyba() ||
+        BezpecneSoubory::PresunSNahrazenim(docasny, archiv).JeChyba())
         return false;
     uklid.dismiss();
-    return true;
+    return !BezpecneSoubory::SynchronizujSlozku(QFileInfo(archiv).absolutePath()).JeChyba();
 }
 
 bool ObnovSoubor(const QString& archiv, const QString& jmenoSouboru, const QString& slozka) {
@@ -94,16 +84,16 @@ bool ObnovSoubor(const QString& archiv, const QString& jmenoSouboru, const QStri
         if (!nalezeny)
             return false;
 
-        // QSaveFile writes beside the target and renames only on commit(); without it the temporary
-        // is removed.
-        QSaveFile cil(QDir(slozka).filePath(jmenoSouboru));
-        if (!cil.open(QIODevice::WriteOnly))
+        // Written beside the target, owner-only (or as private as a file it replaces), flushed and
+        // renamed into place only when whole; without that the temporary file is removed.
+        BezpecneSoubory::TNovySoubor cil(QDir(slozka).filePath(jmenoSouboru));
+        if (!cil.Otevri())
             return false;
         Zip::PrectiZaznam(za.get(), *nalezeny, [&cil](const char* data, qint64 delka) {
-            if (cil.write(data, delka) != delka)
-                throw Zip::EZip(cil.errorString());
+            if (!cil.Zapis(data, delka))
+                throw Zip::EZip(cil.Chyba().text);
         });
-        return cil.commit();
+        return cil.Potvrd();
     } catch (const Zip::EZip&) {
         return false;
     }

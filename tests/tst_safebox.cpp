@@ -2,6 +2,7 @@
 // dialogs are driven by the test, the archives are real zip files.
 #include "DllRozhrani.h"
 #include "ModalniDialog.h"
+#include "Poruchy.h"
 #include "TestSoubory.h"
 
 #include <QComboBox>
@@ -17,11 +18,23 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
 
 using namespace TestPomoc;
+
+// The permission bits of a file (owner, group, others).
+int Prava(const QString& soubor) {
+    const QFile::Permissions bity = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    return int(QFile::permissions(soubor) & bity);
+}
+const int JenVlastnik = int(QFile::ReadOwner | QFile::WriteOwner);
+const int ProVsechny = int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+const int SeSkupinou = int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 
 // What the test saw of a file dialog before it answered it.
 struct VidenyDialog {
@@ -62,6 +75,13 @@ private slots:
     void zrusenaObnovaNicNezmeni();
     void neuspesnaObnovaNicNenecha_data();
     void neuspesnaObnovaNicNenecha();
+
+    void archivJenProVlastnika_data();
+    void archivJenProVlastnika();
+    void obnovenySouborSoukromy_data();
+    void obnovenySouborSoukromy();
+    void zapisNaDiskSelze_data();
+    void zapisNaDiskSelze();
 
 private:
     // Answers the next file dialog: chooses `cesta`, or cancels when it is empty.
@@ -384,6 +404,87 @@ void TestSafebox::neuspesnaObnovaNicNenecha() {
     QCOMPARE(Obsah(m_data), obsahPredtim); // no partly written or temporary file
     if (predchozi)
         QCOMPARE(Precti(m_databaze), QByteArray("predchozi databaze"));
+}
+
+// Archives hold persons' data: readable by their owner only, also when they replace a readable one.
+void TestSafebox::archivJenProVlastnika_data() {
+    QTest::addColumn<bool>("predchozi");
+    QTest::newRow("nový archiv") << false;
+    QTest::newRow("nahradí archiv čitelný všemi") << true;
+}
+
+void TestSafebox::archivJenProVlastnika() {
+    QFETCH(bool, predchozi);
+    QVERIFY(Zapis(m_databaze, "databaze"));
+    if (predchozi) {
+        QVERIFY(Zapis(Archiv(m_zalohy), "predchozi archiv"));
+        QVERIFY(QFile::setPermissions(Archiv(m_zalohy), QFile::Permissions(ProVsechny)));
+    }
+    const char16_t* slozka = u"";
+    Odpovez(m_zalohy);
+    QCOMPARE(m_zalohujDB(U(m_databaze), &slozka, nullptr), uint8_t(1));
+    QCOMPARE(Prava(Archiv(m_zalohy)), JenVlastnik);
+    QCOMPARE(PrectiZip(Archiv(m_zalohy)).value(0).data, QByteArray("databaze"));
+}
+
+// The extracted file is as private as the file it replaces; a new one is the owner's only.
+void TestSafebox::obnovenySouborSoukromy_data() {
+    QTest::addColumn<int>("predtim"); // -1: no file there
+    QTest::addColumn<int>("potom");
+    QTest::newRow("bez předchozího souboru") << -1 << JenVlastnik;
+    QTest::newRow("předchozí čitelný skupinou") << SeSkupinou << SeSkupinou;
+    QTest::newRow("předchozí jen pro vlastníka") << JenVlastnik << JenVlastnik;
+}
+
+void TestSafebox::obnovenySouborSoukromy() {
+    QFETCH(int, predtim);
+    QFETCH(int, potom);
+    QVERIFY(VytvorZip(Archiv(m_zalohy), {{"kalmedo.fdb", "ze zalohy", ZIP_CM_DEFLATE}}));
+    if (predtim >= 0) {
+        QVERIFY(Zapis(m_databaze, "predchozi"));
+        QVERIFY(QFile::setPermissions(m_databaze, QFile::Permissions(predtim)));
+    }
+    Odpovez(Archiv(m_zalohy));
+    QCOMPARE(m_obnovDB(u"kalmedo", U(m_zalohy), U(m_data + u'/')), uint8_t(1));
+    QCOMPARE(Precti(m_databaze), QByteArray("ze zalohy"));
+    QCOMPARE(Prava(m_databaze), potom);
+}
+
+// A write that the disk does not confirm (flush or close failing) is a failure: nothing of it is
+// left and the previous file stays as it was.
+void TestSafebox::zapisNaDiskSelze_data() {
+    QTest::addColumn<bool>("obnova");
+    QTest::addColumn<QByteArray>("volani");
+    QTest::newRow("záloha: flush archivu") << false << QByteArray("fsync");
+    QTest::newRow("obnova: flush databáze") << true << QByteArray("fsync");
+    QTest::newRow("obnova: zavření databáze") << true << QByteArray("close");
+}
+
+void TestSafebox::zapisNaDiskSelze() {
+    QFETCH(bool, obnova);
+    QFETCH(QByteArray, volani);
+    if (!TPorucha::Dostupna())
+        QSKIP("the fault library is not preloaded");
+    const QByteArray predchozi = "predchozi soubor";
+    QVERIFY(Zapis(m_databaze, obnova ? predchozi : QByteArray("databaze")));
+    if (obnova)
+        QVERIFY(VytvorZip(Archiv(m_zalohy), {{"kalmedo.fdb", "ze zalohy", ZIP_CM_DEFLATE}}));
+    else
+        QVERIFY(Zapis(Archiv(m_zalohy), predchozi));
+    const QString slozkaSouboru = obnova ? m_data : m_zalohy;
+    const QStringList obsahPredtim = Obsah(slozkaSouboru);
+
+    // the file being written carries ".part" until it takes its place
+    TPorucha porucha(volani.constData(), ".part", EIO, -1);
+    const char16_t* slozka = u"";
+    Odpovez(obnova ? Archiv(m_zalohy) : m_zalohy);
+    const uint8_t vysledek = obnova ? m_obnovDB(u"kalmedo", U(m_zalohy), U(m_data + u'/'))
+                                    : m_zalohujDB(U(m_databaze), &slozka, nullptr);
+
+    QVERIFY(porucha.Zasahy() >= 1);
+    QCOMPARE(vysledek, uint8_t(0));
+    QCOMPARE(Obsah(slozkaSouboru), obsahPredtim);
+    QCOMPARE(Precti(obnova ? m_databaze : Archiv(m_zalohy)), predchozi);
 }
 
 QTEST_MAIN(TestSafebox)

@@ -192,6 +192,7 @@ private slots:
     void nepovedenyKrok1();
     void zalohuPredPovysenimNelzeZapsat_data();
     void zalohuPredPovysenimNelzeZapsat();
+    void zalohaPredPovysenimNenechaDocasnySoubor();
 
     void zalohaAObnovaVratiDatabazi();
     void neprovedenaZalohaNicNemeni_data();
@@ -363,6 +364,9 @@ void TestZaloha::povyseniZeStarsiVerze() {
     QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
     QCOMPARE(Obsah(m_s->Zalohy()), QStringList{Dnes() + QStringLiteral(".zip")});
     QCOMPARE(Indexy(), QStringList({"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA"}));
+    // readable by the owner only, as the database
+    QCOMPARE(int(QFile::permissions(ArchivPredPovysenim())) & 0x7077,
+             int(QFile::ReadOwner | QFile::WriteOwner));
     const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
     QCOMPARE(zaznamy["kalmedo.fdb"].metoda, int(ZIP_CM_DEFLATE));
@@ -503,6 +507,31 @@ void TestZaloha::zalohuPredPovysenimNelzeZapsat() {
     // the next access opens the database again, still of version 1
     QCOMPARE(PocetSloupcu(QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")), 0);
     QCOMPARE(Verze(), QStringList{QStringLiteral("1 2020-01-02")});
+}
+
+// When libzip cannot put the archive in place and cannot remove its temporary file either, that
+// file ("yymmdd.zip.XXXXXX") is not left in Zalohy/; the upgrade does not run.
+void TestZaloha::zalohaPredPovysenimNenechaDocasnySoubor() {
+    if (!TestPomoc::TPorucha::Dostupna())
+        QSKIP("the fault library is not preloaded");
+    PripravVerzi1();
+    const QByteArray docasny = (Dnes() + QStringLiteral(".zip.")).toUtf8();
+    TestPomoc::TPorucha prejmenovani("rename", docasny.constData(), EIO, -1);
+    TestPomoc::TPorucha smazani("unlink", docasny.constData(), EACCES, 1);
+
+    QStringList boxy;
+    {
+        TestPomoc::TZachytavacBoxu zachytavac;
+        Spust();
+        boxy = zachytavac.Texty();
+    }
+
+    QCOMPARE(prejmenovani.Zasahy(), 2); // the rename, then libzip's removal of its temporary file
+    QCOMPARE(boxy.size(), 1);
+    QVERIFY2(boxy[0].contains(Dnes() + QStringLiteral(".zip")), qPrintable(boxy[0]));
+    QCOMPARE(Obsah(m_s->Zalohy()), QStringList());
+    QCOMPARE(m_s->Zpravy().Texty(), QStringList());
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 1"));
 }
 
 // --- backup and restore commands -------------------------------------------------------------

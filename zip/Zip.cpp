@@ -81,7 +81,17 @@ QString JmenoZaznamu(zip_t* za, zip_uint64_t index) {
     return QString::fromUtf8(ulozene);
 }
 
-QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList& soubory) {
+namespace {
+
+// What libzip writes beside `archiv` ("<name>.XXXXXX") before renaming it over the archive.
+QStringList DocasneSoubory(const QString& archiv) {
+    const QFileInfo info(archiv);
+    return QDir(info.absolutePath())
+        .entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// The archive `archiv` opened with `priznaky`, the files added, written.
+QStringList Pridej(const QString& archiv, int priznaky, const QStringList& soubory) {
     TArchiv za = Otevri(archiv, priznaky);
     QStringList pridane;
     for (const QString& soubor : soubory) {
@@ -115,6 +125,35 @@ QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList
     if (zmeneno)
         Zavri(za);
     return pridane;
+}
+
+} // namespace
+
+QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList& soubory) {
+    // A new archive is readable by its owner only: libzip gives the file it writes the permissions of
+    // the archive it replaces, here an empty one made for it (which libzip takes only to truncate).
+    bool zalozen = false;
+    if (!QFileInfo::exists(archiv)) {
+        QFile novy(archiv);
+        zalozen = novy.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner);
+        if (zalozen)
+            priznaky |= ZIP_TRUNCATE;
+    }
+    const QStringList predtim = DocasneSoubory(archiv);
+    try {
+        QStringList pridane = Pridej(archiv, priznaky, soubory);
+        if (zalozen && QFileInfo(archiv).size() == 0)
+            QFile::remove(archiv); // nothing was added: no archive, as before
+        return pridane;
+    } catch (const EZip&) {
+        // libzip removes its temporary file when writing fails, unless that removal fails too
+        for (const QString& jmeno : DocasneSoubory(archiv))
+            if (!predtim.contains(jmeno))
+                QFile::remove(QFileInfo(archiv).absoluteDir().filePath(jmeno));
+        if (zalozen && QFileInfo(archiv).size() == 0)
+            QFile::remove(archiv);
+        throw;
+    }
 }
 
 void PrectiZaznam(zip_t* za, zip_uint64_t index, const std::function<void(const char*, qint64)>& prijemce) {

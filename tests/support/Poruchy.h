@@ -1,7 +1,7 @@
 // Faults of file operations for tests, injected by the library poruchy that CTest preloads into
 // the test program (LD_PRELOAD). While a TPorucha lives, the chosen calls of the C library
 // ("rename", "unlink", "fsync", "close") on a path that contains the given text fail with the
-// given error number.
+// given error number. Several may live at once; the first one to go clears them all.
 #pragma once
 
 #include <dlfcn.h>
@@ -21,7 +21,7 @@ public:
     TPorucha(const TPorucha&) = delete;
     TPorucha& operator=(const TPorucha&) = delete;
 
-    // How many calls have failed so far.
+    // How many calls have failed so far (by any fault set since none was left).
     int Zasahy() const { return Zasahu()(); }
 
 private:

@@ -1,7 +1,7 @@
 // Fault injection for tests: preloaded into a test program (LD_PRELOAD), it makes chosen calls of
 // the C library fail with a chosen error number while the path they work on contains a given
-// text. A test sets the fault through the exports below (found with dlsym); without a fault every
-// call goes straight through.
+// text. A test sets faults through the exports below (found with dlsym): each added fault holds
+// until cleared; without one every call goes straight through.
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -22,7 +23,7 @@ struct TPorucha {
 };
 
 std::mutex g_zamek;
-TPorucha g_porucha;
+std::vector<TPorucha> g_poruchy; // each set fault, until cleared
 std::atomic<bool> g_aktivni{false};
 std::atomic<int> g_zasahu{0};
 
@@ -43,16 +44,17 @@ bool Selze(const char* funkce, const char* cesta, const char* cesta2 = nullptr) 
     if (!g_aktivni.load())
         return false;
     std::lock_guard<std::mutex> zamek(g_zamek);
-    if (g_porucha.zbyva == 0 || g_porucha.funkce != funkce)
-        return false;
-    const auto obsahuje = [](const char* c) { return c && std::strstr(c, g_porucha.cast.c_str()); };
-    if (!obsahuje(cesta) && !obsahuje(cesta2))
-        return false;
-    if (g_porucha.zbyva > 0 && --g_porucha.zbyva == 0)
-        g_aktivni.store(false);
-    ++g_zasahu;
-    errno = g_porucha.chyba;
-    return true;
+    for (TPorucha& porucha : g_poruchy) {
+        const auto obsahuje = [&porucha](const char* c) { return c && std::strstr(c, porucha.cast.c_str()); };
+        if (porucha.zbyva == 0 || porucha.funkce != funkce || (!obsahuje(cesta) && !obsahuje(cesta2)))
+            continue;
+        if (porucha.zbyva > 0)
+            --porucha.zbyva;
+        ++g_zasahu;
+        errno = porucha.chyba;
+        return true;
+    }
+    return false;
 }
 
 bool SelzeDeskriptor(const char* funkce, int fd) {
@@ -69,14 +71,15 @@ extern "C" {
 __attribute__((visibility("default"))) void PoruchaNastav(const char* funkce, const char* cast, int chyba,
                                                           int pocet) {
     std::lock_guard<std::mutex> zamek(g_zamek);
-    g_porucha = {funkce, cast, chyba, pocet};
-    g_zasahu = 0;
-    g_aktivni.store(pocet != 0);
+    if (g_poruchy.empty())
+        g_zasahu = 0;
+    g_poruchy.push_back({funkce, cast, chyba, pocet});
+    g_aktivni.store(true);
 }
 
 __attribute__((visibility("default"))) void PoruchaZrus() {
     std::lock_guard<std::mutex> zamek(g_zamek);
-    g_porucha = {};
+    g_poruchy.clear();
     g_aktivni.store(false);
 }
 
