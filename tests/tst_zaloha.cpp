@@ -828,7 +828,7 @@ void TestZaloha::obnovaOveriObnovenySoubor() {
         m_s->Zpravy().Vymaz();
         Spust();
         QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
-        QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
+        QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
         QCOMPARE(Osoby(), QStringList{QStringLiteral("Ze zálohy")});
     }
 }
