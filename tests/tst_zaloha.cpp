@@ -29,6 +29,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -638,6 +639,8 @@ void TestZaloha::neprovedenaObnovaVratiDatabazi_data() {
     QTest::newRow("prázdný soubor") << QStringLiteral("prazdny");
     QTest::newRow("není zip") << QStringLiteral("nezip");
     QTest::newRow("useknutý archiv") << QStringLiteral("useknuty");
+    // a database the disk does not confirm (its flush fails) is no restore
+    QTest::newRow("zápis na disk selže") << QStringLiteral("flush");
 }
 
 void TestZaloha::neprovedenaObnovaVratiDatabazi() {
@@ -662,7 +665,15 @@ void TestZaloha::neprovedenaObnovaVratiDatabazi() {
         QVERIFY(VytvorZip(cesta, {{"kalmedo.fdb", predtim}}));
         const QByteArray cely = Precti(cesta);
         QVERIFY(Zapis(cesta, cely.left(cely.size() / 2)));
+    } else if (archiv == QLatin1String("flush")) {
+        if (!TestPomoc::TPorucha::Dostupna())
+            QSKIP("the fault library is not preloaded");
+        QVERIFY(VytvorZip(cesta, {{"kalmedo.fdb", predtim}}));
     }
+    // the restored file is written as "kalmedo.fdb.XXXXXXXX.part" until it takes its place
+    std::optional<TestPomoc::TPorucha> porucha;
+    if (archiv == QLatin1String("flush"))
+        porucha.emplace("fsync", "kalmedo.fdb.", EIO, -1);
 
     bool odlozena = false;
     auto videny = std::make_shared<VidenyDialog>();
@@ -684,6 +695,7 @@ void TestZaloha::neprovedenaObnovaVratiDatabazi() {
 
     QVERIFY(videny->zobrazen);
     QVERIFY(odlozena);
+    QVERIFY(!porucha || porucha->Zasahy() >= 1);
     QCOMPARE(videny->slozka, m_slozka);
     // no restart question follows
     QCOMPARE(m_s->Zpravy().Texty(), QStringList{QStringLiteral("Obnova nebyla provedena.")});
