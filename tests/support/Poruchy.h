@@ -4,7 +4,12 @@
 // given error number. Several may live at once; the first one to go clears them all.
 #pragma once
 
+#include <QtGlobal>
+
+#if __has_include(<dlfcn.h>)
 #include <dlfcn.h>
+#define KALMEDO_PORUCHY 1
+#endif
 
 namespace TestPomoc {
 
@@ -15,22 +20,40 @@ public:
 
     // `pocet` calls fail (-1: every one while the object lives).
     TPorucha(const char* funkce, const char* castCesty, int chyba, int pocet = 1) {
-        Nastav()(funkce, castCesty, chyba, pocet);
+        if (Dostupna())
+            Nastav()(funkce, castCesty, chyba, pocet);
     }
-    ~TPorucha() { Zrus()(); }
+    ~TPorucha() {
+        if (Dostupna())
+            Zrus()();
+    }
     TPorucha(const TPorucha&) = delete;
     TPorucha& operator=(const TPorucha&) = delete;
 
     // How many calls have failed so far (by any fault set since none was left).
-    int Zasahy() const { return Zasahu()(); }
+    int Zasahy() const { return Dostupna() ? Zasahu()() : 0; }
 
 private:
     using TNastav = void (*)(const char*, const char*, int, int);
     using TZrus = void (*)();
     using TZasahu = int (*)();
-    static TNastav Nastav() { return reinterpret_cast<TNastav>(dlsym(RTLD_DEFAULT, "PoruchaNastav")); }
-    static TZrus Zrus() { return reinterpret_cast<TZrus>(dlsym(RTLD_DEFAULT, "PoruchaZrus")); }
-    static TZasahu Zasahu() { return reinterpret_cast<TZasahu>(dlsym(RTLD_DEFAULT, "PoruchaZasahu")); }
+    static void* Funkce(const char* jmeno) {
+#ifdef KALMEDO_PORUCHY
+        return dlsym(RTLD_DEFAULT, jmeno);
+#else
+        Q_UNUSED(jmeno);
+        return nullptr;
+#endif
+    }
+    static TNastav Nastav() {
+        return reinterpret_cast<TNastav>(Funkce("PoruchaNastav"));
+    }
+    static TZrus Zrus() {
+        return reinterpret_cast<TZrus>(Funkce("PoruchaZrus"));
+    }
+    static TZasahu Zasahu() {
+        return reinterpret_cast<TZasahu>(Funkce("PoruchaZasahu"));
+    }
 };
 
 } // namespace TestPomoc
