@@ -83,7 +83,10 @@ TFormHlavni::TFormHlavni(const QString& appDir, QWidget* parent) : QMainWindow(p
 
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TFormHlavni::AktualizujOkenniAkce);
     if (Ukonceni::TOznamovatel* oznamovatel = Ukonceni::Oznamovatel())
-        connect(oznamovatel, &Ukonceni::TOznamovatel::Pozadavek, this, &TFormHlavni::UkonciNaPozadavek);
+        // Queued: the window closes, and the engine detaches, after the pipe's notifier has
+        // returned; a detach inside its activation left the engine spinning and never ended.
+        connect(oznamovatel, &Ukonceni::TOznamovatel::Pozadavek, this, &TFormHlavni::UkonciNaPozadavek,
+                Qt::QueuedConnection);
 
     // An error that start-up does not catch (opening the database, the backup before an upgrade)
     // is reported by the default error handling; the rest of start-up is skipped.
