@@ -32,7 +32,8 @@ void TImport::VymazTemp() {
 }
 
 void TImport::RozbalSoubory(const QString& archiv) {
-    RozbalStranky(archiv, m_slozkaTemp);
+    for (const QString& hlaseni : RozbalStranky(archiv, m_slozkaTemp).hlaseni)
+        Zpravy::Informace(m_vlastnik, hlaseni);
 }
 
 Databaze::TVlastniTransakce& TImport::Stranka() {

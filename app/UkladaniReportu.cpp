@@ -52,18 +52,22 @@ bool TUkladaniReportu::Prerus(const QString& text) {
     return false;
 }
 
-bool TUkladaniReportu::KrokKarta(const QString& nazev, int& idKarty) {
-    idKarty = ZjistiIdKarty(nazev);
-    if (idKarty == -1)
+// Names are looked up as the register dialogs store them, trimmed; a name that is empty then is
+// never registered.
+bool TUkladaniReportu::KrokKarta(const QString& nazevStranky, int& idKarty) {
+    const QString nazev = Formaty::Orizni(nazevStranky);
+    idKarty = nazev.isEmpty() ? -1 : ZjistiIdKarty(nazev);
+    if (idKarty == -1 && !nazev.isEmpty())
         ZalozKartu(idKarty, nazev);
     if (idKarty == -1)
         return Prerus(QStringLiteral("Karta nemá přiřazeno ID. Zpracování bude přerušeno."));
     return true;
 }
 
-bool TUkladaniReportu::KrokOsoba(const QString& jmeno, int& idOsoby) {
-    idOsoby = ZjistiIdOsoby(jmeno);
-    if (idOsoby == -1 &&
+bool TUkladaniReportu::KrokOsoba(const QString& jmenoStranky, int& idOsoby) {
+    const QString jmeno = Formaty::Orizni(jmenoStranky);
+    idOsoby = jmeno.isEmpty() ? -1 : ZjistiIdOsoby(jmeno);
+    if (idOsoby == -1 && !jmeno.isEmpty() &&
         Zpravy::Otazka(m_import.Vlastnik(), QStringLiteral("Osoba ") + jmeno +
                                                 QStringLiteral(" nenalezena. Přejete si jí zaevidovat?")))
         ZalozOsobu(idOsoby, jmeno);
@@ -109,16 +113,18 @@ bool TUkladaniReportu::VymazHodnotyMereni(int idMereni) {
     return true;
 }
 
-int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazev, const QString& dolni,
+int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazevStranky, const QString& dolni,
                                   const QString& horni) {
+    const QString nazev = Formaty::Orizni(nazevStranky);
     // The run remembers the items it has found or registered: a page of 50 rows asks the database
-    // once per item, not once per row of every page.
+    // once per item, not once per row of every page. A row without a name (also broken row
+    // markup) opens no dialog.
     const QPair<int, QString> klic(idKarty, nazev);
     int idPolozky = m_import.Polozky.value(klic, -1);
-    if (idPolozky < 0)
+    if (idPolozky < 0 && !nazev.isEmpty())
         idPolozky = ZjistiIdPolozky(idKarty, nazev);
     // -2 is a failed look-up, reported there already: no dialog for it.
-    if (idPolozky == -1)
+    if (idPolozky == -1 && !nazev.isEmpty())
         ZalozPolozku(idPolozky, idKarty, nazev, dolni, horni);
     if (idPolozky > 0)
         m_import.Polozky.insert(klic, idPolozky);

@@ -13,13 +13,22 @@ namespace {
         QStringLiteral("Soubor %1 z archivu %2 se nepodařilo rozbalit: %3").arg(jmeno, archiv, duvod));
 }
 
+// Stops the reading of an entry that has passed the size bound.
+struct TPrilisVelka {};
+
+// The bound as the message states it: whole megabytes, else bytes.
+QString Velikost(qint64 bajty) {
+    constexpr qint64 MB = 1024 * 1024;
+    return bajty % MB == 0 ? QStringLiteral("%1 MB").arg(bajty / MB) : QStringLiteral("%1 B").arg(bajty);
+}
+
 } // namespace
 
 bool JeStrankaReportu(const QString& holeJmeno) {
     return holeJmeno.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive);
 }
 
-QStringList RozbalStranky(const QString& archiv, const QString& cil) {
+TRozbaleni RozbalStranky(const QString& archiv, const QString& cil, const TMezeRozbaleni& meze) {
     Zip::TArchiv za;
     try {
         za = Zip::Otevri(archiv, ZIP_RDONLY);
@@ -33,7 +42,13 @@ QStringList RozbalStranky(const QString& archiv, const QString& cil) {
     if (!QDir().mkpath(slozka))
         throw EChyba(QStringLiteral("Složku %1 se nepodařilo vytvořit.").arg(slozka));
 
-    QStringList zapsane;
+    TRozbaleni vysledek;
+    const auto prilisVelka = [&](const QString& jmeno) {
+        vysledek.hlaseni << QStringLiteral("Soubor %1 z archivu %2 je větší než %3, nebude zpracován.")
+                                .arg(jmeno, archiv, Velikost(meze.velikostStranky));
+    };
+    int rozbaleno = 0;
+    QStringList vynechane;
     const zip_int64_t pocet = zip_get_num_entries(za.get(), 0);
     for (zip_int64_t i = 0; i < pocet; ++i) {
         QString jmeno;
@@ -44,22 +59,51 @@ QStringList RozbalStranky(const QString& archiv, const QString& cil) {
         }
         if (!JeStrankaReportu(jmeno))
             continue;
+        if (rozbaleno >= meze.pocetStranek) {
+            vynechane << jmeno;
+            continue;
+        }
+        ++rozbaleno;
+
+        // A size the archive states above the bound is refused before anything is written; the
+        // count while writing catches a stated size that lies.
+        zip_stat_t stav;
+        zip_stat_init(&stav);
+        if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &stav) == 0 && (stav.valid & ZIP_STAT_SIZE) &&
+            stav.size > zip_uint64_t(meze.velikostStranky)) {
+            prilisVelka(jmeno);
+            continue;
+        }
 
         QSaveFile vystup(slozka + jmeno);
         if (!vystup.open(QIODevice::WriteOnly))
             ChybaPolozky(archiv, jmeno, vystup.errorString());
+        qint64 zapsano = 0;
         try {
             Zip::PrectiZaznam(za.get(), zip_uint64_t(i), [&](const char* data, qint64 delka) {
+                zapsano += delka;
+                if (zapsano > meze.velikostStranky)
+                    throw TPrilisVelka{};
                 if (vystup.write(data, delka) != delka)
                     ChybaPolozky(archiv, jmeno, vystup.errorString());
             });
+        } catch (const TPrilisVelka&) {
+            vystup.cancelWriting(); // the partial file is removed, an existing one stays
+            prilisVelka(jmeno);
+            continue;
         } catch (const Zip::EZip& e) {
             ChybaPolozky(archiv, jmeno, e.Text());
         }
         if (!vystup.commit())
             ChybaPolozky(archiv, jmeno, vystup.errorString());
-        zapsane.removeAll(jmeno);
-        zapsane.append(jmeno);
+        vysledek.zapsane.removeAll(jmeno);
+        vysledek.zapsane.append(jmeno);
     }
-    return zapsane;
+    if (!vynechane.isEmpty())
+        vysledek.hlaseni << QStringLiteral(
+                                "Archiv %1 obsahuje více než %2 stránek reportu. Dalších %3 stránek "
+                                "nebude zpracováno (první z nich: %4).")
+                                .arg(archiv, QString::number(meze.pocetStranek),
+                                     QString::number(vynechane.size()), vynechane.constFirst());
+    return vysledek;
 }

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QStringEncoder>
 #include <QTest>
 #include <QTime>
+#include <QtEndian>
 
 #include <zip.h>
 
@@ -730,6 +732,28 @@ private slots:
             << QStringList{QStringLiteral("Čas testu: 12.03.2015 10:30"), QString()} << QStringList{karta}
             << QList<int>{6} << QStringList{OtazkaOsoba, MereniBezId, Preruseno} << QList<int>{1, 1, 0, 0}
             << QStringList();
+        const QString bezIdPolozky = QStringLiteral(
+            "I:Položka testování nemá přiřazeno ID. Zpracování bude pokračovat další položkou.");
+        QTest::newRow("karta bez názvu")
+            << QStringList{QStringLiteral(">Minerály<"), QStringLiteral("> \t <")} << QStringList()
+            << QList<int>()
+            << QStringList{QStringLiteral("I:Karta nemá přiřazeno ID. Zpracování bude přerušeno."), Preruseno}
+            << QList<int>{0, 0, 0, 0} << QStringList();
+        QTest::newRow("osoba bez jména")
+            << QStringList{QStringLiteral("Jana Nováková"), QStringLiteral(" ")} << QStringList{karta}
+            << QList<int>()
+            << QStringList{QStringLiteral("I:Osoba nemá přiřazeno ID. Zpracování bude přerušeno."), Preruseno}
+            << QList<int>{1, 0, 0, 0} << QStringList();
+        QTest::newRow("položka bez názvu")
+            << QStringList{QStringLiteral(">Vápník<"), QStringLiteral(">  <")}
+            << QStringList{karta, mereni, polozka} << QList<int>{6}
+            << QStringList{OtazkaOsoba, bezIdPolozky, Dokonceno} << QList<int>{1, 1, 1, 1}
+            << QStringList{QStringLiteral("Hořčík 0.86")};
+        QTest::newRow("řádky s rozbitým značením")
+            << QStringList{QStringLiteral(">2,35</TD></TR>"), QStringLiteral(">2,35</TD></TR><TR junk<TR x>")}
+            << PrikladDialogy << QList<int>{6}
+            << QStringList{OtazkaOsoba, bezIdPolozky, bezIdPolozky, Dokonceno} << QList<int>{1, 1, 1, 2}
+            << QStringList{QStringLiteral("Hořčík 0.86"), QStringLiteral("Vápník 2.35")};
         QTest::newRow("položka zrušena")
             << QStringList() << QStringList{karta, mereni, QStringLiteral("TFormPolozka:btnZpet"), polozka}
             << QList<int>{6}
@@ -898,6 +922,137 @@ private slots:
         QCOMPARE(Pocet(QStringLiteral("hodnota")), 0);
     }
 
+    // Names with blanks around them are looked up as the dialogs store them, trimmed: the next
+    // import of the page finds its card, person and items and stores every value again.
+    void jmenaSMezerami_data() {
+        QTest::addColumn<QString>("stranka");
+        QTest::addColumn<QStringList>("nahrady");
+        QTest::addColumn<QString>("polozka");
+        QTest::newRow("český") << "report_cz.htm"
+                               << QStringList{QStringLiteral(">Minerály<"), QStringLiteral("> Minerály <"),
+                                              QStringLiteral(">Vápník<"), QStringLiteral(">  Vápník <")}
+                               << "Vápník";
+        QTest::newRow("slovenský") << "report_sk.htm" << QStringList{QStringLiteral("(Minerály)"),
+                                                                     QStringLiteral("( Minerály )"),
+                                                                     QStringLiteral("Meno:Jana"),
+                                                                     QStringLiteral("Meno: Jana"),
+                                                                     QStringLiteral(">Vápnik<"),
+                                                                     QStringLiteral("> Vápnik <")}
+                                   << "Vápnik";
+    }
+    void jmenaSMezerami() {
+        QFETCH(QString, stranka);
+        QFETCH(QStringList, nahrady);
+        QFETCH(QString, polozka);
+        KONTROLA(Importuj(Archiv({{QStringLiteral("report.htm"), Stranka(stranka, nahrady)}}),
+                          Dialogy(PrikladDialogy), {6}));
+        QCOMPARE(Zpravy(), (QStringList{OtazkaOsoba, Dokonceno}));
+
+        // The same page measured again later: only the new measurement is asked for.
+        const QString archiv = Archiv(
+            {{QStringLiteral("report.htm"),
+              Stranka(stranka, nahrady + QStringList{QStringLiteral("10:30"), QStringLiteral("11:45"),
+                                                     QStringLiteral(">2,35<"), QStringLiteral(">2,4<")})}},
+            QStringLiteral("druhy.zip"));
+        KONTROLA(Importuj(archiv, Dialogy({QStringLiteral("TFormMereni:btnUlozit")})));
+        QCOMPARE(Zpravy(), QStringList{Dokonceno});
+        QCOMPARE(Pocet(QStringLiteral("mereni")), 2);
+        QCOMPARE(Dotaz(QStringLiteral("SELECT nazev FROM karta")).value(0).value(0).toString(),
+                 QStringLiteral("Minerály"));
+        QCOMPARE(Dotaz(QStringLiteral("SELECT jmeno FROM osoba")).value(0).value(0).toString(),
+                 QStringLiteral("Jana Nováková"));
+        const QStringList hodnoty = HodnotyPolozek();
+        QCOMPARE(hodnoty.filter(polozka),
+                 (QStringList{polozka + QStringLiteral(" 2.35"), polozka + QStringLiteral(" 2.4")}));
+        QCOMPARE(hodnoty.size(), 4);
+    }
+
+    // A page with a byte-order mark is read in its own encoding and stores what its Windows-1250
+    // twin stores.
+    void kodovaniStranky_data() {
+        QTest::addColumn<int>("kodovani"); // QStringConverter::Encoding; -1 Windows-1250
+        QTest::newRow("Windows-1250") << -1;
+        QTest::newRow("UTF-8 s BOM") << int(QStringConverter::Utf8);
+        QTest::newRow("UTF-16LE s BOM") << int(QStringConverter::Utf16LE);
+        QTest::newRow("UTF-16BE s BOM") << int(QStringConverter::Utf16BE);
+    }
+    void kodovaniStranky() {
+        QFETCH(int, kodovani);
+        QByteArray obsah = Stranka(QStringLiteral("report_cz.htm"));
+        if (kodovani >= 0) {
+            QStringDecoder dekoder("windows-1250");
+            QStringEncoder koder(QStringConverter::Encoding(kodovani), QStringEncoder::Flag::WriteBom);
+            obsah = koder.encode(dekoder.decode(obsah));
+        }
+        KONTROLA(Importuj(Archiv({{QStringLiteral("report.htm"), obsah}}), Dialogy(PrikladDialogy), {6}));
+        QCOMPARE(Zpravy(), (QStringList{OtazkaOsoba, Dokonceno}));
+        QCOMPARE(UlozeneHodnoty(), PrikladCZ);
+    }
+
+    // A page that unpacks to more than the bound is left out with a message naming it, nothing of it
+    // is written; the other pages are imported.
+    void velkaStranka() {
+        const QByteArray velka(100 * 1024 * 1024, '\0');
+        const QString archiv =
+            Archiv({{QStringLiteral("velka.htm"), velka},
+                    {QStringLiteral("report.htm"), Stranka(QStringLiteral("report_cz.htm"))}});
+        QElapsedTimer stopky;
+        stopky.start();
+        KONTROLA(Importuj(archiv, Dialogy(PrikladDialogy), {1, 6}));
+        qInfo("import s odmítnutou stránkou 100 MB: %lld ms", qint64(stopky.elapsed()));
+        QCOMPARE(Zpravy(),
+                 (QStringList{QStringLiteral("I:Soubor velka.htm z archivu %1 je větší než 64 MB, nebude "
+                                             "zpracován.")
+                                  .arg(archiv),
+                              OtazkaOsoba, Dokonceno}));
+        QCOMPARE(UlozeneHodnoty(), PrikladCZ);
+        QCOMPARE(Soubory(Temp()), QStringList());
+    }
+
+    // The bounds counted while unpacking: a stated size that lies does not let a page through, and
+    // the pages over the count are reported in one message.
+    void mezeRozbaleni() {
+        const QByteArray stranka(5000, 'x');
+        const QString archiv = m_s->Koren() + QStringLiteral("lze.zip");
+        VytvorZip(archiv, {{QStringLiteral("a.htm"), stranka}});
+        // Both headers state 100 bytes instead of 5000 (deflated, the entry is far smaller).
+        QByteArray data = Soubor(archiv);
+        QByteArray velikost(4, '\0');
+        qToLittleEndian<quint32>(5000, velikost.data());
+        QByteArray mala(4, '\0');
+        qToLittleEndian<quint32>(100, mala.data());
+        QCOMPARE(data.count(velikost), 2); // the local and the central header
+        data.replace(velikost, mala);
+        Zapis(archiv, data);
+        const QString cil = m_s->Koren() + QStringLiteral("meze/");
+        TRozbaleni r;
+        try {
+            r = RozbalStranky(archiv, cil, {1000, 10});
+        } catch (const EChyba& e) {
+            QFAIL(qPrintable(e.Zprava()));
+        }
+        QCOMPARE(r.zapsane, QStringList());
+        QCOMPARE(r.hlaseni,
+                 QStringList{QStringLiteral("Soubor a.htm z archivu %1 je větší než 1000 B, nebude "
+                                            "zpracován.")
+                                 .arg(archiv)});
+        QCOMPARE(Soubory(cil), QStringList());
+
+        TPolozkyArchivu mnoho;
+        for (int i = 0; i < 7; ++i)
+            mnoho << qMakePair(QStringLiteral("s%1.htm").arg(i), QByteArray("x"));
+        mnoho << qMakePair(QStringLiteral("jine.txt"), QByteArray("x"));
+        const QString archiv2 = Archiv(mnoho, QStringLiteral("mnoho.zip"));
+        r = RozbalStranky(archiv2, cil, {1000, 4});
+        QCOMPARE(r.zapsane, (QStringList{QStringLiteral("s0.htm"), QStringLiteral("s1.htm"),
+                                         QStringLiteral("s2.htm"), QStringLiteral("s3.htm")}));
+        QCOMPARE(r.hlaseni,
+                 QStringList{QStringLiteral("Archiv %1 obsahuje více než 4 stránek reportu. Dalších "
+                                            "3 stránek nebude zpracováno (první z nich: s4.htm).")
+                                 .arg(archiv2)});
+        QCOMPARE(Soubory(cil), r.zapsane);
+    }
+
     // Unpacking: pages by bare file name and letter case aside, written only into the target
     // folder (created when missing), the later of two equal names winning over an existing file.
     void rozbaleni_data() {
@@ -935,7 +1090,9 @@ private slots:
         Zapis(cil2 + QStringLiteral("a.htm"), "stará");
 
         for (const QString& slozka : {cil, cil2}) {
-            const QStringList zapsane = RozbalStranky(archiv, slozka);
+            const TRozbaleni rozbaleni = RozbalStranky(archiv, slozka);
+            QCOMPARE(rozbaleni.hlaseni, QStringList());
+            const QStringList& zapsane = rozbaleni.zapsane;
             QStringList skutecne;
             for (const QString& s : Soubory(slozka))
                 skutecne << s + QLatin1Char('=') + QString::fromUtf8(Soubor(slozka + s));
