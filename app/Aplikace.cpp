@@ -1,5 +1,6 @@
 #include "Aplikace.h"
 #include "Chyba.h"
+#include "Ikony.h"
 #include "Zpravy.h"
 
 #include <QLibraryInfo>
@@ -10,6 +11,7 @@
 
 TAplikace::TAplikace(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Kalmedo"));
+    setWindowIcon(IkonaAplikace());
 }
 
 bool TAplikace::notify(QObject* prijemce, QEvent* udalost) {

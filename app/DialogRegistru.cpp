@@ -7,6 +7,7 @@
 #include "HtmlCombo.h"
 #include "KodovaniDB.h"
 #include "Mujedit.h"
+#include "Pristupnost.h"
 #include "Ramec.h"
 #include "SdileneDotazy.h"
 #include "Zpravy.h"
@@ -38,6 +39,7 @@ void TDialogRegistru::PridejRadek(const QString& popis, QWidget* prvek) {
     auto* lbl = new QLabel(popis, this);
     lbl->setObjectName(QStringLiteral("lbl") + prvek->objectName());
     lbl->setBuddy(prvek);
+    Pristupnost::PojmenujPodlePopisku(lbl);
     m_radky->addRow(lbl, prvek);
     m_poradi << prvek;
 }

@@ -1,12 +1,11 @@
 #include "Ikony.h"
 
-#include <QApplication>
-#include <QIconEngine>
+#include "KreslenaIkona.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QStyle>
-#include <QStyleOption>
+#include <QSvgRenderer>
 #include <algorithm>
 
 namespace {
@@ -192,23 +191,22 @@ void Kresli(QPainter& p, TTvar tvar, const QRectF& r) {
     }
 }
 
-QPixmap Obrazek(const TPopis& popis, int velikost) {
-    QPixmap pix(velikost, velikost);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF cele(0.5, 0.5, velikost - 1, velikost - 1);
+// The whole icon into the square `cele`, at whatever size it is shown.
+void KresliIkonu(QPainter& p, const TPopis& popis, const QRectF& ctverec) {
+    const qreal velikost = ctverec.width();
+    const QRectF cele = ctverec.adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient prechod(cele.topLeft(), cele.bottomLeft());
     prechod.setColorAt(0, popis.barva.lighter(125));
     prechod.setColorAt(1, popis.barva.darker(110));
-    p.setPen(QPen(popis.barva.darker(140), 1));
+    p.setPen(QPen(popis.barva.darker(140), std::max<qreal>(1, velikost / 32)));
     p.setBrush(prechod);
     p.drawRoundedRect(cele, velikost / 5.0, velikost / 5.0);
     const bool sZnackou = popis.znacka != popis.tvar;
     const qreal okraj = velikost / 8.0;
     if (sZnackou && velikost >= 24) {
         Kresli(p, popis.tvar, cele.adjusted(okraj, okraj, -velikost * 0.3, -velikost * 0.3));
-        const QRectF roh(velikost * 0.5, velikost * 0.5, velikost * 0.45, velikost * 0.45);
+        const QRectF roh(cele.left() + velikost * 0.5, cele.top() + velikost * 0.5, velikost * 0.45,
+                         velikost * 0.45);
         p.setPen(Qt::NoPen);
         p.setBrush(popis.barva.darker(150));
         p.drawEllipse(roh);
@@ -218,51 +216,7 @@ QPixmap Obrazek(const TPopis& popis, int velikost) {
         Kresli(p, sZnackou && velikost < 24 ? popis.znacka : popis.tvar,
                cele.adjusted(okraj, okraj, -okraj, -okraj));
     }
-    return pix;
 }
-
-// An icon drawn when it is first shown, at 16 or 32 pixels: the ribbon's icons cost nothing at
-// start-up until they are painted.
-class TKreslenaIkona final : public QIconEngine {
-public:
-    explicit TKreslenaIkona(const TPopis& popis) : m_popis(popis) {}
-
-    QIconEngine* clone() const override { return new TKreslenaIkona(*this); }
-    QList<QSize> availableSizes(QIcon::Mode = QIcon::Normal, QIcon::State = QIcon::Off) override {
-        return {QSize(16, 16), QSize(32, 32)};
-    }
-    QSize actualSize(const QSize& velikost, QIcon::Mode, QIcon::State) override {
-        const int v = Velikost(velikost);
-        return QSize(std::min(v, velikost.width()), std::min(v, velikost.height()));
-    }
-    QPixmap pixmap(const QSize& velikost, QIcon::Mode mode, QIcon::State) override {
-        const int v = Velikost(velikost);
-        QPixmap& obrazek = v == 16 ? m_male : m_velke;
-        if (obrazek.isNull())
-            obrazek = Obrazek(m_popis, v);
-        QPixmap vysledek = obrazek;
-        if (velikost.width() < v || velikost.height() < v)
-            vysledek = vysledek.scaled(velikost, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (mode != QIcon::Normal && qApp) {
-            QStyleOption volba;
-            volba.palette = QApplication::palette();
-            vysledek = QApplication::style()->generatedIconPixmap(mode, vysledek, &volba);
-        }
-        return vysledek;
-    }
-    void paint(QPainter* p, const QRect& r, QIcon::Mode mode, QIcon::State state) override {
-        p->drawPixmap(r, pixmap(r.size(), mode, state));
-    }
-
-private:
-    static int Velikost(const QSize& velikost) {
-        return std::max(velikost.width(), velikost.height()) <= 16 ? 16 : 32;
-    }
-
-    TPopis m_popis;
-    QPixmap m_male;
-    QPixmap m_velke;
-};
 
 } // namespace
 
@@ -271,5 +225,13 @@ QIcon IkonaAkce(const QString& akce) {
     for (const auto& p : Popisy)
         if (akce == QLatin1String(p.akce))
             popis = p;
-    return QIcon(new TKreslenaIkona(popis));
+    // Drawn at the size and pixel ratio it is shown with: sharp on every screen.
+    return KreslenaIkona([popis](QPainter& p, const QRectF& r) { KresliIkonu(p, popis, r); });
+}
+
+QIcon IkonaAplikace() {
+    return KreslenaIkona([](QPainter& p, const QRectF& r) {
+        static QSvgRenderer obrazek(QStringLiteral(":/ikony/kalmedo.svg"));
+        obrazek.render(&p, r);
+    });
 }

@@ -1,7 +1,10 @@
-// The pictures of the program's commands, drawn in one style at 16 and 32 pixels.
+// The pictures of the program and of its commands, drawn at the size they are shown.
 #pragma once
 
 #include <QIcon>
 
 // The icon of the action named `akce` (its objectName); a neutral icon for unknown names.
 QIcon IkonaAkce(const QString& akce);
+
+// The program's own icon (share/ikony/kalmedo.svg): main window, task bar, about box.
+QIcon IkonaAplikace();

@@ -3,6 +3,7 @@
 #include "Formaty.h"
 #include "HtmlCombo.h"
 #include "MrizkaDelegat.h"
+#include "MrizkaModel.h"
 #include "Ramec.h"
 #include "SdileneDotazy.h"
 
@@ -14,7 +15,10 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,8 +97,7 @@ void VytvorTlacitkaFiltru(QWidget* panel, QPushButton*& btnFiltrovat, QPushButto
     btnBtnZavrit->setObjectName(QStringLiteral("btnBtnZavrit"));
 }
 
-QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QSqlQueryModel* model,
-                         TMrizkaDelegat*& delegat) {
+QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QAbstractItemModel* zdroj) {
     auto* grid = new QTableView(rodic);
     grid->setObjectName(jmeno);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,32 +106,49 @@ QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QSqlQueryModel* m
     grid->verticalHeader()->hide();
     // rows as compact as a line of text
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    auto* model = new TMrizkaModel(grid);
+    model->setObjectName(jmeno + QStringLiteral("Model"));
+    model->setSourceModel(zdroj);
     grid->setModel(model);
-    delegat = new TMrizkaDelegat(grid);
-    grid->setItemDelegate(delegat);
+    grid->setItemDelegate(new TMrizkaDelegat(grid));
+    // A reset of the model (every new query) forgets the widths of the header's sections.
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, [grid, model] {
+        const QList<TSloupec>& sloupce = model->Sloupce();
+        for (int c = 0; c < sloupce.size(); ++c)
+            grid->setColumnWidth(c, SirkaSloupce(grid, sloupce[c]));
+    });
     return grid;
 }
 
-void NastavSloupce(QTableView* grid, QSqlQueryModel* model, TMrizkaDelegat* delegat,
-                   const QList<TSloupec>& sloupce) {
-    QHeaderView* hlavicka = grid->horizontalHeader();
-    const QSqlRecord zaznam = model->record();
-    for (int c = 0; c < model->columnCount(); ++c)
-        grid->setColumnHidden(c, true);
-    int poradi = 0;
-    for (const TSloupec& s : sloupce) {
-        const int c = zaznam.indexOf(s.pole);
-        if (c < 0)
-            continue;
-        grid->setColumnHidden(c, false);
-        model->setHeaderData(c, Qt::Horizontal, s.titulek);
-        model->setHeaderData(c, Qt::Horizontal, static_cast<int>(s.zarovnani.toInt()), Qt::TextAlignmentRole);
-        delegat->NastavZarovnani(c, s.zarovnani);
-        if (s.format)
-            delegat->NastavFormat(c, s.format);
-        hlavicka->moveSection(hlavicka->visualIndex(c), poradi++);
-        grid->setColumnWidth(c, s.sirka);
+TMrizkaModel* ModelMrizky(const QTableView* grid) {
+    return qobject_cast<TMrizkaModel*>(grid->model());
+}
+
+void NastavSloupce(QTableView* grid, const QList<TSloupec>& sloupce) {
+    if (TMrizkaModel* model = ModelMrizky(grid))
+        model->NastavSloupce(sloupce);
+}
+
+int SirkaSloupce(const QTableView* grid, const TSloupec& sloupec) {
+    // The title as the header draws it, with the style's margins.
+    const QHeaderView* hlavicka = grid->horizontalHeader();
+    QStyleOptionHeader volby;
+    volby.initFrom(hlavicka);
+    // measured in bold, as the header measures its own sections (a style may draw a title bold)
+    QFont pismo = hlavicka->font();
+    pismo.setBold(true);
+    volby.fontMetrics = QFontMetrics(pismo);
+    volby.text = sloupec.titulek;
+    volby.textAlignment = sloupec.zarovnani;
+    int sirka = std::max(
+        sloupec.sirka,
+        hlavicka->style()->sizeFromContents(QStyle::CT_HeaderSection, &volby, QSize(), hlavicka).width());
+    if (!sloupec.vzor.isEmpty()) {
+        const int okraj =
+            2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 6;
+        sirka = std::max(sirka, grid->fontMetrics().horizontalAdvance(sloupec.vzor) + okraj);
     }
+    return sirka;
 }
 
 QString BezKoncovychMezer(const QVariant& hodnota) {
@@ -170,10 +190,10 @@ void NastavRadek(QTableView* grid, int radek) {
 
 QVariant PoleRadku(const QTableView* grid, const QString& pole) {
     const QModelIndex aktualni = grid->currentIndex();
-    const auto* model = qobject_cast<const QSqlQueryModel*>(grid->model());
+    const TMrizkaModel* model = ModelMrizky(grid);
     if (!aktualni.isValid() || !model)
         return {};
-    return model->record(aktualni.row()).value(pole);
+    return model->Pole(aktualni.row(), pole);
 }
 
 void ZavriOkno(QWidget* form) {

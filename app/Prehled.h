@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Kurzor.h"
+#include "MrizkaModel.h"
 
 #include <QCursor>
 #include <QList>
@@ -19,7 +20,6 @@ class QWidget;
 class THtmlCombo;
 class IRamec;
 class TDotaz;
-class TMrizkaDelegat;
 
 namespace Prehled {
 
@@ -41,26 +41,23 @@ void PridejKarty(THtmlCombo* seznam, QWidget* okno);
 void VytvorTlacitkaFiltru(QWidget* panel, QPushButton*& btnFiltrovat, QPushButton*& btnZrusFiltr,
                           QPushButton*& btnBtnZavrit);
 
-// A read-only grid on `model` with one row selected at a time and its own delegate.
-QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QSqlQueryModel* model,
-                         TMrizkaDelegat*& delegat);
+// One shown column of a grid (see TSloupecMrizky).
+using TSloupec = TSloupecMrizky;
 
-// One shown column of a grid: the field, its title, width, alignment of cell and title, and the
-// routine of its display text (none: the value as it is).
-struct TSloupec {
-    QString pole;
-    QString titulek;
-    int sirka;
-    Qt::Alignment zarovnani = Qt::AlignLeft | Qt::AlignVCenter;
-    QString (*format)(const QVariant&) = nullptr;
-};
+// A read-only grid on the query result `zdroj`, one row selected at a time, banded rows. It shows
+// the result through a TMrizkaModel of its own, with the columns of NastavSloupce; their widths
+// come back after every new query.
+QTableView* VytvorMrizku(QWidget* rodic, const QString& jmeno, QAbstractItemModel* zdroj);
+// The grid's model (null for a grid not made by VytvorMrizku).
+TMrizkaModel* ModelMrizky(const QTableView* grid);
+// Shows exactly the listed fields in the listed order. A column is as wide as its design width,
+// and wider when the font needs more for its title or its sample text.
+void NastavSloupce(QTableView* grid, const QList<TSloupec>& sloupce);
+// The width a column needs under the grid's font.
+int SirkaSloupce(const QTableView* grid, const TSloupec& sloupec);
 // Display text of a fixed-length text field: the driver pads CHAR values to the byte length of
 // the connection's character set ("A   "); the grid shows the stored letter.
 QString BezKoncovychMezer(const QVariant& hodnota);
-// Shows exactly the listed fields in the listed order; every other column of the query is hidden.
-// Runs after each new query, as a reset of the model forgets the header's layout.
-void NastavSloupce(QTableView* grid, QSqlQueryModel* model, TMrizkaDelegat* delegat,
-                   const QList<TSloupec>& sloupce);
 // Reads every row of the model (the Firebird driver reports no size, the model fetches in steps).
 void NactiVse(QSqlQueryModel* model);
 // Row whose field `pole` equals `id`, or -1. Reads the whole result first.

@@ -3,6 +3,7 @@
 #include "EnterDalsi.h"
 #include "HtmlCombo.h"
 #include "Prehled.h"
+#include "Pristupnost.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ TPrehledRegistru::TPrehledRegistru(QWidget* parent, const QString& jmeno, const 
     lbl1->setObjectName(QStringLiteral("lbl1"));
     dsPrehled = new QSqlQueryModel(this);
     dsPrehled->setObjectName(QStringLiteral("dsPrehled"));
-    dbgrdPrehled = Prehled::VytvorMrizku(this, QStringLiteral("dbgrdPrehled"), dsPrehled, m_delegatPrehled);
+    dbgrdPrehled = Prehled::VytvorMrizku(this, QStringLiteral("dbgrdPrehled"), dsPrehled);
     lbl1->setBuddy(dbgrdPrehled);
 
     // hcAktivniKeyPress: Enter acts as Tab; the filter takes effect only through "Filtrovat".
@@ -76,6 +77,8 @@ void TPrehledRegistru::Dokonci(QWidget* mrizky, const QList<QWidget*>& dalsi) {
     m_poradi << btnFiltrovat << btnZrusFiltr << btnBtnZavrit << dbgrdPrehled << dalsi;
     for (int i = 1; i < m_poradi.size(); ++i)
         setTabOrder(m_poradi[i - 1], m_poradi[i]);
+    // Entries are announced by their labels (the lists, too, not by their current entry).
+    Pristupnost::PojmenujPodlePopisku(this);
 }
 
 void TPrehledRegistru::OtevriPrehled(const QString& tabulka, const QString& klic, const QString& razeni) {

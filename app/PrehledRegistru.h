@@ -16,7 +16,6 @@ class QPushButton;
 class QSqlQueryModel;
 class QTableView;
 class THtmlCombo;
-class TMrizkaDelegat;
 
 class TPrehledRegistru : public QWidget {
     Q_OBJECT
@@ -60,7 +59,6 @@ protected:
     QFrame* pnl1 = nullptr;
     QLabel* lbl3 = nullptr;
     QLabel* lbl1 = nullptr;
-    TMrizkaDelegat* m_delegatPrehled = nullptr;
 
 private:
     QHBoxLayout* m_radekFiltru;

@@ -2,8 +2,10 @@
 #include "Ikony.h"
 
 #include "FormatMez.h"
+#include "Nastaveni.h"
 #include "TrendGraf.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -55,6 +57,37 @@ void TFormGraf::PripravGraf(const QString& PNazev1, const QString& PNazev2, cons
 
 void TFormGraf::PridejHodnotu(int PPoradi, double PHodnota, const QDate& PDatum) {
     m_cht1->PridejBod(PPoradi, PHodnota, DolniMez, HorniMez, PDatum.toString(QStringLiteral("dd.MM.yy")));
+}
+
+void TFormGraf::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_velikostObnovena)
+        return;
+    m_velikostObnovena = true;
+    // The size the user gave the last chart window; set once the MDI area has placed the new
+    // window (it sizes a window on its first show).
+    const std::optional<int> sirka = Nastaveni::CtiInteger(QStringLiteral("graf_sirka"));
+    const std::optional<int> vyska = Nastaveni::CtiInteger(QStringLiteral("graf_vyska"));
+    if (!sirka || !vyska || *sirka <= 0 || *vyska <= 0)
+        return;
+    const QSize velikost(*sirka, *vyska);
+    QMetaObject::invokeMethod(
+        this,
+        [this, velikost] {
+            QWidget* okno = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+            if (!okno->isMaximized() && !okno->isMinimized())
+                okno->resize(okno->minimumSizeHint().expandedTo(velikost));
+        },
+        Qt::QueuedConnection);
+}
+
+void TFormGraf::closeEvent(QCloseEvent* event) {
+    const QWidget* okno = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    if (!okno->isMaximized() && !okno->isMinimized()) {
+        Nastaveni::ZapisInteger(QStringLiteral("graf_sirka"), okno->width());
+        Nastaveni::ZapisInteger(QStringLiteral("graf_vyska"), okno->height());
+    }
+    QWidget::closeEvent(event);
 }
 
 void TFormGraf::btnBtnZavritClick() {

@@ -24,10 +24,15 @@ public:
     double DolniMez = 0;
     double HorniMez = 0;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private slots:
     void btnBtnZavritClick();
 
 private:
     TTrendGraf* m_cht1 = nullptr;
     QPushButton* m_btnZavrit = nullptr;
+    bool m_velikostObnovena = false;
 };

@@ -46,6 +46,7 @@ TFormHlavni::TFormHlavni(const QString& appDir, QWidget* parent) : QMainWindow(p
     FormHlavni = this;
     NastavRamec(this);
     setObjectName(QStringLiteral("FormHlavni"));
+    setWindowIcon(IkonaAplikace());
     AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') : appDir;
     if (!AppDir.endsWith(QLatin1Char('/')))
         AppDir += QLatin1Char('/');
@@ -157,9 +158,7 @@ void TFormHlavni::FormCreate() {
             m_panely[0]->setText(verze);
             KontrolaVerze(verzeDB);
         } else {
-            Zpravy::Upozorneni(this,
-                               QStringLiteral("Nebyla nalezena databáze. Proveďte vytvoření nové nebo obnovu "
-                                              "DB ze zálohy (Menu Servis)."));
+            DatabazePripravena();
         }
     }
 
@@ -180,13 +179,56 @@ void TFormHlavni::NastavDatabazi() {
     Databaze::Nastav(p);
 }
 
+namespace {
+QString TextVerzeProgramu() {
+    return QStringLiteral("v. %1.%2.%3 build %4")
+        .arg(KALMEDO_VERZE_1)
+        .arg(KALMEDO_VERZE_2)
+        .arg(KALMEDO_VERZE_3)
+        .arg(KALMEDO_VERZE_4);
+}
+} // namespace
+
 void TFormHlavni::ZobrazVerze(QString& text, int verzeDB) {
-    text = QStringLiteral("v. %1.%2.%3 build %4")
-               .arg(KALMEDO_VERZE_1)
-               .arg(KALMEDO_VERZE_2)
-               .arg(KALMEDO_VERZE_3)
-               .arg(KALMEDO_VERZE_4);
+    text = TextVerzeProgramu();
     m_panely[1]->setText(QStringLiteral("v. DB: %1").arg(verzeDB));
+}
+
+void TFormHlavni::ObnovPanelyVerzi() {
+    QString verze;
+    ZobrazVerze(verze, VerzeDB());
+    m_panely[0]->setText(verze);
+}
+
+void TFormHlavni::ObnovPanelyPoObnove() {
+    m_panely[0]->setText(TextVerzeProgramu());
+    m_panely[1]->clear();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_zavreno || !Databaze::DatabazeExistuje())
+                return;
+            // A query of its own: the shared ones may serve whatever the user has started since.
+            TDotaz q;
+            try {
+                q.SQL = {QStringLiteral("SELECT max(verze) as verze FROM verze")};
+                q.Otevri();
+                m_panely[1]->setText(
+                    QStringLiteral("v. DB: %1").arg(q.Pole(QStringLiteral("verze")).toInt()));
+                q.Zavri();
+            } catch (const EChyba&) {
+                q.Zavri();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool TFormHlavni::DatabazePripravena() {
+    if (Databaze::DatabazeExistuje())
+        return true;
+    Zpravy::Upozorneni(this, QStringLiteral("Nebyla nalezena databáze. Proveďte vytvoření nové nebo obnovu "
+                                            "DB ze zálohy (Menu Servis)."));
+    return false;
 }
 
 void TFormHlavni::ZobrazHint(const QString& hint) {
@@ -307,6 +349,9 @@ void TFormHlavni::VytvorAkce() {
     }
     actMereni_Prehled->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     actMereni_Prehled->setShortcutContext(Qt::ApplicationShortcut);
+    // F1 opens the help wherever the focus is, as in every desktop program.
+    actNapoveda_Help->setShortcut(QKeySequence::HelpContents);
+    actNapoveda_Help->setShortcutContext(Qt::ApplicationShortcut);
 
     connect(actMereni_Prehled, &QAction::triggered, this, &TFormHlavni::actMereni_PrehledExecute);
     connect(actMereni_Import, &QAction::triggered, this, &TFormHlavni::actMereni_ImportExecute);

@@ -76,7 +76,14 @@ public:
     QMdiSubWindow* PridejOkno(QWidget* form) override;
     // The program's version into `text`, the database's (`verzeDB`) into its panel.
     void ZobrazVerze(QString& text, int verzeDB);
+    // The program's and the database's version in the first two panels of the status bar.
+    void ObnovPanelyVerzi();
+    // The same after a restore: the program's version at once, the restored database's version
+    // once the command has ended (reading it opens the file); nothing when it cannot be read.
+    void ObnovPanelyPoObnove();
     void ZobrazHint(const QString& hint);
+    // True when the database file is there; else the start-up's warning that it is missing.
+    bool DatabazePripravena();
 
     // --- database (UHlavniDatabaze.cpp) --------------------------------------------------------
     int VerzeDB();

@@ -88,6 +88,8 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
     // 5.
     kurzor.reset();
     Zpravy::ObnovKurzor();
+    // The status bar shows the new database, not what was (or was not) there before.
+    ObnovPanelyVerzi();
     Zpravy::Informace(this, QStringLiteral("Databáze úspěšně vytvořena."));
 }
 

@@ -2,10 +2,12 @@
 #include "UHlavni.h"
 
 #include "Import.h"
+#include "Nastaveni.h"
 #include "UMereniPrehled.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -18,6 +20,8 @@ const QString FiltrVse = QStringLiteral("všechny soubory (*)");
 } // namespace
 
 void TFormHlavni::actMereni_ImportExecute() {
+    if (!DatabazePripravena())
+        return;
     QFileDialog dlgOpen1(this);
     dlgOpen1.setObjectName(QStringLiteral("dlgOpen1"));
     dlgOpen1.setAcceptMode(QFileDialog::AcceptOpen);
@@ -33,9 +37,12 @@ void TFormHlavni::actMereni_ImportExecute() {
     }
     if (!dlgOpen1FileName.isEmpty())
         dlgOpen1.selectFile(dlgOpen1FileName);
+    else if (const QString slozka = Nastaveni::Retezec(QStringLiteral("adresar_importu")); !slozka.isEmpty())
+        dlgOpen1.setDirectory(slozka); // where the last archive came from, also in an earlier run
     if (dlgOpen1.exec() != QDialog::Accepted || dlgOpen1.selectedFiles().isEmpty())
         return;
     dlgOpen1FileName = dlgOpen1.selectedFiles().constFirst();
+    Nastaveni::ZapisRetezec(QStringLiteral("adresar_importu"), QFileInfo(dlgOpen1FileName).absolutePath());
 
     m_import->Importuj(dlgOpen1FileName);
 

@@ -34,6 +34,8 @@ template <class T> void ZobrazNaRadku(TFormHlavni& hlavni, int ID) {
 } // namespace
 
 void TFormHlavni::actMereni_PrehledExecute() {
+    if (!DatabazePripravena())
+        return;
     int i = -1;
     if (NajdiOkno(TFormMereniPrehled::staticMetaObject, i)) {
         // At most one overview: the open one is only brought back, never reloaded.
@@ -50,20 +52,28 @@ void TFormHlavni::actMereni_PrehledExecute() {
 }
 
 void TFormHlavni::actOsoby_PrehledExecute() {
+    if (!DatabazePripravena())
+        return;
     OtevriPrehled<TFormOsobyPrehled>(*this);
 }
 
 void TFormHlavni::actKarty_PrehledExecute() {
+    if (!DatabazePripravena())
+        return;
     OtevriPrehled<TFormKartyPrehled>(*this);
 }
 
 void TFormHlavni::actOsoba_NovaExecute() {
+    if (!DatabazePripravena())
+        return;
     int ID = -1;
     if (NovaOsoba(ID))
         ZobrazNaRadku<TFormOsobyPrehled>(*this, ID);
 }
 
 void TFormHlavni::actKarta_NovaExecute() {
+    if (!DatabazePripravena())
+        return;
     int ID = -1;
     if (NovaKarta(ID))
         ZobrazNaRadku<TFormKartyPrehled>(*this, ID);

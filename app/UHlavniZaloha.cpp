@@ -133,6 +133,7 @@ bool DokonciObnovu(TFormHlavni& hlavni, TObnovaDB& obnova, bool rozbaleno) {
         }
         return false;
     }
+    hlavni.ObnovPanelyPoObnove();
     Zpravy::Informace(&hlavni, QStringLiteral("Databáze byla úspěšně obnovena."));
     try {
         obnova.SmazOdlozenou(); // the previous database is not kept

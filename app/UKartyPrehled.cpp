@@ -1,6 +1,7 @@
 #include "UKartyPrehled.h"
 
 #include "HtmlCombo.h"
+#include "Ikony.h"
 #include "MrizkaDelegat.h"
 #include "Prehled.h"
 #include "Zpravy.h"
@@ -17,8 +18,10 @@ namespace {
 const QList<Prehled::TSloupec>& SloupcePolozek() {
     static const QList<Prehled::TSloupec> sloupce = {
         {QStringLiteral("nazev"), QStringLiteral("Název"), 250},
-        {QStringLiteral("dolni_mez"), QStringLiteral("Dolní mez"), 65, Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("horni_mez"), QStringLiteral("Horní mez"), 65, Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("dolni_mez"), QStringLiteral("Dolní mez"), 65, Qt::AlignRight | Qt::AlignVCenter,
+         &TMrizkaDelegat::FormatujDesetiny},
+        {QStringLiteral("horni_mez"), QStringLiteral("Horní mez"), 65, Qt::AlignRight | Qt::AlignVCenter,
+         &TMrizkaDelegat::FormatujDesetiny},
         {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40, Qt::AlignLeft | Qt::AlignVCenter,
          &Prehled::BezKoncovychMezer},
     };
@@ -30,6 +33,7 @@ const QList<Prehled::TSloupec>& SloupcePolozek() {
 TFormKartyPrehled::TFormKartyPrehled(QWidget* parent)
     : TPrehledRegistru(parent, QStringLiteral("FormKartyPrehled"),
                        QStringLiteral("Přehled karet a položek")) {
+    setWindowIcon(IkonaAkce(QStringLiteral("actKarty_Prehled")));
     hcKarta = new THtmlCombo(pnl1);
     hcKarta->setObjectName(QStringLiteral("hcKarta"));
     hcKarta->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -40,7 +44,7 @@ TFormKartyPrehled::TFormKartyPrehled(QWidget* parent)
     auto* mrizky = new QSplitter(Qt::Horizontal, this);
     mrizky->setObjectName(QStringLiteral("spltMrizky"));
     mrizky->setChildrenCollapsible(false);
-    dbgrdPolozky = Prehled::VytvorMrizku(mrizky, QStringLiteral("dbgrdPolozky"), dsPolozky, m_delegatPolozky);
+    dbgrdPolozky = Prehled::VytvorMrizku(mrizky, QStringLiteral("dbgrdPolozky"), dsPolozky);
     mrizky->addWidget(dbgrdPrehled);
     mrizky->addWidget(dbgrdPolozky);
     mrizky->setStretchFactor(0, 0);
@@ -82,7 +86,7 @@ void TFormKartyPrehled::SQL_Refresh(int PKtereID) {
         // The items are reloaded here once; the link stays quiet while the cards are replaced.
         const QScopedValueRollback<bool> obnova(m_obnova, true);
         OtevriPrehled(QStringLiteral("karta"), QStringLiteral("id_karta"), QStringLiteral("nazev"));
-        Prehled::NastavSloupce(dbgrdPrehled, dsPrehled, m_delegatPrehled,
+        Prehled::NastavSloupce(dbgrdPrehled,
                                {{QStringLiteral("nazev"), QStringLiteral("Název"), 300},
                                 {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40,
                                  Qt::AlignLeft | Qt::AlignVCenter, &Prehled::BezKoncovychMezer}});
@@ -105,11 +109,6 @@ void TFormKartyPrehled::SQL_Polozky_Refresh(int PKtereID) {
     if (PKtereID > 0)
         Prehled::NastavRadek(dbgrdPolozky,
                              Prehled::NajdiRadek(dsPolozky, QStringLiteral("id_polozka"), PKtereID));
-    const QSqlRecord zaznam = dsPolozky->record();
-    m_delegatPolozky->NastavFormat(zaznam.indexOf(QStringLiteral("dolni_mez")),
-                                   &TMrizkaDelegat::FormatujDesetiny);
-    m_delegatPolozky->NastavFormat(zaznam.indexOf(QStringLiteral("horni_mez")),
-                                   &TMrizkaDelegat::FormatujDesetiny);
 }
 
 void TFormKartyPrehled::OtevriPolozky() {
@@ -124,7 +123,7 @@ void TFormKartyPrehled::OtevriPolozky() {
                              karta.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(karta.toInt()));
         Prehled::OtevriDoModelu(QPolozky, dsPolozky);
     }
-    Prehled::NastavSloupce(dbgrdPolozky, dsPolozky, m_delegatPolozky, SloupcePolozek());
+    Prehled::NastavSloupce(dbgrdPolozky, SloupcePolozek());
     Prehled::NastavRadek(dbgrdPolozky, 0);
 }
 

@@ -35,6 +35,5 @@ private:
 
     TDotaz QPolozky;
     QLabel* lb1 = nullptr;
-    TMrizkaDelegat* m_delegatPolozky = nullptr;
     bool m_obnova = false; // SQL_Refresh loads the items itself
 };

@@ -8,7 +8,9 @@
 #include "Ikony.h"
 #include "KodovaniDB.h"
 #include "MrizkaDelegat.h"
+#include "Nastaveni.h"
 #include "Prehled.h"
+#include "Pristupnost.h"
 #include "Ramec.h"
 #include "SdileneDotazy.h"
 #include "TrendGraf.h"
@@ -25,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -38,14 +41,19 @@ using Prehled::TCekaciKurzor;
 
 namespace {
 
-// The column's design width, widened when the font of this system needs more for `vzor`.
-int SirkaSloupce(const QWidget* mrizka, int sirka, const char* vzor) {
-    if (!vzor)
-        return sirka;
-    return std::max(sirka, mrizka->fontMetrics().horizontalAdvance(QLatin1String(vzor)) + 12);
+// The width that shows every column of the grid whole, with its frame and a vertical scroll bar.
+int SirkaMrizky(const QTableView* grid) {
+    int sirka = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    if (const TMrizkaModel* model = Prehled::ModelMrizky(grid))
+        for (const Prehled::TSloupec& s : model->Definice())
+            sirka += Prehled::SirkaSloupce(grid, s);
+    return sirka;
 }
 
 const QVariant NullInt{QMetaType::fromType<int>()};
+
+// Setting with the widths of the items and the values grid ("420,270"), once the user has set them.
+const QString NastaveniRozdeleni = QStringLiteral("prehled_mereni_rozdeleni");
 
 } // namespace
 
@@ -123,8 +131,7 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     lbl1->setObjectName(QStringLiteral("lbl1"));
     dsPrehled = new QSqlQueryModel(this);
     dsPrehled->setObjectName(QStringLiteral("dsPrehled"));
-    dbgrdPrehled =
-        Prehled::VytvorMrizku(pnlPrehled, QStringLiteral("dbgrdPrehled"), dsPrehled, m_delegatPrehled);
+    dbgrdPrehled = Prehled::VytvorMrizku(pnlPrehled, QStringLiteral("dbgrdPrehled"), dsPrehled);
     lbl1->setBuddy(dbgrdPrehled);
     auto* svislePrehled = new QVBoxLayout(pnlPrehled);
     svislePrehled->setContentsMargins(6, 0, 0, 6);
@@ -134,8 +141,7 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
 
     dsHodnoty = new QSqlQueryModel(this);
     dsHodnoty->setObjectName(QStringLiteral("dsHodnoty"));
-    dbgrdHodnoty =
-        Prehled::VytvorMrizku(m_splitter, QStringLiteral("dbgrdHodnoty"), dsHodnoty, m_delegatHodnoty);
+    dbgrdHodnoty = Prehled::VytvorMrizku(m_splitter, QStringLiteral("dbgrdHodnoty"), dsHodnoty);
     cht1 = new TTrendGraf(m_splitter);
     cht1->setObjectName(QStringLiteral("cht1"));
     // Ctrl+PgDn / Ctrl+PgUp page the legend wherever the focus is inside this window.
@@ -154,7 +160,20 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     svisle->addWidget(pnl1);
     svisle->addWidget(m_splitter, 1);
 
-    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_splitterPosunut = true; });
+    NastavSloupcePrehledu();
+    NastavSloupceHodnot();
+
+    // The widths the user gave the two grids last time (the chart takes the rest).
+    for (const QString& s : Nastaveni::Retezec(NastaveniRozdeleni).split(QLatin1Char(',')))
+        if (const int n = s.toInt(); n > 0)
+            m_ulozeneSirky << n;
+    if (m_ulozeneSirky.size() < 2)
+        m_ulozeneSirky.clear();
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        // what the user chose, kept for the next time whatever the window's size is then
+        m_splitterPosunut = true;
+        m_ulozeneSirky = m_splitter->sizes().mid(0, 2);
+    });
 
     connect(btnFiltrovat, &QPushButton::clicked, this, &TFormMereniPrehled::btnFiltrovatClick);
     connect(btnZrusFiltr, &QPushButton::clicked, this, &TFormMereniPrehled::btnZrusFiltrClick);
@@ -164,6 +183,8 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
             &TFormMereniPrehled::dsPrehledDataChange);
 
     resize(1000, 600);
+    // Entries are announced by their labels (the lists, too, not by their current entry).
+    Pristupnost::PojmenujPodlePopisku(this);
     FormCreate();
 }
 
@@ -175,13 +196,11 @@ TFormMereniPrehled::~TFormMereniPrehled() {
 void TFormMereniPrehled::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // Until the user drags a splitter, both grids keep the width that shows their columns whole
-    // and the chart takes the rest of the window.
+    // (or the widths the user gave them in an earlier run) and the chart takes the rest.
     if (m_splitterPosunut)
         return;
-    const int okraj = 2 * dbgrdPrehled->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-    const int prehled = 6 + 240 + 152 + okraj;
-    const int hodnoty = SirkaSloupce(dbgrdHodnoty, 54, "00.00.00") + SirkaSloupce(dbgrdHodnoty, 37, "00:00") +
-                        55 + 100 + okraj;
+    const int prehled = m_ulozeneSirky.isEmpty() ? 6 + SirkaMrizky(dbgrdPrehled) : m_ulozeneSirky[0];
+    const int hodnoty = m_ulozeneSirky.isEmpty() ? SirkaMrizky(dbgrdHodnoty) : m_ulozeneSirky[1];
     const int zbytek = m_splitter->width() - prehled - hodnoty - 2 * m_splitter->handleWidth();
     m_splitter->setSizes({prehled, hodnoty, std::max(zbytek, 0)});
 }
@@ -220,6 +239,12 @@ void TFormMereniPrehled::FormClose() {
     if (m_zavreno)
         return;
     m_zavreno = true;
+    if (m_splitterPosunut) {
+        QStringList sirky;
+        for (int s : std::as_const(m_ulozeneSirky))
+            sirky << QString::number(s);
+        Nastaveni::ZapisRetezec(NastaveniRozdeleni, sirky.join(QLatin1Char(',')));
+    }
     for (auto& spojeni : m_spojeni)
         disconnect(spojeni);
     NastavAkce(false);
@@ -290,30 +315,26 @@ void TFormMereniPrehled::SQL_Refresh(int) {
     dsPrehled->clear();
     QPrehled.Otevri();
     dsPrehled->setQuery(QPrehled.Prevezmi());
-    NastavSloupcePrehledu();
     Prehled::NastavRadek(dbgrdPrehled, 0);
 
     SQL_Hodnoty_Refresh(-1);
 }
 
 void TFormMereniPrehled::NastavSloupcePrehledu() {
-    Prehled::NastavSloupce(dbgrdPrehled, dsPrehled, m_delegatPrehled,
-                           {{QStringLiteral("polozkanazev"), QStringLiteral("Položka"), 240},
-                            {QStringLiteral("kartanazev"), QStringLiteral("Karta"), 152}});
+    Prehled::NastavSloupce(dbgrdPrehled, {{QStringLiteral("polozkanazev"), QStringLiteral("Položka"), 240},
+                                          {QStringLiteral("kartanazev"), QStringLiteral("Karta"), 152}});
 }
 
 void TFormMereniPrehled::NastavSloupceHodnot() {
-    // The display texts of the reopened fields come with the columns.
+    // The display texts come with the columns, for every query the grid shows.
     const Qt::Alignment vpravo = Qt::AlignRight | Qt::AlignVCenter;
-    Prehled::NastavSloupce(
-        dbgrdHodnoty, dsHodnoty, m_delegatHodnoty,
-        {{QStringLiteral("datum"), QStringLiteral("Datum"), SirkaSloupce(dbgrdHodnoty, 54, "00.00.00"),
-          vpravo, &TMrizkaDelegat::FormatujDatum},
-         {QStringLiteral("cas"), QStringLiteral("Čas"), SirkaSloupce(dbgrdHodnoty, 37, "00:00"), vpravo,
-          &TMrizkaDelegat::FormatujCas},
-         {QStringLiteral("hodnota"), QStringLiteral("Hodnota"), 55, vpravo,
-          &TMrizkaDelegat::FormatujDesetiny},
-         {QStringLiteral("poznamka"), QStringLiteral("Poznámka"), 100}});
+    Prehled::NastavSloupce(dbgrdHodnoty, {{QStringLiteral("datum"), QStringLiteral("Datum"), 54, vpravo,
+                                           &TMrizkaDelegat::FormatujDatum, QStringLiteral("00.00.00")},
+                                          {QStringLiteral("cas"), QStringLiteral("Čas"), 37, vpravo,
+                                           &TMrizkaDelegat::FormatujCas, QStringLiteral("00:00")},
+                                          {QStringLiteral("hodnota"), QStringLiteral("Hodnota"), 55, vpravo,
+                                           &TMrizkaDelegat::FormatujDesetiny, QStringLiteral("00 000,00")},
+                                          {QStringLiteral("poznamka"), QStringLiteral("Poznámka"), 100}});
 }
 
 QDate TFormMereniPrehled::DatumFiltru(const TDateEdit* edit) {
@@ -331,7 +352,6 @@ void TFormMereniPrehled::OtevriHodnoty() {
     dsHodnoty->clear();
     QHodnoty.Otevri();
     dsHodnoty->setQuery(QHodnoty.Prevezmi());
-    NastavSloupceHodnot();
     Prehled::NastavRadek(dbgrdHodnoty, 0);
 }
 
@@ -524,10 +544,15 @@ void TFormMereniPrehled::UpravPoznamku() {
     const QString poznamka = PoleHodnot(QStringLiteral("poznamka")).toString();
     // 2.
     TDlgPoznamka dlg(this);
+    dlg.setObjectName(QStringLiteral("dlgPoznamka"));
     dlg.setWindowTitle(QStringLiteral("Poznámka k měření"));
     dlg.setLabelText(QStringLiteral("Poznámka:"));
     dlg.setTextEchoMode(QLineEdit::Normal);
     dlg.setTextValue(poznamka);
+    // Wide enough to show a whole note of the column's 120 characters, within the screen.
+    const int sirka = dlg.fontMetrics().horizontalAdvance(QString(120, QLatin1Char('n'))) + 48;
+    const int nejvic = screen() ? screen()->availableGeometry().width() - 40 : sirka;
+    dlg.resize(std::min(sirka, nejvic), dlg.sizeHint().height());
     if (dlg.exec() != QDialog::Accepted)
         return;
     const QString text = dlg.textValue();

@@ -8,6 +8,7 @@
 #include "Databaze.h"
 
 #include <QDate>
+#include <QList>
 #include <QMetaObject>
 #include <QVariant>
 #include <QWidget>
@@ -19,7 +20,6 @@ class QSqlQueryModel;
 class QTableView;
 class TDateEdit;
 class THtmlCombo;
-class TMrizkaDelegat;
 class TTrendGraf;
 
 class TFormMereniPrehled : public QWidget {
@@ -92,13 +92,12 @@ private:
     // Date bound of a date edit: its date, or the zero date 30.12.1899 when it is empty.
     static QDate DatumFiltru(const TDateEdit* edit);
 
-    TMrizkaDelegat* m_delegatPrehled = nullptr;
-    TMrizkaDelegat* m_delegatHodnoty = nullptr;
     QSplitter* m_splitter = nullptr;
     QPointer<QAction> m_akce[4]; // the frame's commands, lent while the overview is open
     QMetaObject::Connection m_spojeni[4];
     bool m_zavreno = false;
     bool m_splitterPosunut = false; // the user has set the widths of the three parts
+    QList<int> m_ulozeneSirky;      // widths of the two grids kept from an earlier run
     bool m_sledovatPrehled = true;  // false while the items list is rebuilt as a whole
 
     // The filter the values and trend were last rebuilt with; moving through the items keeps it,

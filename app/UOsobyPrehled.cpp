@@ -1,5 +1,6 @@
 #include "UOsobyPrehled.h"
 
+#include "Ikony.h"
 #include "Prehled.h"
 #include "Ramec.h"
 #include "UOsoba.h"
@@ -12,6 +13,7 @@
 TFormOsobyPrehled::TFormOsobyPrehled(QWidget* parent)
     : TPrehledRegistru(parent, QStringLiteral("FormOsobyPrehled"),
                        QStringLiteral("Přehled evidovaných osob")) {
+    setWindowIcon(IkonaAkce(QStringLiteral("actOsoby_Prehled")));
     Dokonci(dbgrdPrehled);
     FormCreate();
 }
@@ -47,10 +49,9 @@ void TFormOsobyPrehled::SQL_Refresh(int PKtereID) {
         Prehled::TCekaciKurzor kurzor(this);
         OtevriPrehled(QStringLiteral("osoba"), QStringLiteral("id_osoba"), QStringLiteral("jmeno"));
     }
-    Prehled::NastavSloupce(dbgrdPrehled, dsPrehled, m_delegatPrehled,
-                           {{QStringLiteral("jmeno"), QStringLiteral("Jméno"), 200},
-                            {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40,
-                             Qt::AlignLeft | Qt::AlignVCenter, &Prehled::BezKoncovychMezer}});
+    Prehled::NastavSloupce(dbgrdPrehled, {{QStringLiteral("jmeno"), QStringLiteral("Jméno"), 200},
+                                          {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40,
+                                           Qt::AlignLeft | Qt::AlignVCenter, &Prehled::BezKoncovychMezer}});
     Prehled::NastavRadek(dbgrdPrehled,
                          PKtereID > 0 ? Prehled::NajdiRadek(dsPrehled, QStringLiteral("id_osoba"), PKtereID)
                                       : 0);

@@ -1,5 +1,6 @@
 #include "UPolozka.h"
 
+#include "CisloValidator.h"
 #include "Databaze.h"
 #include "Formaty.h"
 #include "HtmlCombo.h"
@@ -10,7 +11,6 @@
 #include "Zpravy.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -25,9 +25,10 @@ TFormPolozka::TFormPolozka(QWidget* parent)
     meNazev->setMaxLength(80);
     meDolni_Mez->setObjectName(QStringLiteral("meDolni_Mez"));
     meHorni_Mez->setObjectName(QStringLiteral("meHorni_Mez"));
-    // Numbers-only entries: typed keys are filtered, text put in by the program is not.
-    meDolni_Mez->installEventFilter(this);
-    meHorni_Mez->installEventFilter(this);
+    // Decimal entries: what is typed is checked as it is typed, so what the user sees is the number
+    // stored; a text put in by the program is not checked here (the entry check does that).
+    meDolni_Mez->setValidator(new TCisloValidator(meDolni_Mez));
+    meHorni_Mez->setValidator(new TCisloValidator(meHorni_Mez));
     PridejRadek(QStringLiteral("Karta:"), hcKarta);
     PridejRadek(QStringLiteral("Název:"), meNazev);
     PridejRadek(QStringLiteral("Dolní mez:"), meDolni_Mez);
@@ -41,17 +42,6 @@ void TFormPolozka::FormCreate() {
     Operace = u'N';
     ID = -1;
     NaplnKarty();
-}
-
-bool TFormPolozka::eventFilter(QObject* objekt, QEvent* event) {
-    if ((objekt == meDolni_Mez || objekt == meHorni_Mez) && event->type() == QEvent::KeyPress) {
-        const QString znak = static_cast<QKeyEvent*>(event)->text();
-        // Printable characters other than digits are not typed; control keys (Enter, Backspace,
-        // Ctrl+V) keep working.
-        if (!znak.isEmpty() && znak.at(0).isPrint() && !znak.at(0).isDigit())
-            return true;
-    }
-    return TDialogRegistru::eventFilter(objekt, event);
 }
 
 void TFormPolozka::NaplnKarty() {

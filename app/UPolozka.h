@@ -30,9 +30,6 @@ public:
     bool KontrolaUdaju() override;
     void UlozData();
 
-protected:
-    bool eventFilter(QObject* objekt, QEvent* event) override;
-
 private:
     void FormCreate();
 };

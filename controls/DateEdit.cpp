@@ -1,10 +1,13 @@
 #include "DateEdit.h"
 
 #include "CislaText.h"
+#include "KreslenaIkona.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QToolButton>
 
@@ -28,8 +31,15 @@ TDateEdit::TDateEdit(QWidget* parent)
     meText->setInputMask(QStringLiteral("00.00.0000;_"));
 
     btnKalendar->setObjectName(QStringLiteral("btnKalendar"));
-    btnKalendar->setText(QStringLiteral("..."));
-    btnKalendar->setToolTip(tr("Kalendář"));
+    // A picture on the button; its name is what a screen reader says and the tip shows.
+    btnKalendar->setText(QStringLiteral("Kalendář"));
+    btnKalendar->setAccessibleName(QStringLiteral("Kalendář"));
+    btnKalendar->setToolTip(QStringLiteral("Kalendář"));
+    btnKalendar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    btnKalendar->setIcon(KreslenaIkona([tlacitko = QPointer<QToolButton>(btnKalendar)](QPainter& p,
+                                                                                       const QRectF& r) {
+        KresliKalendar(p, r, tlacitko ? tlacitko->palette().color(QPalette::ButtonText) : QColor(Qt::black));
+    }));
     btnKalendar->setFocusPolicy(Qt::NoFocus);
     btnKalendar->setCursor(Qt::ArrowCursor);
 

@@ -1,8 +1,70 @@
 #include "HtmlCombo.h"
 
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QSignalBlocker>
 
+namespace {
+
+// What assistive technologies see of the list: a combo box named by its label (Qt's own combo box
+// on Linux gives its current entry as the name), whose value is the current entry and whose one
+// child is the pop-up list.
+class TPristupnyHtmlCombo : public QAccessibleWidget {
+public:
+    explicit TPristupnyHtmlCombo(QWidget* w) : QAccessibleWidget(w, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name: {
+            // its own accessible name, else the label whose buddy it is
+            const QString jmeno = QAccessibleWidget::text(t);
+            return jmeno.isEmpty() ? Combo()->currentText() : jmeno;
+        }
+        case QAccessible::Value:
+            return Combo()->currentText();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    int childCount() const override { return Combo()->view() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && Combo()->view() ? QAccessible::queryAccessibleInterface(Combo()->view())
+                                             : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* dite) const override {
+        return dite && Combo()->view() && dite->object() == Combo()->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& akce) override {
+        if (akce != showMenuAction() && akce != pressAction()) {
+            QAccessibleWidget::doAction(akce);
+            return;
+        }
+        if (Combo()->view() && Combo()->view()->isVisible())
+            Combo()->hidePopup();
+        else
+            Combo()->showPopup();
+    }
+
+private:
+    THtmlCombo* Combo() const { return static_cast<THtmlCombo*>(widget()); }
+};
+
+QAccessibleInterface* TovarnaPristupnosti(const QString& trida, QObject* objekt) {
+    if (trida == QLatin1String("THtmlCombo") && objekt && objekt->isWidgetType())
+        return new TPristupnyHtmlCombo(static_cast<QWidget*>(objekt));
+    return nullptr;
+}
+
+} // namespace
+
 THtmlCombo::THtmlCombo(QWidget* parent) : QComboBox(parent) {
+    static const bool tovarna = (QAccessible::installFactory(&TovarnaPristupnosti), true);
+    Q_UNUSED(tovarna);
     // Drop-down list only; item order must follow the order of NaplnData.
     setEditable(false);
 }

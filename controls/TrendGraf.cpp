@@ -38,6 +38,9 @@ QImage CtvercovaZnacka(const QColor& barva) {
     return obraz;
 }
 
+// The smallest plot that still shows its axes, labels and limit lines.
+const QSize NejmensiGraf(200, 160);
+
 } // namespace
 
 // The list of the value series' points: date label and value per entry, paged by the chart.
@@ -151,6 +154,8 @@ TTrendGraf::TTrendGraf(QWidget* parent) : QWidget(parent) {
     m_pohled->setRenderHint(QPainter::Antialiasing);
     m_pohled->setRubberBand(QChartView::NoRubberBand);
     m_pohled->setFrameShape(QFrame::NoFrame);
+    // Below this the plot area, its axis labels and the limits are no longer readable.
+    m_pohled->setMinimumSize(NejmensiGraf);
 
     auto titulek = [this](const QString& jmeno, int pixely, const QColor& barva) {
         auto* l = new QLabel(this);
@@ -388,6 +393,14 @@ void TTrendGraf::cht1MouseWheel(QWheelEvent* event, const QPoint& pozice) {
 
 void TTrendGraf::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // A narrow chart gives its width to the plot: the legend (and its paging) hides and comes back
+    // when there is room for both.
+    const bool legenda = width() >= NejmensiGraf.width() + m_legenda->sizeHint().width() + 12;
+    if (m_legenda->isVisibleTo(this) != legenda) {
+        m_legenda->setVisible(legenda);
+        m_btnNahoru->setVisible(legenda);
+        m_btnDolu->setVisible(legenda);
+    }
     ObnovPopiskyOsyX();
 }
 

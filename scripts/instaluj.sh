@@ -4,7 +4,7 @@ set -euo pipefail
 
 BALICKY=(
   g++ cmake make pkg-config
-  qt6-base-dev qt6-charts-dev qt6-translations-l10n
+  qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n
   libqt6sql6-ibase libfbclient2 firebird3.0-server-core firebird-dev
   libzip-dev
   xvfb xauth locales poppler-utils fonts-dejavu-core

@@ -1,12 +1,16 @@
 // The program's own input controls: TMujEdit, THtmlCombo, TDateEdit, TCasEdit, and the Enter filter.
 #include "CasEdit.h"
+#include "CisloValidator.h"
 #include "DateEdit.h"
 #include "EnterDalsi.h"
 #include "HtmlCombo.h"
 #include "Mujedit.h"
+#include "Pristupnost.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -52,6 +56,12 @@ private slots:
     void casEditSetText();
     void casEditPsani_data();
     void casEditPsani();
+
+    void cisloValidator_data();
+    void cisloValidator();
+    void cisloValidatorOpravaTextu();
+
+    void pristupnostJmena();
 };
 
 // ---------------------------------------------------------------- TMujEdit
@@ -550,6 +560,113 @@ void TestControls::casEditPsani() {
     medt.setCursorPosition(0);
     QTest::keyClicks(&medt, klavesy);
     QCOMPARE(medt.Text(), text);
+}
+
+// ---------------------------------------------------------------- TCisloValidator
+
+void TestControls::cisloValidator_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("stav");
+    const int ano = QValidator::Acceptable, rozpracovano = QValidator::Intermediate, ne = QValidator::Invalid;
+    QTest::newRow("prazdny") << "cs_CZ"
+                             << "" << rozpracovano;
+    QTest::newRow("minus") << "cs_CZ"
+                           << "-" << rozpracovano;
+    QTest::newRow("carka") << "cs_CZ"
+                           << "," << rozpracovano;
+    QTest::newRow("cele") << "cs_CZ"
+                          << "12" << ano;
+    QTest::newRow("desetinne") << "cs_CZ"
+                               << "0,75" << ano;
+    QTest::newRow("zaporne") << "cs_CZ"
+                             << "-1,5" << ano;
+    QTest::newRow("carka na konci") << "cs_CZ"
+                                    << "12," << ano;
+    QTest::newRow("dve carky") << "cs_CZ"
+                               << "1,2,3" << ne;
+    QTest::newRow("tecka v cestine") << "cs_CZ"
+                                     << "1.5" << ne;
+    QTest::newRow("minus uvnitr") << "cs_CZ"
+                                  << "1-5" << ne;
+    QTest::newRow("dva minusy") << "cs_CZ"
+                                << "--5" << ne;
+    QTest::newRow("mezera") << "cs_CZ"
+                            << "1 000" << ne;
+    QTest::newRow("exponent") << "cs_CZ"
+                              << "1e3" << ne;
+    QTest::newRow("pismeno") << "cs_CZ"
+                             << "a" << ne;
+    QTest::newRow("tecka v anglictine") << "en_US"
+                                        << "1.5" << ano;
+    QTest::newRow("carka v anglictine") << "en_US"
+                                        << "1,5" << ne;
+}
+
+void TestControls::cisloValidator() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(int, stav);
+    const TCisloValidator v(nullptr, QLocale(locale));
+    int pozice = int(text.size());
+    QCOMPARE(int(v.validate(text, pozice)), stav);
+}
+
+void TestControls::cisloValidatorOpravaTextu() {
+    // A text the program put in that is no number can still be corrected by typing.
+    QLineEdit e;
+    e.setValidator(new TCisloValidator(&e, QLocale(QStringLiteral("cs_CZ"))));
+    e.show();
+    e.setText(QStringLiteral("1.5"));
+    QCOMPARE(e.text(), QStringLiteral("1.5"));
+    QVERIFY(!e.hasAcceptableInput());
+    e.setCursorPosition(3);
+    QTest::keyClick(&e, Qt::Key_Backspace);
+    QTest::keyClick(&e, Qt::Key_Backspace);
+    QTest::keyClicks(&e, QStringLiteral(",5"));
+    QCOMPARE(e.text(), QStringLiteral("1,5"));
+    QVERIFY(e.hasAcceptableInput());
+}
+
+// ---------------------------------------------------------------- accessible names
+
+void TestControls::pristupnostJmena() {
+    QCOMPARE(Pristupnost::BezMnemoniky(QStringLiteral("&Filtr Osoba:")), QStringLiteral("Filtr Osoba:"));
+    QCOMPARE(Pristupnost::BezMnemoniky(QStringLiteral("Zpě&t")), QStringLiteral("Zpět"));
+    QCOMPARE(Pristupnost::BezMnemoniky(QStringLiteral("A && B")), QStringLiteral("A & B"));
+
+    QWidget okno;
+    auto* lblOsoba = new QLabel(QStringLiteral("&Filtr Osoba:"), &okno);
+    auto* hcOsoba = new THtmlCombo(&okno);
+    hcOsoba->NaplnData(QStringLiteral("Adam Bílý"), QStringLiteral("7"));
+    hcOsoba->setCurrentIndex(0);
+    lblOsoba->setBuddy(hcOsoba);
+    auto* lblDatum = new QLabel(QStringLiteral("Datum měření od:"), &okno);
+    auto* datum = new TDateEdit(&okno);
+    lblDatum->setBuddy(datum);
+    auto* lblVlastni = new QLabel(QStringLiteral("Jiný:"), &okno);
+    auto* vlastni = new QLineEdit(&okno);
+    vlastni->setAccessibleName(QStringLiteral("Vlastní"));
+    lblVlastni->setBuddy(vlastni);
+    Pristupnost::PojmenujPodlePopisku(&okno);
+
+    auto jmeno = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); };
+    // the list is called by its label, its value is the entry shown
+    QCOMPARE(jmeno(hcOsoba), QStringLiteral("Filtr Osoba:"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(hcOsoba)->text(QAccessible::Value),
+             QStringLiteral("Adam Bílý"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(hcOsoba)->role(), QAccessible::ComboBox);
+    // the entry inside the date edit too, and its button has a name and a picture
+    QCOMPARE(jmeno(datum->Editor()), QStringLiteral("Datum měření od:"));
+    QCOMPARE(jmeno(datum->Tlacitko()), QStringLiteral("Kalendář"));
+    QVERIFY(!datum->Tlacitko()->icon().pixmap(16, 16).isNull());
+    // a name of its own stays
+    QCOMPARE(jmeno(vlastni), QStringLiteral("Vlastní"));
+    // without a label the list still says something: its entry
+    THtmlCombo samotny;
+    samotny.NaplnData(QStringLiteral("jediná"), QStringLiteral("1"));
+    samotny.setCurrentIndex(0);
+    QCOMPARE(jmeno(&samotny), QStringLiteral("jediná"));
 }
 
 QTEST_MAIN(TestControls)

@@ -116,7 +116,9 @@ private slots:
         QCOMPARE(z[0].text, QStringLiteral("Databáze úspěšně vytvořena."));
         QVERIFY(QFile::exists(s.CestaDB()));
         QVERIFY(Databaze::JePripojeno());
-        QCOMPARE(h->sb1Panel(1)->text(), QString()); // the command does not refresh the status bar
+        // the status bar shows the versions of the program and of the new database
+        QVERIFY(h->sb1Panel(0)->text().startsWith(QStringLiteral("v. ")));
+        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
         QVERIFY(!QApplication::overrideCursor());
 
         const auto hlavicka = Dotaz("SELECT MON$PAGE_SIZE, MON$SQL_DIALECT FROM MON$DATABASE");

@@ -11,8 +11,11 @@
 #include <QAction>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTest>
@@ -72,6 +75,35 @@ private slots:
             QCOMPARE(h->sb1Panel(i)->width(), 200);
         }
         QVERIFY(!Databaze::JePripojeno());
+    }
+
+    // Every command that needs the database says once that it is missing, as the start-up does,
+    // and opens nothing.
+    void prikazBezDatabaze_data() {
+        QTest::addColumn<QString>("akce");
+        for (const char* a : {"actMereni_Prehled", "actOsoby_Prehled", "actKarty_Prehled", "actOsoba_Nova",
+                              "actKarta_Nova", "actMereni_Import"})
+            QTest::newRow(a) << QString::fromLatin1(a);
+    }
+    void prikazBezDatabaze() {
+        QFETCH(QString, akce);
+        TSandbox s;
+        TFormHlavni* h = s.Spust();
+        s.Zpravy().Vymaz();
+        TestPomoc::TZachytavacBoxu boxy;
+        // a dialog that opened anyway is closed, so the check below tells
+        TestPomoc::NaModalnimOkne([](QWidget* w) { w->close(); }, nullptr, 500);
+        QAction* a = h->Akce(akce);
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(s.Zpravy().Texty(),
+                 QStringList{"Nebyla nalezena databáze. Proveďte vytvoření nové nebo obnovu DB ze "
+                             "zálohy (Menu Servis)."});
+        QCOMPARE(s.Zpravy().Zpravy().at(0).druh, QStringLiteral("W"));
+        QCOMPARE(boxy.Texty(), QStringList());
+        QVERIFY(h->MdiArea()->subWindowList().isEmpty());
+        QVERIFY(!Databaze::JePripojeno());
+        QTest::qWait(600); // the watcher above gives up before the next test
     }
 
     void startSDatabazi() {
@@ -241,9 +273,13 @@ private slots:
         QCOMPARE(a->property("category").toString(), kategorie);
         QCOMPARE(a->isEnabled(), povolena);
         QCOMPARE(a->statusTip(), napoveda);
-        QCOMPARE(a->shortcut(), jmeno == QLatin1String("actMereni_Prehled")
-                                    ? QKeySequence(Qt::CTRL | Qt::Key_M)
-                                    : QKeySequence());
+        // Ctrl+M opens the measurement overview, F1 the help; no other command has a key
+        QKeySequence klavesa;
+        if (jmeno == QLatin1String("actMereni_Prehled"))
+            klavesa = QKeySequence(Qt::CTRL | Qt::Key_M);
+        else if (jmeno == QLatin1String("actNapoveda_Help"))
+            klavesa = QKeySequence(Qt::Key_F1);
+        QCOMPARE(a->shortcut(), klavesa);
         // the ribbon button follows the action
         auto* b = h->rbn1->findChild<QToolButton*>(QStringLiteral("btn_") + jmeno);
         QVERIFY(b);
@@ -288,6 +324,51 @@ private slots:
         QVERIFY(!h->windowIcon().isNull() || !h->actMereni_Prehled->icon().isNull());
         QVERIFY(h->actMereni_Prehled->icon().availableSizes().contains(QSize(32, 32)));
         QVERIFY(h->actMereni_Prehled->icon().availableSizes().contains(QSize(16, 16)));
+    }
+
+    // The program has its own icon, every MDI window one of its own, and every icon is drawn at
+    // the pixel ratio of the screen (the same picture as one drawn at the doubled size).
+    void ikony() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        QVERIFY(!h->windowIcon().isNull());
+        QVERIFY(QFile::exists(QStringLiteral(":/ikony/kalmedo.svg")));
+        h->actOsoby_Prehled->trigger();
+        h->actKarty_Prehled->trigger();
+        h->actMereni_Prehled->trigger();
+        const QList<QMdiSubWindow*> okna = h->MdiArea()->subWindowList();
+        QCOMPARE(okna.size(), 3);
+        QList<qint64> klice{h->windowIcon().cacheKey()};
+        for (QMdiSubWindow* o : okna) {
+            const QIcon ikona = o->widget()->windowIcon();
+            QVERIFY2(!ikona.isNull(), qPrintable(o->widget()->objectName()));
+            QVERIFY2(!klice.contains(ikona.cacheKey()), qPrintable(o->widget()->objectName()));
+            QCOMPARE(o->windowIcon().cacheKey(), ikona.cacheKey());
+            klice << ikona.cacheKey();
+        }
+        for (const QIcon& ikona : {h->windowIcon(), okna.at(0)->widget()->windowIcon()}) {
+            const QPixmap dvojite = ikona.pixmap(QSize(16, 16), 2.0);
+            QCOMPARE(dvojite.deviceIndependentSize().toSize(), QSize(16, 16));
+            QCOMPARE(dvojite.size(), QSize(32, 32));
+            QImage ostre = dvojite.toImage().convertToFormat(QImage::Format_ARGB32);
+            ostre.setDevicePixelRatio(1.0);
+            QCOMPARE(ostre,
+                     ikona.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+            // not empty: some pixels are drawn
+            const QImage obraz = dvojite.toImage();
+            int kreseb = 0;
+            for (int y = 0; y < obraz.height(); ++y)
+                for (int x = 0; x < obraz.width(); ++x)
+                    kreseb += qAlpha(obraz.pixel(x, y)) > 0;
+            QVERIFY(kreseb > 32 * 32 / 2);
+        }
+        // the desktop gets the same picture as PNG sizes and as the drawing
+        for (const char* n : {"16x16", "32x32", "48x48", "256x256"})
+            QVERIFY2(!QImage(QStringLiteral(KALMEDO_IKONY_DIR "/%1/apps/kalmedo.png").arg(QLatin1String(n)))
+                          .isNull(),
+                     n);
+        QVERIFY(QFile::exists(QStringLiteral(KALMEDO_IKONY_DIR "/scalable/apps/kalmedo.svg")));
     }
 
     void zobrazHint_data() {

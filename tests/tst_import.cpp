@@ -195,6 +195,7 @@ struct TVidenyDialog {
     QString vybranyFiltr;
     QString pripona;
     QStringList vybraneSoubory;
+    QString slozka;
     bool jedenSoubor = false;
 };
 
@@ -255,6 +256,7 @@ class TestImport : public QObject {
                     m_otevreni.vybranyFiltr = dlg->selectedNameFilter();
                     m_otevreni.pripona = dlg->defaultSuffix();
                     m_otevreni.vybraneSoubory = dlg->selectedFiles();
+                    m_otevreni.slozka = dlg->directory().absolutePath();
                     m_otevreni.jedenSoubor = dlg->fileMode() == QFileDialog::ExistingFile &&
                                              dlg->acceptMode() == QFileDialog::AcceptOpen;
                     if (archiv.isNull()) {
@@ -408,6 +410,14 @@ private slots:
         KONTROLA(Importuj(QString()));
         QCOMPARE(m_otevreni.vybraneSoubory, QStringList{archiv});
         QCOMPARE(m_h->dlgOpen1FileName, archiv);
+
+        // After a restart the dialog opens in the folder of the last archive.
+        const QString slozka = QFileInfo(archiv).absolutePath();
+        QVERIFY(slozka != QDir::currentPath());
+        m_h = m_s->Spust();
+        m_s->Zpravy().Vymaz();
+        KONTROLA(Importuj(QString()));
+        QCOMPARE(m_otevreni.slozka, slozka);
     }
 
     // Archives that hold no page: nothing is read and nothing is said; pages left in the temporary

@@ -6,6 +6,7 @@
 #include "HtmlCombo.h"
 #include "ModalniDialog.h"
 #include "MrizkaDelegat.h"
+#include "Prehled.h"
 #include "PrvniZobrazeni.h"
 #include "Sandbox.h"
 #include "TrendGraf.h"
@@ -22,7 +23,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
@@ -244,7 +247,7 @@ private slots:
         // Date and time columns never narrower than their design width, and wide enough for their text.
         const QStringList hodnoty = Sloupce(f->dbgrdHodnoty);
         QCOMPARE(hodnoty.size(), 4);
-        QCOMPARE(hodnoty.at(2), QStringLiteral("Hodnota|55"));
+        QCOMPARE(hodnoty.at(2).section(QLatin1Char('|'), 0, 0), QStringLiteral("Hodnota"));
         QCOMPARE(hodnoty.at(3), QStringLiteral("Poznámka|100"));
         const QFontMetrics fm = f->dbgrdHodnoty->fontMetrics();
         const QString datum = hodnoty.at(0).section(QLatin1Char('|'), 0, 0);
@@ -254,6 +257,8 @@ private slots:
         QCOMPARE(hodnoty.at(1).section(QLatin1Char('|'), 0, 0), QStringLiteral("Čas"));
         QVERIFY(sirkaData >= 54 && sirkaData > fm.horizontalAdvance(QStringLiteral("31.12.24")));
         QVERIFY(sirkaCasu >= 37 && sirkaCasu > fm.horizontalAdvance(QStringLiteral("23:59")));
+        const int sirkaHodnoty = hodnoty.at(2).section(QLatin1Char('|'), 1).toInt();
+        QVERIFY(sirkaHodnoty >= 55 && sirkaHodnoty > fm.horizontalAdvance(QStringLiteral("1 234,56")));
 
         // Values of the first item, newest first, ties by value; the chart oldest first.
         QCOMPARE(Hodnoty(f), (QList<double>{145.5, 130, 150, 135}));
@@ -272,17 +277,17 @@ private slots:
             QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
 
         // Display texts and alignment of the values grid.
-        const QModelIndex radek = f->dsHodnoty->index(0, 0);
+        const TMrizkaModel* model = Prehled::ModelMrizky(f->dbgrdHodnoty);
         auto text = [&](const char* pole) {
-            const int i = f->dsHodnoty->record().indexOf(QLatin1String(pole));
-            return TPristupDelegatu::Text(f->dbgrdHodnoty->itemDelegate(), radek.siblingAtColumn(i));
+            const QModelIndex bunka = model->index(0, model->Sloupec(QLatin1String(pole)));
+            return TPristupDelegatu::Text(f->dbgrdHodnoty->itemDelegate(), bunka);
         };
         QCOMPARE(text("datum"), "31.12." + r);
         QCOMPARE(text("cas"), QStringLiteral("23:59"));
         QCOMPARE(text("hodnota"), QStringLiteral("145,5"));
         QCOMPARE(text("poznamka"), QString());
-        const int h = f->dsHodnoty->record().indexOf(QStringLiteral("hodnota"));
-        QCOMPARE(f->dsHodnoty->headerData(h, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
+        const int h = model->Sloupec(QStringLiteral("hodnota"));
+        QCOMPARE(model->headerData(h, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
                      Qt::AlignHorizontal_Mask,
                  int(Qt::AlignRight));
 
@@ -316,7 +321,12 @@ private slots:
     // A failed load goes on to the program's error handling and leaves no empty window behind.
     void noveOknoChybaNacteni() {
         Databaze::Odpoj();
-        QVERIFY(QFile::rename(m_sandbox->CestaDB(), m_sandbox->CestaDB() + QStringLiteral(".pryc")));
+        // a file that is no database: opening it fails (a missing file is refused before, with the
+        // start-up's warning)
+        QFile soubor(m_sandbox->CestaDB());
+        QVERIFY(soubor.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        soubor.write(QByteArray(8192, 'x'));
+        soubor.close();
         QVERIFY_THROWS_EXCEPTION(EChyba, m_hlavni->actMereni_PrehledExecute());
         for (QMdiSubWindow* okno : m_hlavni->MdiArea()->subWindowList())
             QVERIFY(!okno->isVisibleTo(m_hlavni));
@@ -325,7 +335,6 @@ private slots:
         QVERIFY(m_hlavni->MdiArea()->subWindowList().isEmpty());
         for (QAction* a : Zapujcene())
             QVERIFY(!a->isEnabled());
-        QVERIFY(QFile::rename(m_sandbox->CestaDB() + QStringLiteral(".pryc"), m_sandbox->CestaDB()));
     }
 
     void filtr_data() {
@@ -582,6 +591,7 @@ private slots:
         QCOMPARE(idHodnota, 7);
 
         QString titulek, vyzva, puvodni;
+        int sirkaPole = 0, potrebnaSirka = 1;
         TestPomoc::NaModalnimOkne(
             [&](QWidget* w) {
                 auto* d = qobject_cast<QInputDialog*>(w);
@@ -589,7 +599,12 @@ private slots:
                 titulek = d->windowTitle();
                 vyzva = d->labelText();
                 puvodni = d->textValue();
-                d->findChild<QLineEdit*>()->setText(zadano);
+                // the entry shows a whole note of 120 characters (as far as the screen allows)
+                auto* pole = d->findChild<QLineEdit*>();
+                const int potreba = pole->fontMetrics().horizontalAdvance(QString(120, QLatin1Char('n')));
+                sirkaPole = pole->width();
+                potrebnaSirka = std::min(potreba, d->screen()->availableGeometry().width() - 120);
+                pole->setText(zadano);
                 d->accept();
             },
             "QInputDialog");
@@ -597,6 +612,8 @@ private slots:
         QCOMPARE(titulek, QStringLiteral("Poznámka k měření"));
         QCOMPARE(vyzva, QStringLiteral("Poznámka:"));
         QCOMPARE(puvodni, QStringLiteral("léto"));
+        QVERIFY2(sirkaPole >= potrebnaSirka,
+                 qPrintable(QStringLiteral("%1 < %2").arg(sirkaPole).arg(potrebnaSirka)));
 
         const QList<QVariantList> r = Dotaz(QStringLiteral("SELECT poznamka, CASE WHEN poznamka IS NULL THEN "
                                                            "1 ELSE 0 END FROM mereni WHERE id_mereni = 103"));
@@ -769,6 +786,41 @@ private slots:
         QCOMPARE(zmena.at(0).at(0).toBool(), false);
     }
 
+    // The widths of the overview's three parts and the size of a chart window are kept for the
+    // next time, also across starts.
+    void zapamatovaneRozmery() {
+        m_hlavni->show();
+        TFormMereniPrehled* f = Otevri();
+        auto* splitter = f->findChild<QSplitter*>(QStringLiteral("splitter"));
+        QVERIFY(splitter);
+        QList<int> sirky = splitter->sizes();
+        splitter->setSizes({sirky[0] + 40, sirky[1] + 30, sirky[2] - 70});
+        sirky = splitter->sizes();
+        emit splitter->splitterMoved(sirky[0], 1);
+
+        m_hlavni->actGraf_V_Okne->trigger();
+        QMdiSubWindow* graf = m_hlavni->MdiArea()->activeSubWindow();
+        QVERIFY(qobject_cast<TFormGraf*>(graf->widget()));
+        graf->showNormal();
+        graf->resize(640, 430);
+        graf->close();
+        m_hlavni->MdiOkno(0)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // a new start of the program
+        m_hlavni = m_sandbox->Spust();
+        m_hlavni->show();
+        f = Otevri();
+        splitter = f->findChild<QSplitter*>(QStringLiteral("splitter"));
+        QCOMPARE(splitter->sizes().mid(0, 2), sirky.mid(0, 2));
+        // (beside a maximized window a new one opens maximized too)
+        m_hlavni->MdiOkno(0)->showNormal();
+        m_hlavni->actGraf_V_Okne->trigger();
+        graf = m_hlavni->MdiArea()->activeSubWindow();
+        QVERIFY(qobject_cast<TFormGraf*>(graf->widget()));
+        QTRY_COMPARE(graf->size(), QSize(640, 430));
+    }
+
     void grafVOkne() {
         TFormMereniPrehled* f = Otevri();
         m_hlavni->actGraf_V_Okne->trigger();
@@ -789,7 +841,7 @@ private slots:
         NaRadek(f->dbgrdPrehled, 1);
         m_sandbox->Zpravy().ZaradOdpoved(6);
         NaRadek(f->dbgrdPrehled, 0);
-        f->dbgrdHodnoty->setCurrentIndex(f->dsHodnoty->index(0, 1));
+        f->dbgrdHodnoty->setCurrentIndex(f->dbgrdHodnoty->model()->index(0, 1));
         m_hlavni->actVymaz_Mereni->trigger();
         NaRadek(f->dbgrdPrehled, 1);
         QCOMPARE(f->cht1->Titulek1(), QStringLiteral("Krevní obraz - Leukocyty"));

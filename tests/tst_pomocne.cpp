@@ -4,6 +4,7 @@
 #include "DialogRegistru.h"
 #include "Formaty.h"
 #include "MrizkaDelegat.h"
+#include "MrizkaModel.h"
 #include "Mujedit.h"
 #include "Sandbox.h"
 #include "SdileneDotazy.h"
@@ -274,31 +275,36 @@ private slots:
             model.setItem(r, 0, new QStandardItem(QString::number(r)));
             model.setData(model.index(r, 1), 1000.5);
         }
+        model.setHorizontalHeaderLabels({QStringLiteral("n"), QStringLiteral("hodnota")});
+        // The grid's model gives the display text and the alignment of a column.
+        TMrizkaModel mrizka;
+        mrizka.setSourceModel(&model);
+        mrizka.NastavSloupce({{QStringLiteral("n"), QStringLiteral("N"), 40},
+                              {QStringLiteral("hodnota"), QStringLiteral("Hodnota"), 60,
+                               Qt::AlignRight | Qt::AlignVCenter, &TMrizkaDelegat::FormatujDesetiny}});
         TDelegat d(nullptr);
-        d.NastavFormat(1, &TMrizkaDelegat::FormatujDesetiny);
-        d.NastavZarovnani(1, Qt::AlignRight | Qt::AlignVCenter);
         const QPalette p = QApplication::palette();
 
         // Record 1 (row 0) and 3 are banded, 2 and 4 keep the grid's look.
-        const QStyleOptionViewItem lichy = d.Volba(model.index(0, 0), false);
+        const QStyleOptionViewItem lichy = d.Volba(mrizka.index(0, 0), false);
         QCOMPARE(lichy.backgroundBrush.color(), p.color(QPalette::Active, QPalette::Button));
         QCOMPARE(lichy.palette.color(QPalette::Text), QColor(Qt::black));
-        const QStyleOptionViewItem vybrany = d.Volba(model.index(2, 0), true);
+        const QStyleOptionViewItem vybrany = d.Volba(mrizka.index(2, 0), true);
         QCOMPARE(vybrany.backgroundBrush.color(), p.color(QPalette::Active, QPalette::Highlight));
         QCOMPARE(vybrany.palette.color(QPalette::Inactive, QPalette::HighlightedText), QColor(Qt::white));
         QCOMPARE(vybrany.palette.color(QPalette::Highlight), p.color(QPalette::Active, QPalette::Highlight));
         for (int r : {1, 3}) {
             for (bool vyber : {false, true}) {
-                const QStyleOptionViewItem sudy = d.Volba(model.index(r, 0), vyber);
+                const QStyleOptionViewItem sudy = d.Volba(mrizka.index(r, 0), vyber);
                 QCOMPARE(sudy.backgroundBrush.style(), Qt::NoBrush);
                 QCOMPARE(sudy.palette, p);
             }
         }
 
-        const QStyleOptionViewItem cislo = d.Volba(model.index(1, 1), false);
+        const QStyleOptionViewItem cislo = d.Volba(mrizka.index(1, 1), false);
         QCOMPARE(cislo.text, "1" + QLocale::system().groupSeparator() + "000,5");
         QCOMPARE(cislo.displayAlignment, Qt::AlignRight | Qt::AlignVCenter);
-        QCOMPARE(d.Volba(model.index(1, 0), false).text, QStringLiteral("1"));
+        QCOMPARE(d.Volba(mrizka.index(1, 0), false).text, QStringLiteral("1"));
     }
 };
 

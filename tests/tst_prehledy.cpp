@@ -38,8 +38,10 @@ struct TPristup : TMrizkaDelegat {
 };
 
 QStyleOptionViewItem VolbyBunky(QTableView* grid, int radek, const QString& pole) {
-    auto* model = qobject_cast<QSqlQueryModel*>(grid->model());
-    const QModelIndex index = model->index(radek, model->record().indexOf(pole));
+    const TMrizkaModel* model = Prehled::ModelMrizky(grid);
+    const QModelIndex index = model->index(radek, model->Sloupec(pole));
+    if (!index.isValid())
+        qWarning("no shown column %s", qPrintable(pole));
     QStyleOptionViewItem volby;
     auto* delegat = qobject_cast<TMrizkaDelegat*>(grid->itemDelegate());
     void (TMrizkaDelegat::*init)(QStyleOptionViewItem*, const QModelIndex&) const =
@@ -54,7 +56,7 @@ QString TextBunky(QTableView* grid, int radek, const QString& pole) {
 
 // The values of one field, row by row (the whole result).
 QStringList Hodnoty(QTableView* grid, const QString& pole) {
-    auto* model = qobject_cast<QSqlQueryModel*>(grid->model());
+    auto* model = qobject_cast<QSqlQueryModel*>(Prehled::ModelMrizky(grid)->sourceModel());
     Prehled::NactiVse(model);
     QStringList hodnoty;
     for (int r = 0; r < model->rowCount(); ++r)
@@ -67,16 +69,22 @@ QString Aktualni(QTableView* grid, const QString& pole) {
     return Prehled::PoleRadku(grid, pole).toString().trimmed();
 }
 
-// The shown columns in display order: title and width.
+// The shown columns in display order: title and design width. A column narrower than its design
+// width, or than its title needs under the header's font, shows its real width with a "!".
 QStringList Sloupce(QTableView* grid) {
     QStringList sloupce;
     QHeaderView* h = grid->horizontalHeader();
+    const QList<TSloupecMrizky>& definice = Prehled::ModelMrizky(grid)->Sloupce();
     for (int v = 0; v < h->count(); ++v) {
         const int c = h->logicalIndex(v);
-        if (!grid->isColumnHidden(c))
-            sloupce << QStringLiteral("%1/%2")
-                           .arg(grid->model()->headerData(c, Qt::Horizontal).toString())
-                           .arg(grid->columnWidth(c));
+        if (grid->isColumnHidden(c))
+            continue;
+        const int sirka = grid->columnWidth(c);
+        const bool cela = c < definice.size() && sirka >= definice[c].sirka && sirka >= h->sectionSizeHint(c);
+        sloupce << QStringLiteral("%1/%2%3")
+                       .arg(grid->model()->headerData(c, Qt::Horizontal).toString())
+                       .arg(cela ? definice[c].sirka : sirka)
+                       .arg(cela ? QString() : QStringLiteral("!"));
     }
     return sloupce;
 }
@@ -574,7 +582,12 @@ private slots:
         s.PripravDatabazi();
         TFormHlavni* h = s.Spust();
         Databaze::Odpoj();
-        QVERIFY(QFile::rename(s.CestaDB(), s.CestaDB() + QStringLiteral(".pryc")));
+        // a file that is no database: opening it fails (a missing file is refused before, with the
+        // start-up's warning)
+        QFile soubor(s.CestaDB());
+        QVERIFY(soubor.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        soubor.write(QByteArray(8192, 'x'));
+        soubor.close();
         if (druh == QLatin1String("osoby"))
             QVERIFY_THROWS_EXCEPTION(EChyba, h->actOsoby_PrehledExecute());
         else
@@ -584,7 +597,6 @@ private slots:
         Uklid();
         QVERIFY(Okna(h).isEmpty());
         QVERIFY(!h->actOsoba_Editovat->isEnabled());
-        QVERIFY(QFile::rename(s.CestaDB() + QStringLiteral(".pryc"), s.CestaDB()));
     }
 
     // --- persons overview ------------------------------------------------------------------------
@@ -784,9 +796,9 @@ private slots:
         QCOMPARE(TextBunky(f->dbgrdPrehled, 1, QStringLiteral("aktivni")), QStringLiteral("A"));
 
         // limits right-aligned, cell and title
-        auto* model = f->dsPolozky;
-        const int dolni = model->record().indexOf(QStringLiteral("dolni_mez"));
-        const int horni = model->record().indexOf(QStringLiteral("horni_mez"));
+        const TMrizkaModel* model = Prehled::ModelMrizky(f->dbgrdPolozky);
+        const int dolni = model->Sloupec(QStringLiteral("dolni_mez"));
+        const int horni = model->Sloupec(QStringLiteral("horni_mez"));
         for (int c : {dolni, horni})
             QCOMPARE(Qt::Alignment(model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
                          Qt::AlignHorizontal_Mask,

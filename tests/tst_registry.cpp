@@ -758,12 +758,12 @@ private slots:
             QCOMPARE(PoradiTab(w, QStringLiteral("hcKarta")),
                      (QStringList{"hcKarta", "meNazev", "meDolni_Mez", "meHorni_Mez", "cbAktivni",
                                   "btnUlozit", "btnZpet"}));
-            // Only digits can be typed; Enter still moves on.
+            // Digits, one decimal comma and a leading minus can be typed; Enter still moves on.
             dolni->clear();
             QApplication::setActiveWindow(w);
             dolni->setFocus();
             QTest::keyClicks(dolni, QStringLiteral("1a,5.-2 "));
-            QCOMPARE(dolni->text(), QStringLiteral("152"));
+            QCOMPARE(dolni->text(), QStringLiteral("1,52"));
             QTest::keyClick(dolni, Qt::Key_Return);
             QCOMPARE(Fokus(w), QStringLiteral("meHorni_Mez"));
             QTest::keyClick(horni, Qt::Key_Return);
@@ -776,7 +776,53 @@ private slots:
         QCOMPARE(Dotaz(QStringLiteral(
                            "SELECT dolni_mez, horni_mez, TRIM(aktivni) FROM polozka WHERE id_polozka = %1")
                            .arg(id)),
-                 (QList<QVariantList>{{152.0, 0.75, "N"}}));
+                 (QList<QVariantList>{{1.52, 0.75, "N"}}));
+    }
+
+    // What is typed into the limits is what is stored.
+    void polozkaDesetinneMeze_data() {
+        QTest::addColumn<QString>("napsano");
+        QTest::addColumn<QString>("zobrazeno");
+        QTest::addColumn<double>("ulozeno");
+        QTest::newRow("0,75") << "0,75"
+                              << "0,75" << 0.75;
+        QTest::newRow("-1,5") << "-1,5"
+                              << "-1,5" << -1.5;
+        QTest::newRow("second comma") << "1,2,5"
+                                      << "1,25" << 1.25;
+        QTest::newRow("minus inside") << "12-3"
+                                      << "123" << 123.0;
+        QTest::newRow("two minuses") << "--4"
+                                     << "-4" << -4.0;
+        QTest::newRow("point") << "2.5"
+                               << "25" << 25.0;
+        QTest::newRow("blank and letters") << "1 e3x"
+                                           << "13" << 13.0;
+    }
+    void polozkaDesetinneMeze() {
+        QFETCH(QString, napsano);
+        QFETCH(QString, zobrazeno);
+        QFETCH(double, ulozeno);
+        QString videno[2];
+        auto p = Obsluz([&](QWidget* w) {
+            QApplication::setActiveWindow(w);
+            int i = 0;
+            for (const char* jmeno : {"meDolni_Mez", "meHorni_Mez"}) {
+                auto* mez = Prvek<TMujEdit>(w, QLatin1String(jmeno));
+                mez->clear();
+                mez->setFocus();
+                QTest::keyClicks(mez, napsano);
+                videno[i++] = mez->text();
+            }
+        });
+        int id = -1;
+        QVERIFY(ZalozPolozku(id, 1, QStringLiteral("Hb"), QStringLiteral("1"), QStringLiteral("2")));
+        QCOMPARE(videno[0], zobrazeno);
+        QCOMPARE(videno[1], zobrazeno);
+        QCOMPARE(Texty(), QStringList());
+        QCOMPARE(
+            Dotaz(QStringLiteral("SELECT dolni_mez, horni_mez FROM polozka WHERE id_polozka = %1").arg(id)),
+            (QList<QVariantList>{{ulozeno, ulozeno}}));
     }
 
     void polozkaSelhani() {

@@ -262,6 +262,32 @@ private slots:
         QCOMPARE(g.PrvniZobrazeny(), 6);
     }
 
+    // A narrow chart keeps a readable plot: the legend hides and returns when there is room, and the
+    // chart never gets smaller than a readable plot.
+    void uzkyGraf() {
+        TTrendGraf g;
+        Napln(g, 12);
+        g.resize(900, 500);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        auto* legenda = g.findChild<QWidget*>(QStringLiteral("pnlLegenda"));
+        QVERIFY(legenda);
+        QVERIFY(legenda->isVisible());
+        QVERIFY(!g.ObdelnikLegendy().isEmpty());
+
+        g.resize(260, 300);
+        QTRY_VERIFY(!legenda->isVisible());
+        QVERIFY(!g.findChild<QToolButton*>(QStringLiteral("btnPosun_Dolu"))->isVisible());
+        QVERIFY(g.PohledGrafu()->width() >= 200);
+        // The widget asks for a readable plot as its least size.
+        QVERIFY(g.minimumSizeHint().width() >= 200);
+        QVERIFY(g.minimumSizeHint().height() >= 160);
+
+        g.resize(900, 500);
+        QTRY_VERIFY(legenda->isVisible());
+        QVERIFY(g.findChild<QToolButton*>(QStringLiteral("btnPosun_Dolu"))->isVisible());
+    }
+
     void kolecko() {
         TTrendGraf g;
         g.resize(900, 500);

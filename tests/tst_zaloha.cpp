@@ -580,6 +580,8 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
     // ... and the restore brings back the file as it was backed up. The open dialog starts in the
     // remembered folder.
     const auto videny = Odpovez(Archiv(m_slozka));
+    m_h->sb1Panel(0)->clear();
+    m_h->sb1Panel(1)->clear();
     m_h->actDatabaze_Obnova->trigger();
 
     QCOMPARE(videny->jmenoObjektu, QStringLiteral("dlgOtevrit"));
@@ -593,6 +595,9 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
     QVERIFY(!Databaze::JePripojeno()); // the restore does not reconnect
     QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
     QVERIFY(JeObnovena(zalohovana));
+    // the status bar shows the versions again, the database's read from the restored file
+    QVERIFY(m_h->sb1Panel(0)->text().startsWith(QStringLiteral("v. ")));
+    QTRY_COMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
     QVERIFY(Zpravy::MaDialog()); // "&Ne" by default: the program goes on
     QCOMPARE(Osoby(), QStringList{QStringLiteral("Zálohovaná Osoba")});
     // the restore writes no setting

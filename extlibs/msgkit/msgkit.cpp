@@ -105,13 +105,24 @@ void AboutBox(const QString& titulek, const QString& telo) {
     dlg.setModal(true);
 
     auto* hlavni = new QVBoxLayout(&dlg);
+    auto* zahlavi = new QHBoxLayout;
+    // The calling program's icon beside its name (the dialog takes it from its owner window).
+    const QIcon ikona = dlg.windowIcon();
+    if (!ikona.isNull()) {
+        auto* lblIkona = new QLabel(&dlg);
+        lblIkona->setObjectName(QStringLiteral("lblIkona"));
+        lblIkona->setPixmap(ikona.pixmap(QSize(64, 64), dlg.devicePixelRatioF()));
+        lblIkona->setAlignment(Qt::AlignTop);
+        zahlavi->addWidget(lblIkona);
+    }
     auto* lblTitulek = TextovyLabel(titulek, &dlg);
     lblTitulek->setObjectName(QStringLiteral("lblTitulek"));
     QFont pismo = lblTitulek->font();
     pismo.setBold(true);
     pismo.setPointSizeF(pismo.pointSizeF() * 1.2);
     lblTitulek->setFont(pismo);
-    hlavni->addWidget(lblTitulek);
+    zahlavi->addWidget(lblTitulek, 1);
+    hlavni->addLayout(zahlavi);
 
     auto* lblTelo = TextovyLabel(telo, &dlg);
     lblTelo->setObjectName(QStringLiteral("lblTelo"));

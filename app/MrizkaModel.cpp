@@ -1,0 +1,208 @@
+#include "MrizkaModel.h"
+
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+TMrizkaModel::TMrizkaModel(QObject* parent) : QAbstractProxyModel(parent) {}
+
+void TMrizkaModel::setSourceModel(QAbstractItemModel* zdroj) {
+    beginResetModel();
+    for (const QMetaObject::Connection& s : std::as_const(m_spojeni))
+        disconnect(s);
+    m_spojeni.clear();
+    QAbstractProxyModel::setSourceModel(zdroj);
+    if (zdroj) {
+        // Rows map one to one; anything that changes the columns or the order is a reset here.
+        m_spojeni
+            << connect(zdroj, &QAbstractItemModel::modelAboutToBeReset, this, &TMrizkaModel::ZacniReset)
+            << connect(zdroj, &QAbstractItemModel::modelReset, this, &TMrizkaModel::DokonciReset)
+            << connect(zdroj, &QAbstractItemModel::layoutAboutToBeChanged, this, &TMrizkaModel::ZacniReset)
+            << connect(zdroj, &QAbstractItemModel::layoutChanged, this, &TMrizkaModel::DokonciReset)
+            << connect(zdroj, &QAbstractItemModel::columnsAboutToBeInserted, this, &TMrizkaModel::ZacniReset)
+            << connect(zdroj, &QAbstractItemModel::columnsInserted, this, &TMrizkaModel::DokonciReset)
+            << connect(zdroj, &QAbstractItemModel::columnsAboutToBeRemoved, this, &TMrizkaModel::ZacniReset)
+            << connect(zdroj, &QAbstractItemModel::columnsRemoved, this, &TMrizkaModel::DokonciReset)
+            << connect(zdroj, &QAbstractItemModel::columnsAboutToBeMoved, this, &TMrizkaModel::ZacniReset)
+            << connect(zdroj, &QAbstractItemModel::columnsMoved, this, &TMrizkaModel::DokonciReset)
+            << connect(zdroj, &QAbstractItemModel::rowsAboutToBeMoved, this, &TMrizkaModel::ZacniReset)
+            << connect(zdroj, &QAbstractItemModel::rowsMoved, this, &TMrizkaModel::DokonciReset)
+            << connect(zdroj, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                       [this](const QModelIndex& rodic, int prvni, int posledni) {
+                           if (!rodic.isValid())
+                               beginInsertRows({}, prvni, posledni);
+                       })
+            << connect(zdroj, &QAbstractItemModel::rowsInserted, this,
+                       [this](const QModelIndex& rodic) {
+                           if (!rodic.isValid())
+                               endInsertRows();
+                       })
+            << connect(zdroj, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                       [this](const QModelIndex& rodic, int prvni, int posledni) {
+                           if (!rodic.isValid())
+                               beginRemoveRows({}, prvni, posledni);
+                       })
+            << connect(zdroj, &QAbstractItemModel::rowsRemoved, this,
+                       [this](const QModelIndex& rodic) {
+                           if (!rodic.isValid())
+                               endRemoveRows();
+                       })
+            << connect(zdroj, &QAbstractItemModel::dataChanged, this,
+                       [this](const QModelIndex& od, const QModelIndex& po) {
+                           if (od.parent().isValid() || m_mapa.isEmpty())
+                               return;
+                           emit dataChanged(index(od.row(), 0), index(po.row(), columnCount() - 1));
+                       });
+    }
+    Mapuj();
+    endResetModel();
+}
+
+void TMrizkaModel::ZacniReset() {
+    if (m_vResetu)
+        return;
+    m_vResetu = true;
+    beginResetModel();
+}
+
+void TMrizkaModel::DokonciReset() {
+    Mapuj();
+    if (!m_vResetu)
+        beginResetModel();
+    m_vResetu = false;
+    endResetModel();
+}
+
+void TMrizkaModel::NastavSloupce(const QList<TSloupecMrizky>& sloupce) {
+    beginResetModel();
+    m_sloupce = sloupce;
+    Mapuj();
+    endResetModel();
+}
+
+void TMrizkaModel::Mapuj() {
+    m_zobrazene.clear();
+    m_mapa.clear();
+    for (const TSloupecMrizky& s : std::as_const(m_sloupce)) {
+        const int c = SloupecZdroje(s.pole);
+        if (c < 0 || m_mapa.contains(c))
+            continue;
+        m_zobrazene << s;
+        m_mapa << c;
+    }
+}
+
+int TMrizkaModel::Sloupec(const QString& pole) const {
+    for (int i = 0; i < m_zobrazene.size(); ++i)
+        if (m_zobrazene[i].pole.compare(pole, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int TMrizkaModel::SloupecZdroje(const QString& pole) const {
+    const QAbstractItemModel* zdroj = sourceModel();
+    if (!zdroj)
+        return -1;
+    // A query result knows its field names; any other model names its columns by their titles.
+    if (const auto* sql = qobject_cast<const QSqlQueryModel*>(zdroj))
+        return sql->record().indexOf(pole);
+    for (int c = 0; c < zdroj->columnCount(); ++c)
+        if (zdroj->headerData(c, Qt::Horizontal).toString().compare(pole, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QVariant TMrizkaModel::Pole(int radek, const QString& pole) const {
+    const QAbstractItemModel* zdroj = sourceModel();
+    if (!zdroj || radek < 0 || radek >= zdroj->rowCount())
+        return {};
+    if (const auto* sql = qobject_cast<const QSqlQueryModel*>(zdroj))
+        return sql->record(radek).value(pole);
+    const int c = SloupecZdroje(pole);
+    return c < 0 ? QVariant() : zdroj->index(radek, c).data(Qt::EditRole);
+}
+
+QModelIndex TMrizkaModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex TMrizkaModel::parent(const QModelIndex&) const {
+    return {};
+}
+
+int TMrizkaModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !sourceModel())
+        return 0;
+    return sourceModel()->rowCount();
+}
+
+int TMrizkaModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_mapa.size());
+}
+
+bool TMrizkaModel::hasChildren(const QModelIndex& parent) const {
+    return !parent.isValid() && rowCount() > 0 && columnCount() > 0;
+}
+
+QModelIndex TMrizkaModel::mapToSource(const QModelIndex& proxyIndex) const {
+    if (!proxyIndex.isValid() || !sourceModel() || proxyIndex.model() != this ||
+        proxyIndex.column() >= m_mapa.size())
+        return {};
+    return sourceModel()->index(proxyIndex.row(), m_mapa[proxyIndex.column()]);
+}
+
+QModelIndex TMrizkaModel::mapFromSource(const QModelIndex& sourceIndex) const {
+    if (!sourceIndex.isValid() || sourceIndex.parent().isValid())
+        return {};
+    const int c = int(m_mapa.indexOf(sourceIndex.column()));
+    return c < 0 ? QModelIndex() : index(sourceIndex.row(), c);
+}
+
+QVariant TMrizkaModel::data(const QModelIndex& index, int role) const {
+    const QModelIndex zdroj = mapToSource(index);
+    if (!zdroj.isValid())
+        return {};
+    const TSloupecMrizky& s = m_zobrazene[index.column()];
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QVariant hodnota = zdroj.data(Qt::EditRole);
+        if (s.format)
+            return s.format(hodnota);
+        return hodnota.isNull() ? QString() : hodnota.toString();
+    }
+    case Qt::EditRole:
+    case SurovaRole:
+        return zdroj.data(Qt::EditRole);
+    case Qt::TextAlignmentRole:
+        return static_cast<int>(s.zarovnani.toInt());
+    default:
+        return zdroj.data(role);
+    }
+}
+
+QVariant TMrizkaModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole && section >= 0 && section < rowCount() ? QVariant(section + 1)
+                                                                               : QVariant();
+    if (section < 0 || section >= m_zobrazene.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_zobrazene[section].titulek;
+    case Qt::TextAlignmentRole:
+        return static_cast<int>(m_zobrazene[section].zarovnani.toInt());
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags TMrizkaModel::flags(const QModelIndex& index) const {
+    // Read-only: the grids are changed only through the register dialogs and commands.
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
+}
+
+bool TMrizkaModel::setData(const QModelIndex&, const QVariant&, int) {
+    return false;
+}
