@@ -162,6 +162,8 @@ TTrendGraf::TTrendGraf(QWidget* parent) : QWidget(parent) {
         l->setObjectName(jmeno);
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignCenter);
+        // A long title breaks into lines rather than widening the chart beyond its window.
+        l->setWordWrap(true);
         QFont f = l->font();
         f.setPixelSize(pixely);
         l->setFont(f);
