@@ -118,7 +118,7 @@ private slots:
         QVERIFY(Databaze::JePripojeno());
         // the status bar shows the versions of the program and of the new database
         QVERIFY(h->sb1Panel(0)->text().startsWith(QStringLiteral("v. ")));
-        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
+        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
         QVERIFY(!QApplication::overrideCursor());
 
         const auto hlavicka = Dotaz("SELECT MON$PAGE_SIZE, MON$SQL_DIALECT FROM MON$DATABASE");

@@ -597,7 +597,7 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
     QVERIFY(JeObnovena(zalohovana));
     // the status bar shows the versions again, the database's read from the restored file
     QVERIFY(m_h->sb1Panel(0)->text().startsWith(QStringLiteral("v. ")));
-    QTRY_COMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 2"));
+    QTRY_COMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
     QVERIFY(Zpravy::MaDialog()); // "&Ne" by default: the program goes on
     QCOMPARE(Osoby(), QStringList{QStringLiteral("Zálohovaná Osoba")});
     // the restore writes no setting
