@@ -2,11 +2,13 @@
 
 #include "CteniReportu.h"
 #include "UkladaniReportu.h"
+#include "Ukonceni.h"
 #include "ZipRozbal.h"
 #include "Zpravy.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 namespace {
@@ -14,10 +16,21 @@ const QString MaskaStranek = QStringLiteral("*.htm");
 } // namespace
 
 void TImport::Importuj(const QString& archiv) {
+    m_archiv = QFileInfo(archiv).fileName();
     VymazTemp();
     RozbalSoubory(archiv);
     ZpracujSoubory();
     VymazTemp();
+}
+
+TStavImportu TImport::StavBehu() const {
+    return {m_archiv, m_poradiStranky, m_pocetStranek, Souhrn.ulozene + Souhrn.ulozeneNaStrance};
+}
+
+bool TImport::Pokracovat() {
+    if (Ukonceni::Pozadovano())
+        return false;
+    return !Prubeh || Prubeh->Pokracovat(StavBehu());
 }
 
 void TImport::VymazTemp() {
@@ -46,6 +59,8 @@ void TImport::ZpracujSoubory() {
     MereniNalezeno = false;
     PreruseniZpracovani = false;
     Polozky.clear();
+    Souhrn = {};
+    m_poradiStranky = m_pocetStranek = 0;
     // The page connection lasts for the run only.
     const auto konecBehu = qScopeGuard([this] { m_stranka.reset(); });
 
@@ -55,16 +70,31 @@ void TImport::ZpracujSoubory() {
             .entryList({MaskaStranek}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     if (stranky.isEmpty())
         return;
+    m_pocetStranek = int(stranky.size());
+    const auto konec = [this](const QString& zprava) {
+        if (Prubeh)
+            Prubeh->Konec();
+        Zpravy::Informace(m_vlastnik, zprava);
+    };
 
     for (const QString& jmeno : stranky) {
+        ++m_poradiStranky;
+        // A stop asked for before the page is read ends the run as a stop inside a page does.
+        if (!Pokracovat()) {
+            PreruseniZpracovani = true;
+            konec(QStringLiteral("Zpracování přerušeno"));
+            return;
+        }
         const QString cesta = m_slozkaTemp + jmeno;
         // Each page is read and decoded once: the language is decided on the text that is read.
         const QString text = NactiStranku(cesta);
         switch (JazykStranky(text).value_or(TJazyk(-1))) {
         case TJazyk::CZ:
+            ++Souhrn.stranky;
             ZpracujSouborCZ(cesta, text);
             break;
         case TJazyk::SK:
+            ++Souhrn.stranky;
             ZpracujSouborSK(cesta, text);
             break;
         default:
@@ -73,11 +103,11 @@ void TImport::ZpracujSoubory() {
             break;
         }
         if (PreruseniZpracovani) {
-            Zpravy::Informace(m_vlastnik, QStringLiteral("Zpracování přerušeno"));
+            konec(QStringLiteral("Zpracování přerušeno"));
             return;
         }
     }
-    Zpravy::Informace(m_vlastnik, QStringLiteral("Zpracování dokončeno."));
+    konec(QStringLiteral("Zpracování dokončeno."));
 }
 
 void TImport::ZpracujSouborCZ(const QString& cesta, const QString& text) {

@@ -13,6 +13,32 @@
 
 class QWidget;
 
+// Where a run stands, for its progress display.
+struct TStavImportu {
+    QString archiv;  // the archive's file name
+    int stranka = 0; // the page being read, from 1
+    int stranek = 0; // pages unpacked from the archive
+    int ulozeno = 0; // values stored so far
+};
+
+// What one archive's run did, counted by the storing steps.
+struct TSouhrnArchivu {
+    int stranky = 0;          // pages read (of a recognised language)
+    int ulozene = 0;          // values committed
+    int odmitnute = 0;        // rows whose value was not stored (no item, not a number, refused)
+    int ulozeneNaStrance = 0; // values of the page under way, committed when the page ends
+};
+
+// A run's progress display, told where the run stands between rows; it may let the windows
+// repaint. False when the user asked the run to stop.
+class IPrubehImportu {
+public:
+    virtual ~IPrubehImportu() = default;
+    virtual bool Pokracovat(const TStavImportu& stav) = 0;
+    // The run is about to show its closing message.
+    virtual void Konec() {}
+};
+
 class TImport {
 public:
     // `vlastnik` owns the run's messages and dialogs; `slozkaTemp` ends with "/".
@@ -20,6 +46,14 @@ public:
 
     bool MereniNalezeno = false;      // the run has established its measurement
     bool PreruseniZpracovani = false; // a page asked the run to stop
+
+    TSouhrnArchivu Souhrn; // counts of the run, cleared when its page walk starts
+    // The display of the run under way, set by the command for its run; none by default.
+    IPrubehImportu* Prubeh = nullptr;
+    TStavImportu StavBehu() const;
+    // False when the run is to stop between rows: a termination signal, or the user's wish told
+    // through the progress display.
+    bool Pokracovat();
 
     // Item identifiers the run has looked up or registered, by card and name as the page gives it.
     QHash<QPair<int, QString>, int> Polozky;
@@ -46,5 +80,8 @@ private:
 
     QWidget* m_vlastnik;
     QString m_slozkaTemp;
+    QString m_archiv; // file name of the archive of the run
+    int m_poradiStranky = 0;
+    int m_pocetStranek = 0;
     std::optional<Databaze::TVlastniTransakce> m_stranka;
 };

@@ -258,8 +258,9 @@ void TFormHlavni::UkonciNaPozadavek() {
         else
             modalni->close();
     }
-    // Inside a command's own event loop the window waits until the command has returned.
-    if (QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1) {
+    // Inside a command's own event loop, or while the import lets events run between its rows, the
+    // window waits until the command has returned.
+    if (QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1 || m_importBezi) {
         QTimer::singleShot(10, this, &TFormHlavni::UkonciNaPozadavek);
         return;
     }

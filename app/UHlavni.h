@@ -137,6 +137,7 @@ private:
     std::unique_ptr<TImport> m_import;
     bool m_cfgstoreNacten = false;
     bool m_zavreno = false;
+    bool m_importBezi = false; // the import command runs (it lets events run between its rows)
 };
 
 // The one main window of the program.

@@ -3,11 +3,13 @@
 
 #include "Import.h"
 #include "Nastaveni.h"
+#include "PrubehImportu.h"
 #include "UMereniPrehled.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -44,6 +46,14 @@ void TFormHlavni::actMereni_ImportExecute() {
     dlgOpen1FileName = dlgOpen1.selectedFiles().constFirst();
     Nastaveni::ZapisRetezec(QStringLiteral("adresar_importu"), QFileInfo(dlgOpen1FileName).absolutePath());
 
+    // The run shows its progress; the window waits for it before it closes on a termination signal.
+    TPrubehImportu prubeh(this);
+    m_import->Prubeh = &prubeh;
+    m_importBezi = true;
+    const auto konecBehu = qScopeGuard([this] {
+        m_import->Prubeh = nullptr;
+        m_importBezi = false;
+    });
     m_import->Importuj(dlgOpen1FileName);
 
     if (auto* prehled = NajdiOkno<TFormMereniPrehled>())

@@ -6,8 +6,9 @@
 #include "UMereni.h"
 #include "UOsoba.h"
 #include "UPolozka.h"
-#include "Ukonceni.h"
 #include "Zpravy.h"
+
+#include <utility>
 
 TUkladaniReportu::TUkladaniReportu(TImport& import)
     : m_import(import), m_vymazani(TImport::JmenoSpojeniStranky), m_vlozeni(TImport::JmenoSpojeniStranky) {}
@@ -39,9 +40,12 @@ bool TUkladaniReportu::ZmenaStranky(TDotaz& dotaz, const QString& sql, const TPa
 void TUkladaniReportu::Dokonci() {
     m_vymazani.Zavri();
     m_vlozeni.Zavri();
+    TSouhrnArchivu& souhrn = m_import.Souhrn;
     try {
         m_import.Stranka().Commit();
+        souhrn.ulozene += std::exchange(souhrn.ulozeneNaStrance, 0);
     } catch (const EChyba& chyba) {
+        souhrn.odmitnute += std::exchange(souhrn.ulozeneNaStrance, 0);
         Zpravy::Selhani(m_import.Vlastnik(), QStringLiteral("Nepodařilo se uložit data měření."), chyba);
     }
 }
@@ -128,35 +132,41 @@ int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazevStranky, cons
         ZalozPolozku(idPolozky, idKarty, nazev, dolni, horni);
     if (idPolozky > 0)
         m_import.Polozky.insert(klic, idPolozky);
-    if (idPolozky < 0)
+    if (idPolozky < 0) {
+        ++m_import.Souhrn.odmitnute;
         Zpravy::Informace(
             m_import.Vlastnik(),
             QStringLiteral(
                 "Položka testování nemá přiřazeno ID. Zpracování bude pokračovat další položkou."));
+    }
     return idPolozky;
 }
 
 void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) {
     const std::optional<double> cislo = Formaty::PrevedCislo(hodnota);
     if (!cislo) {
+        ++m_import.Souhrn.odmitnute;
         Zpravy::Informace(m_import.Vlastnik(), QStringLiteral("Nepodařilo se převést hodnotu: ") + hodnota +
                                                    QStringLiteral(" na číslo."));
         return;
     }
     const QString textChyby = QStringLiteral("Nepodařilo se uložit data měření.");
     if (!Databaze::VejdeSeDoNumeric94(*cislo)) {
+        ++m_import.Souhrn.odmitnute;
         Zpravy::Selhani(
             m_import.Vlastnik(), textChyby,
             EChyba(QStringLiteral("Hodnota %1 je mimo rozsah sloupce hodnota.").arg(hodnota.trimmed())));
         return;
     }
-    ZmenaStranky(m_vlozeni,
-                 QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES "
-                                "(:PMereni, :PPolozka, :PHodnota)"),
-                 {{QStringLiteral("PMereni"), idMereni},
-                  {QStringLiteral("PPolozka"), idPolozky},
-                  {QStringLiteral("PHodnota"), *cislo}},
-                 textChyby);
+    const bool ulozeno =
+        ZmenaStranky(m_vlozeni,
+                     QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES "
+                                    "(:PMereni, :PPolozka, :PHodnota)"),
+                     {{QStringLiteral("PMereni"), idMereni},
+                      {QStringLiteral("PPolozka"), idPolozky},
+                      {QStringLiteral("PHodnota"), *cislo}},
+                     textChyby);
+    ++(ulozeno ? m_import.Souhrn.ulozeneNaStrance : m_import.Souhrn.odmitnute);
 }
 
 void TUkladaniReportu::KrokBezMereni() {
@@ -164,7 +174,7 @@ void TUkladaniReportu::KrokBezMereni() {
 }
 
 bool TUkladaniReportu::Pokracovat() {
-    if (!Ukonceni::Pozadovano())
+    if (m_import.Pokracovat())
         return true;
     m_import.PreruseniZpracovani = true;
     return false;

@@ -23,8 +23,8 @@ public:
     int KrokPolozka(int idKarty, const QString& nazev, const QString& dolni, const QString& horni) override;
     void KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) override;
     void KrokBezMereni() override;
-    // False once the program is asked to end (a termination signal): the run stops as an
-    // interrupted one.
+    // False once the program is asked to end (a termination signal) or the user stops the run
+    // through its progress display: the run stops as an interrupted one.
     bool Pokracovat() override;
 
     // Commits what the page stored; a failure is told to the user ("Nepodařilo se uložit data

@@ -15,7 +15,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStringDecoder>
@@ -130,6 +132,7 @@ private slots:
 
     void signalZavreProgram_data();
     void signalZavreProgram();
+    void signalBehemImportu_data();
     void signalBehemImportu();
     void programSkonciPoSigtermu();
 
@@ -165,8 +168,16 @@ void TestUkonceni::signalZavreProgram() {
 }
 
 // The signal arrives while the import stores its rows: the row under way is finished, no further
-// row is read, the run ends as an interrupted one, then the program ends.
+// row is read, the run ends as an interrupted one, then the program ends. Through the command the
+// run shows its progress dialog and lets events run between rows: the window still waits for it.
+void TestUkonceni::signalBehemImportu_data() {
+    QTest::addColumn<bool>("prikazem");
+    QTest::newRow("běh importu") << false;
+    QTest::newRow("příkaz s průběhem") << true;
+}
+
 void TestUkonceni::signalBehemImportu() {
+    QFETCH(bool, prikazem);
     TFormHlavni* h = m_s->Spust();
     Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('Minerály', 'A')"));
     Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Jana Nováková', 'A')"));
@@ -200,7 +211,27 @@ void TestUkonceni::signalBehemImportu() {
     });
     potvrzeni->start();
 
-    QVERIFY(VeSmycce([h, archiv] { h->Import().Importuj(archiv); }));
+    if (prikazem) {
+        auto* otevreni = new QTimer(qApp);
+        otevreni->setInterval(10);
+        connect(otevreni, &QTimer::timeout, otevreni, [otevreni, archiv] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            if (auto* jmeno = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                jmeno->setText(archiv);
+            QMetaObject::invokeMethod(dlg, "accept");
+            otevreni->deleteLater();
+        });
+        otevreni->start();
+    }
+
+    QVERIFY(VeSmycce([h, archiv, prikazem] {
+        if (prikazem)
+            h->actMereni_ImportExecute();
+        else
+            h->Import().Importuj(archiv);
+    }));
 
     QCOMPARE(m_s->Zpravy().Texty(),
              (QStringList{QStringLiteral("Nepodařilo se převést hodnotu: abc na číslo."),

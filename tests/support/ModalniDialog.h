@@ -17,6 +17,7 @@
 namespace TestPomoc {
 
 // Runs `akce` once on the next modal widget (optionally of class `trida`) that becomes active.
+// A progress dialog is no dialog the user answers: it is taken only when `trida` names it.
 // Gives up after `limitMs` so a test fails on its own checks instead of waiting forever.
 inline void NaModalnimOkne(std::function<void(QWidget*)> akce, const char* trida = nullptr,
                            int limitMs = 10000) {
@@ -26,7 +27,7 @@ inline void NaModalnimOkne(std::function<void(QWidget*)> akce, const char* trida
     casovac->setInterval(10);
     QObject::connect(casovac, &QTimer::timeout, casovac, [=] {
         QWidget* w = QApplication::activeModalWidget();
-        if (w && w->isVisible() && (!trida || w->inherits(trida))) {
+        if (w && w->isVisible() && (trida ? w->inherits(trida) : !w->inherits("QProgressDialog"))) {
             casovac->stop();
             casovac->deleteLater();
             akce(w);

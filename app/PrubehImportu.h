@@ -1,0 +1,30 @@
+// The progress dialog of an import run: the page of the archive, the archive's name and the values
+// stored so far, with "Přerušit", which stops the run between rows as an interrupted run. The run
+// goes on in the GUI thread; the dialog lets the windows repaint between rows.
+#pragma once
+
+#include "Import.h"
+
+#include <QElapsedTimer>
+#include <QProgressDialog>
+
+class TPrubehImportu final : public IPrubehImportu {
+public:
+    // Over the window `okno`, which it blocks while shown (no command starts meanwhile).
+    explicit TPrubehImportu(QWidget* okno);
+
+    bool Pokracovat(const TStavImportu& stav) override;
+    void Konec() override;
+
+    QProgressDialog& Dialog() { return m_dlgPrubeh; }
+    bool Preruseno() const { return m_preruseno; }
+
+    // The text shown for `stav`.
+    static QString Text(const TStavImportu& stav);
+
+private:
+    QProgressDialog m_dlgPrubeh;
+    QElapsedTimer m_odUdalosti; // since the events were last let run
+    bool m_preruseno = false;
+    bool m_konec = false;
+};
