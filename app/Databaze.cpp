@@ -140,7 +140,37 @@ EChyba ChybaZ(const QSqlError& chyba) {
         text = QStringLiteral("Neznámá chyba databáze.");
     bool ok = false;
     const int cislo = chyba.nativeErrorCode().toInt(&ok);
-    return EChyba(text, ok ? cislo : 0);
+    return EChyba(CeskyTextChyby(text), ok ? cislo : 0);
+}
+
+QString CeskyTextChyby(const QString& textStroje) {
+    // The engine's texts are fixed English messages; its SQL codes lump several of them together
+    // (-802 is any arithmetic or text conversion failure), so the text decides. A numeric overflow
+    // also carries the general "..., or string truncation" text: only its secondary texts count.
+    struct TPripad {
+        QStringList znaky;
+        QString cesky;
+    };
+    static const QList<TPripad> pripady{
+        {{QStringLiteral("transliterate")},
+         QStringLiteral("Text obsahuje znak, který databáze v kódování WIN1250 nedokáže uložit.")},
+        {{QStringLiteral("string right truncation")},
+         QStringLiteral("Text je delší, než databáze u tohoto údaje dovoluje.")},
+        {{QStringLiteral("lock conflict"), QStringLiteral("deadlock"),
+          QStringLiteral("update conflicts with concurrent update")},
+         QStringLiteral(
+             "Záznam právě mění jiné spojení s databází (konflikt zámků). Zkuste to znovu později.")},
+        {{QStringLiteral("connection lost"), QStringLiteral("connection shutdown"),
+          QStringLiteral("Error reading data from the connection"),
+          QStringLiteral("Error writing data to the connection"),
+          QStringLiteral("Unable to complete network request"), QStringLiteral("database shutdown")},
+         QStringLiteral("Spojení s databází bylo přerušeno.")},
+    };
+    for (const TPripad& p : pripady)
+        for (const QString& znak : p.znaky)
+            if (textStroje.contains(znak, Qt::CaseInsensitive))
+                return p.cesky + QStringLiteral("\nPodrobnosti: ") + textStroje;
+    return textStroje;
 }
 
 } // namespace Databaze

@@ -44,6 +44,9 @@ void Commit();
 void Rollback();
 
 EChyba ChybaZ(const QSqlError& chyba);
+// The engine's common failures told in Czech, followed by the engine's own text as the detail;
+// any other text is given back as it is.
+QString CeskyTextChyby(const QString& textStroje);
 
 // Counts every opening and closing of the connection; a statement prepared under another count
 // belongs to a connection that is gone.

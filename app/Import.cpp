@@ -68,14 +68,16 @@ void TImport::ZpracujSoubory() {
     const QStringList stranky =
         QDir(m_slozkaTemp)
             .entryList({MaskaStranek}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    if (stranky.isEmpty())
-        return;
-    m_pocetStranek = int(stranky.size());
     const auto konec = [this](const QString& zprava) {
         if (Prubeh)
             Prubeh->Konec();
         Zpravy::Informace(m_vlastnik, zprava);
     };
+    if (stranky.isEmpty()) {
+        konec(QStringLiteral("V archivu nebyla nalezena žádná stránka reportu."));
+        return;
+    }
+    m_pocetStranek = int(stranky.size());
 
     for (const QString& jmeno : stranky) {
         ++m_poradiStranky;
@@ -124,6 +126,11 @@ void TImport::ZpracujStranku(const QString& cesta, const QString& text, TJazyk j
     // the run is interrupted: the steps already done stay done.
     try {
         ZpracujText(cesta, text, jazyk, kroky);
+    } catch (const EChyba& chyba) {
+        const int predtim = Souhrn.ulozene;
+        const int zeStranky = Souhrn.ulozeneNaStrance;
+        throw TUkladaniReportu::ChybaStranky(QFileInfo(cesta).fileName(), chyba,
+                                             kroky.Dokonci() ? zeStranky : 0, predtim);
     } catch (...) {
         kroky.Dokonci();
         throw;

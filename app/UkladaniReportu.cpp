@@ -37,17 +37,28 @@ bool TUkladaniReportu::ZmenaStranky(TDotaz& dotaz, const QString& sql, const TPa
     }
 }
 
-void TUkladaniReportu::Dokonci() {
+bool TUkladaniReportu::Dokonci() {
     m_vymazani.Zavri();
     m_vlozeni.Zavri();
     TSouhrnArchivu& souhrn = m_import.Souhrn;
     try {
         m_import.Stranka().Commit();
         souhrn.ulozene += std::exchange(souhrn.ulozeneNaStrance, 0);
+        return true;
     } catch (const EChyba& chyba) {
         souhrn.odmitnute += std::exchange(souhrn.ulozeneNaStrance, 0);
         Zpravy::Selhani(m_import.Vlastnik(), QStringLiteral("Nepodařilo se uložit data měření."), chyba);
+        return false;
     }
+}
+
+EChyba TUkladaniReportu::ChybaStranky(const QString& stranka, const EChyba& chyba, int zeStranky,
+                                      int predtim) {
+    return EChyba(QStringLiteral("Stránku %1 se nepodařilo dočíst: %2\nImport byl ukončen. Co bylo uloženo "
+                                 "před chybou, zůstává uloženo (hodnoty z této stránky: %3, z předchozích "
+                                 "stránek: %4).")
+                      .arg(stranka, chyba.Zprava(), QString::number(zeStranky), QString::number(predtim)),
+                  chyba.Cislo());
 }
 
 bool TUkladaniReportu::Prerus(const QString& text) {

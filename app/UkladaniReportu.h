@@ -28,8 +28,13 @@ public:
     bool Pokracovat() override;
 
     // Commits what the page stored; a failure is told to the user ("Nepodařilo se uložit data
-    // měření." with the detail) and the page's changes are gone.
-    void Dokonci();
+    // měření." with the detail) and the page's changes are gone. True when committed.
+    bool Dokonci();
+
+    // The error that ended the reading of the page `stranka` (a date or time that does not
+    // convert), told with the page's name and what stays stored: `zeStranky` values of this page
+    // and `predtim` of the run's earlier pages.
+    static EChyba ChybaStranky(const QString& stranka, const EChyba& chyba, int zeStranky, int predtim);
 
 private:
     // Tells the user why, asks the run to stop; the page ends.

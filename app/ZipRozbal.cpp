@@ -13,6 +13,42 @@ namespace {
         QStringLiteral("Soubor %1 z archivu %2 se nepodařilo rozbalit: %3").arg(jmeno, archiv, duvod));
 }
 
+// The reasons a user meets with real archives; the rest are faults of the disk or of libzip.
+QString CeskyDuvod(int kod) {
+    switch (kod) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("Soubor není archiv zip.");
+    case ZIP_ER_CRC:
+        return QStringLiteral("Kontrolní součet nesouhlasí, data v archivu jsou poškozená.");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("Komprimovaná data v archivu jsou poškozená.");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+        return QStringLiteral("Archiv je poškozený nebo neúplný.");
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_ENCRNOTSUPP:
+        return QStringLiteral("Archiv je zašifrovaný heslem, takový archiv nelze importovat.");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("Archiv je komprimovaný metodou, kterou program nepodporuje.");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("Archiv rozdělený do více souborů nelze importovat.");
+    case ZIP_ER_NOENT:
+        return QStringLiteral("Soubor neexistuje.");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("Soubor nelze otevřít.");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return QStringLiteral("Soubor nelze přečíst.");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("Nedostatek paměti.");
+    default:
+        return QStringLiteral("Chyba při práci s archivem zip.");
+    }
+}
+
 // Stops the reading of an entry that has passed the size bound.
 struct TPrilisVelka {};
 
@@ -24,6 +60,13 @@ QString Velikost(qint64 bajty) {
 
 } // namespace
 
+QString DuvodZip(const Zip::EZip& chyba) {
+    const QString cesky = CeskyDuvod(chyba.Kod());
+    return chyba.Text().isEmpty() || chyba.Text() == cesky
+               ? cesky
+               : cesky + QStringLiteral(" (") + chyba.Text() + QLatin1Char(')');
+}
+
 bool JeStrankaReportu(const QString& holeJmeno) {
     return holeJmeno.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive);
 }
@@ -33,7 +76,7 @@ TRozbaleni RozbalStranky(const QString& archiv, const QString& cil, const TMezeR
     try {
         za = Zip::Otevri(archiv, ZIP_RDONLY);
     } catch (const Zip::EZip& e) {
-        throw EChyba(QStringLiteral("Archiv %1 se nepodařilo otevřít: %2").arg(archiv, e.Text()));
+        throw EChyba(QStringLiteral("Archiv %1 se nepodařilo otevřít: %2").arg(archiv, DuvodZip(e)));
     }
 
     QString slozka = cil;
@@ -55,7 +98,7 @@ TRozbaleni RozbalStranky(const QString& archiv, const QString& cil, const TMezeR
         try {
             jmeno = Zip::HoleJmeno(Zip::JmenoZaznamu(za.get(), zip_uint64_t(i)));
         } catch (const Zip::EZip& e) {
-            throw EChyba(QStringLiteral("Archiv %1 se nepodařilo přečíst: %2").arg(archiv, e.Text()));
+            throw EChyba(QStringLiteral("Archiv %1 se nepodařilo přečíst: %2").arg(archiv, DuvodZip(e)));
         }
         if (!JeStrankaReportu(jmeno))
             continue;
@@ -92,7 +135,7 @@ TRozbaleni RozbalStranky(const QString& archiv, const QString& cil, const TMezeR
             prilisVelka(jmeno);
             continue;
         } catch (const Zip::EZip& e) {
-            ChybaPolozky(archiv, jmeno, e.Text());
+            ChybaPolozky(archiv, jmeno, DuvodZip(e));
         }
         if (!vystup.commit())
             ChybaPolozky(archiv, jmeno, vystup.errorString());

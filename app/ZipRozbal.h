@@ -5,8 +5,16 @@
 #include <QString>
 #include <QStringList>
 
+namespace Zip {
+class EZip;
+}
+
 // True when a bare file name fits the mask "*.htm", letter case aside ("a.html" does not).
 bool JeStrankaReportu(const QString& holeJmeno);
+
+// libzip's reason in Czech, followed by libzip's own text in parentheses: "Soubor není archiv
+// zip. (Not a zip archive)". A code without a Czech text gives a general one.
+QString DuvodZip(const Zip::EZip& chyba);
 
 // Bounds of what one archive may unpack. Real pages are far below both; a page above them is a
 // broken or hostile archive that would fill the disk and the memory of the reader.

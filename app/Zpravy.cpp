@@ -2,6 +2,7 @@
 
 #include "DllRozhrani.h"
 #include "Knihovny.h"
+#include "ZalomeniTextu.h"
 
 #include <QApplication>
 #include <QLibrary>
@@ -71,7 +72,7 @@ int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const Q
     QMessageBox box(druh == u'Q'   ? QMessageBox::Question
                     : druh == u'W' ? QMessageBox::Warning
                                    : QMessageBox::Information,
-                    titulek, text, QMessageBox::NoButton, vlastnik);
+                    titulek, ZalomeniTextu::Zalomitelny(text), QMessageBox::NoButton, vlastnik);
     box.setTextFormat(Qt::PlainText);
     QAbstractButton* prvni =
         tlacitko1.isEmpty() ? nullptr : box.addButton(tlacitko1, QMessageBox::AcceptRole);
@@ -82,7 +83,8 @@ int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const Q
 }
 
 void ProstaZprava(QWidget* vlastnik, const QString& text, QMessageBox::Icon ikona) {
-    QMessageBox box(ikona, QStringLiteral("Kalmedo"), text, QMessageBox::Ok, vlastnik);
+    QMessageBox box(ikona, QStringLiteral("Kalmedo"), ZalomeniTextu::Zalomitelny(text), QMessageBox::Ok,
+                    vlastnik);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

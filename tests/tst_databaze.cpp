@@ -102,6 +102,70 @@ private slots:
         q.Zavri();
     }
 
+    // The engine's common failures are told in Czech, its own text following as the detail; any
+    // other failure keeps the engine's text alone.
+    void ceskeChybyStroje_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("cesky");
+        QTest::addColumn<QString>("puvodni"); // a part of the engine's own text
+        QTest::newRow("příliš dlouhý text")
+            << QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('%1', 'A')").arg(QString(81, u'x'))
+            << "Text je delší, než databáze u tohoto údaje dovoluje."
+            << "string right truncation";
+        QTest::newRow("znak mimo WIN1250")
+            << "INSERT INTO osoba (jmeno, aktivni) VALUES ('中', 'A')"
+            << "Text obsahuje znak, který databáze v kódování WIN1250 nedokáže uložit."
+            << "transliterate";
+        QTest::newRow("jiná chyba") << "INSERT INTO neni (x) VALUES (1)" << QString() << "NENI";
+    }
+    void ceskeChybyStroje() {
+        QFETCH(QString, sql);
+        QFETCH(QString, cesky);
+        QFETCH(QString, puvodni);
+        TSandbox s;
+        s.PripravDatabazi();
+        s.Spust();
+        TDotaz q;
+        q.SQL = {sql};
+        try {
+            q.Proved();
+            QFAIL("statement should fail");
+        } catch (const EChyba& e) {
+            Databaze::Rollback();
+            QVERIFY2(e.Zprava().contains(puvodni), qPrintable(e.Zprava()));
+            if (cesky.isEmpty())
+                QVERIFY(!e.Zprava().contains(QStringLiteral("Podrobnosti:")));
+            else
+                QVERIFY2(e.Zprava().startsWith(cesky + QStringLiteral("\nPodrobnosti: ")),
+                         qPrintable(e.Zprava()));
+        }
+    }
+
+    // Texts the engine gives for a lock conflict or a lost connection, which a test cannot provoke
+    // with one embedded user.
+    void ceskyTextChyby_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cesky");
+        const QString zamek = QStringLiteral(
+            "Záznam právě mění jiné spojení s databází (konflikt zámků). Zkuste to znovu později.");
+        const QString spojeni = QStringLiteral("Spojení s databází bylo přerušeno.");
+        QTest::newRow("konflikt zámků")
+            << "lock conflict on no wait transaction - deadlock - update conflicts "
+               "with concurrent update - concurrent transaction number is 12"
+            << zamek;
+        QTest::newRow("ztracené spojení") << "connection lost to database" << spojeni;
+        QTest::newRow("chyba čtení ze spojení") << "Error reading data from the connection." << spojeni;
+        QTest::newRow("přetečení čísla")
+            << "arithmetic exception, numeric overflow, or string truncation - numeric value is out of range"
+            << QString();
+    }
+    void ceskyTextChyby() {
+        QFETCH(QString, text);
+        QFETCH(QString, cesky);
+        QCOMPARE(Databaze::CeskyTextChyby(text),
+                 cesky.isEmpty() ? text : cesky + QStringLiteral("\nPodrobnosti: ") + text);
+    }
+
     void vytvoreni() {
         TSandbox s;
         TFormHlavni* h = s.Spust();

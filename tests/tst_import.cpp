@@ -420,8 +420,8 @@ private slots:
         QCOMPARE(m_otevreni.slozka, slozka);
     }
 
-    // Archives that hold no page: nothing is read and nothing is said; pages left in the temporary
-    // folder by an earlier run are deleted unread, folders in it are left alone.
+    // Archives that hold no page: nothing is read and the user is told so; pages left in the
+    // temporary folder by an earlier run are deleted unread, folders in it are left alone.
     void bezStranek_data() {
         QTest::addColumn<TPolozkyArchivu>("polozky");
         QTest::addColumn<QStringList>("ulozeno");
@@ -440,7 +440,7 @@ private slots:
 
         KONTROLA(Importuj(Archiv(polozky)));
 
-        QCOMPARE(Zpravy(), QStringList());
+        QCOMPARE(Zpravy(), QStringList{QStringLiteral("I:V archivu nebyla nalezena žádná stránka reportu.")});
         QCOMPARE(Soubory(Temp()), QStringList());
         QVERIFY(QFileInfo::exists(Temp() + QStringLiteral("podslozka/c.htm")));
         QCOMPARE(Pocet(QStringLiteral("karta")), 0);
@@ -685,7 +685,7 @@ private slots:
 
         Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Eva Malá', 'A')"));
         KONTROLA(Importuj(Archiv({}, QStringLiteral("prazdny.zip"))));
-        QCOMPARE(Zpravy(), QStringList());
+        QCOMPARE(Zpravy(), QStringList{QStringLiteral("I:V archivu nebyla nalezena žádná stránka reportu.")});
         QVERIFY(!m_h->Import().MereniNalezeno);
         QVERIFY(!m_h->Import().PreruseniZpracovani);
         QCOMPARE(prehled->hcOsoba->count(), 2);
@@ -886,11 +886,21 @@ private slots:
         QTest::addColumn<QList<int>>("odpovedi");
         QTest::addColumn<QStringList>("zpravy");
         QTest::addColumn<int>("osob");
-        QTest::newRow("není zip") << "nezip" << QStringList() << QList<int>() << QStringList() << 0;
+        QTest::addColumn<QString>("text"); // the error's message, libzip's own text in parentheses
+        QTest::newRow("není zip") << "nezip" << QStringList() << QList<int>() << QStringList() << 0
+                                  << "se nepodařilo otevřít: Soubor není archiv zip. (Not a zip archive)";
         QTest::newRow("poškozená data v archivu")
-            << "poskozeny" << QStringList() << QList<int>() << QStringList() << 0;
-        QTest::newRow("neexistující datum") << "datum" << QStringList{QStringLiteral("TFormKarta:btnUlozit")}
-                                            << QList<int>{6} << QStringList{OtazkaOsoba} << 1;
+            << "poskozeny" << QStringList() << QList<int>() << QStringList() << 0
+            << "Kontrolní součet nesouhlasí, data v archivu jsou poškozená. (CRC error)";
+        QTest::newRow("zašifrovaný archiv")
+            << "sifrovany" << QStringList() << QList<int>() << QStringList() << 0
+            << "Archiv je zašifrovaný heslem, takový archiv nelze importovat. (No password provided)";
+        QTest::newRow("neexistující datum")
+            << "datum" << QStringList{QStringLiteral("TFormKarta:btnUlozit")} << QList<int>{6}
+            << QStringList{OtazkaOsoba} << 1
+            << "Stránku report.htm se nepodařilo dočíst: Datum testu 31.2.2015 neexistuje.\nImport byl "
+               "ukončen. Co bylo uloženo před chybou, zůstává uloženo (hodnoty z této stránky: 0, z "
+               "předchozích stránek: 0).";
     }
     void chybyKonciPrikaz() {
         QFETCH(QString, druh);
@@ -898,8 +908,18 @@ private slots:
         QFETCH(QList<int>, odpovedi);
         QFETCH(QStringList, zpravy);
         QFETCH(int, osob);
+        QFETCH(QString, text);
         const QString archiv = m_s->Koren() + QStringLiteral("archiv.zip");
-        if (druh == QLatin1String("nezip")) {
+        if (druh == QLatin1String("sifrovany")) {
+            if (!zip_encryption_method_supported(ZIP_EM_TRAD_PKWARE, 1))
+                QSKIP("libzip cannot encrypt here");
+            VytvorZip(archiv, {{QStringLiteral("report.htm"), Stranka(QStringLiteral("report_cz.htm"))}});
+            int kod = 0;
+            zip_t* za = zip_open(QFile::encodeName(archiv).constData(), 0, &kod);
+            QVERIFY(za);
+            QVERIFY(zip_file_set_encryption(za, 0, ZIP_EM_TRAD_PKWARE, "heslo") == 0);
+            QVERIFY(zip_close(za) == 0);
+        } else if (druh == QLatin1String("nezip")) {
             Zapis(archiv, QByteArray("Toto není archiv zip."));
         } else if (druh == QLatin1String("poskozeny")) {
             // Stored uncompressed, so one changed byte of the page fails the entry's CRC check.
@@ -924,12 +944,37 @@ private slots:
         }
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(!chyba.isEmpty());
+        QVERIFY2(chyba.contains(text), qPrintable(chyba));
         QCOMPARE(Zpravy(), zpravy);
         QCOMPARE(Pocet(QStringLiteral("karta")), osob);
         QCOMPARE(Pocet(QStringLiteral("osoba")), osob);
         QCOMPARE(Pocet(QStringLiteral("mereni")), 0);
         QCOMPARE(Pocet(QStringLiteral("hodnota")), 0);
+    }
+
+    // A second header line whose date does not convert, after the page's first table was stored:
+    // the error names the page and what stays stored, and the values stay.
+    void chybaDataPoUlozenychHodnotach() {
+        const QString hlavicka = QStringLiteral(
+            "<p><font size=5>Minerály</font></p><table><tr><td width=30%>Jméno: Jana Nováková</td><td "
+            "align=right>Čas testu: 12.13.2015 10:30</td></tr></table>\n</body>");
+        const QString archiv =
+            Archiv({{QStringLiteral("zkouska.htm"),
+                     Stranka(QStringLiteral("report_cz.htm"), {QStringLiteral("</body>"), hlavicka})}});
+        QString chyba;
+        try {
+            Importuj(archiv, Dialogy(PrikladDialogy), {6});
+        } catch (const EChyba& e) {
+            chyba = e.Zprava();
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(chyba,
+                 QStringLiteral("Stránku zkouska.htm se nepodařilo dočíst: Datum testu 12.13.2015 "
+                                "neexistuje.\nImport byl ukončen. Co bylo uloženo před chybou, zůstává "
+                                "uloženo (hodnoty z této stránky: 2, z předchozích stránek: 0)."));
+        QCOMPARE(Zpravy(), QStringList{OtazkaOsoba});
+        QCOMPARE(UlozeneHodnoty(), PrikladCZ);
     }
 
     // Names with blanks around them are looked up as the dialogs store them, trimmed: the next

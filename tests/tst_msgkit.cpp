@@ -2,6 +2,9 @@
 #include "DllRozhrani.h"
 #include "ModalniDialog.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLibrary>
 #include <QPushButton>
@@ -149,6 +152,47 @@ private slots:
             QCOMPARE(v.tlacitko1, tlacitko1);
         QVERIFY(v.maTlacitko2);
         QCOMPARE(v.tlacitko2, tlacitko2);
+    }
+
+    // A long name without blanks (a path, a page's file name) wraps inside the message instead of
+    // widening it past the screen; the text reads as given.
+    void dlouheJmenoSeZalomi_data() {
+        QTest::addColumn<QString>("text");
+        const QString cesta = QStringLiteral("/home/uzivatel/") + QString(20, u'a') + QStringLiteral("/") +
+                              QString(150, u'b') + QStringLiteral(".htm");
+        QTest::newRow("cesta") << QStringLiteral("Nepodařilo se vymazat soubor ") + cesta;
+        QTest::newRow("jméno bez oddělovačů")
+            << QStringLiteral("U souboru: ") + QString(300, u'x') +
+                   QStringLiteral(".htm nebyl datekován jazyk. Nebude zpracován.");
+    }
+    void dlouheJmenoSeZalomi() {
+        QFETCH(QString, text);
+        QString videny;
+        int sirka = 0, sirkaKratke = 0;
+        NaModalnimOkne([&](QWidget* w) {
+            if (auto* lbl = w->findChild<QLabel*>(QStringLiteral("lblText")))
+                videny = lbl->text();
+            sirka = w->sizeHint().width();
+            static_cast<QDialog*>(w)->reject();
+        });
+        const QString titulek = QStringLiteral("Informace"), budiz = QStringLiteral("&Budiž");
+        ZobrazDlgForm(nullptr, 'I', reinterpret_cast<const char16_t*>(titulek.utf16()),
+                      reinterpret_cast<const char16_t*>(text.utf16()), nullptr,
+                      reinterpret_cast<const char16_t*>(budiz.utf16()), 1, 1);
+        // The same message with the name cut short, for the width a message normally has.
+        const QString kratky = text.left(60);
+        NaModalnimOkne([&](QWidget* w) {
+            sirkaKratke = w->sizeHint().width();
+            static_cast<QDialog*>(w)->reject();
+        });
+        ZobrazDlgForm(nullptr, 'I', reinterpret_cast<const char16_t*>(titulek.utf16()),
+                      reinterpret_cast<const char16_t*>(kratky.utf16()), nullptr,
+                      reinterpret_cast<const char16_t*>(budiz.utf16()), 1, 1);
+        QVERIFY(videny.size() > text.size()); // break opportunities were added
+        QCOMPARE(QString(videny).remove(QChar(0x200B)), text);
+        QVERIFY2(sirka <= 2 * sirkaKratke, qPrintable(QStringLiteral("%1 / %2").arg(sirka).arg(sirkaKratke)));
+        const int sirkaJmena = QFontMetrics(QApplication::font()).horizontalAdvance(text);
+        QVERIFY2(sirka < sirkaJmena / 2, qPrintable(QStringLiteral("%1 / %2").arg(sirka).arg(sirkaJmena)));
     }
 
     void aboutBox() {

@@ -2,6 +2,7 @@
 // program's QApplication and never creates one of its own.
 #include "DllPomocne.h"
 #include "DllRozhrani.h"
+#include "ZalomeniTextu.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,7 +34,7 @@ QStyle::StandardPixmap IkonaDruhu(uint32_t druh, bool* ma) {
 }
 
 QLabel* TextovyLabel(const QString& text, QWidget* rodic) {
-    auto* lbl = new QLabel(text, rodic);
+    auto* lbl = new QLabel(ZalomeniTextu::Zalomitelny(text), rodic);
     // Messages carry database errors and file names: never interpret them as markup.
     lbl->setTextFormat(Qt::PlainText);
     lbl->setWordWrap(true);

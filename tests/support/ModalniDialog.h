@@ -56,7 +56,7 @@ public:
         QObject::connect(&m_casovac, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box && box->isVisible()) {
-                m_texty << box->text();
+                m_texty << box->text().remove(QChar(0x200B)); // the break opportunities of long names
                 box->done(0);
             }
         });
