@@ -23,6 +23,18 @@ void TImport::Importuj(const QString& archiv) {
     VymazTemp();
 }
 
+TPoctyRegistru PoctyRegistru() {
+    TDotaz dotaz;
+    dotaz.SQL = {QStringLiteral("SELECT (SELECT count(*) FROM osoba) AS osoby, (SELECT count(*) FROM karta) "
+                                "AS karty, (SELECT count(*) FROM polozka) AS polozky FROM rdb$database")};
+    dotaz.Otevri();
+    const TPoctyRegistru pocty{dotaz.Pole(QStringLiteral("osoby")).toInt(),
+                               dotaz.Pole(QStringLiteral("karty")).toInt(),
+                               dotaz.Pole(QStringLiteral("polozky")).toInt()};
+    dotaz.Zavri();
+    return pocty;
+}
+
 TStavImportu TImport::StavBehu() const {
     return {m_archiv, m_poradiStranky, m_pocetStranek, Souhrn.ulozene + Souhrn.ulozeneNaStrance};
 }
@@ -69,6 +81,8 @@ void TImport::ZpracujSoubory() {
         QDir(m_slozkaTemp)
             .entryList({MaskaStranek}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     const auto konec = [this](const QString& zprava) {
+        if (!ZaverecnaZprava)
+            return;
         if (Prubeh)
             Prubeh->Konec();
         Zpravy::Informace(m_vlastnik, zprava);

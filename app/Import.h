@@ -39,6 +39,15 @@ public:
     virtual void Konec() {}
 };
 
+// Persons, cards and items in the database: a batch tells what its archives registered.
+struct TPoctyRegistru {
+    int osoby = 0;
+    int karty = 0;
+    int polozky = 0;
+};
+// Counted on the main connection; throws EChyba.
+TPoctyRegistru PoctyRegistru();
+
 class TImport {
 public:
     // `vlastnik` owns the run's messages and dialogs; `slozkaTemp` ends with "/".
@@ -48,6 +57,8 @@ public:
     bool PreruseniZpracovani = false; // a page asked the run to stop
 
     TSouhrnArchivu Souhrn; // counts of the run, cleared when its page walk starts
+    // The run ends with its closing message; a batch of archives shows one summary instead.
+    bool ZaverecnaZprava = true;
     // The display of the run under way, set by the command for its run; none by default.
     IPrubehImportu* Prubeh = nullptr;
     TStavImportu StavBehu() const;

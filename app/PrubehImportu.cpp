@@ -30,11 +30,20 @@ TPrubehImportu::TPrubehImportu(QWidget* okno) : m_dlgPrubeh(okno) {
     QObject::connect(&m_dlgPrubeh, &QDialog::rejected, [this] { m_preruseno = true; });
 }
 
-QString TPrubehImportu::Text(const TStavImportu& stav) {
+void TPrubehImportu::Davka(int poradi, int pocet) {
+    m_poradiArchivu = poradi;
+    m_pocetArchivu = pocet;
+}
+
+QString TPrubehImportu::Text(const TStavImportu& stav) const {
+    const QString archiv =
+        m_pocetArchivu > 1
+            ? QStringLiteral("%1 (%2 ze %3)").arg(stav.archiv).arg(m_poradiArchivu).arg(m_pocetArchivu)
+            : stav.archiv;
     return QStringLiteral("Stránka %1 ze %2\nArchiv: %3\nUloženo hodnot: %4")
         .arg(stav.stranka)
         .arg(stav.stranek)
-        .arg(stav.archiv)
+        .arg(archiv)
         .arg(stav.ulozeno);
 }
 

@@ -19,12 +19,16 @@ public:
     QProgressDialog& Dialog() { return m_dlgPrubeh; }
     bool Preruseno() const { return m_preruseno; }
 
+    // The archive `poradi` (from 1) of a batch of `pocet` is run next.
+    void Davka(int poradi, int pocet);
     // The text shown for `stav`.
-    static QString Text(const TStavImportu& stav);
+    QString Text(const TStavImportu& stav) const;
 
 private:
     QProgressDialog m_dlgPrubeh;
     QElapsedTimer m_odUdalosti; // since the events were last let run
     bool m_preruseno = false;
     bool m_konec = false;
+    int m_poradiArchivu = 1;
+    int m_pocetArchivu = 1;
 };

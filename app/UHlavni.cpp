@@ -56,6 +56,7 @@ TFormHlavni::TFormHlavni(const QString& appDir, QWidget* parent) : QMainWindow(p
     pismo.setPointSize(8);
     setFont(pismo);
     resize(1024, 700);
+    setAcceptDrops(true);
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MdiArea"));

@@ -116,6 +116,10 @@ public slots:
     void rbn1HelpButtonClick();
     void actNapoveda_AboutExecute();
 
+    // Imports the archives one after another, each as the import command does; with two or more,
+    // one summary replaces the closing message of each archive.
+    void ImportujArchivy(const QStringList& archivy);
+
     // A termination signal (Ukonceni): open dialogs are closed as if cancelled, and once no command
     // runs any more, the window closes through its normal shutdown.
     void UkonciNaPozadavek();
@@ -123,6 +127,9 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    // Archives dropped from a file manager are imported.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();

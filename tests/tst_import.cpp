@@ -196,7 +196,7 @@ struct TVidenyDialog {
     QString pripona;
     QStringList vybraneSoubory;
     QString slozka;
-    bool jedenSoubor = false;
+    bool existujiciSoubory = false; // opens existing files, several at once
 };
 
 } // namespace
@@ -257,8 +257,8 @@ class TestImport : public QObject {
                     m_otevreni.pripona = dlg->defaultSuffix();
                     m_otevreni.vybraneSoubory = dlg->selectedFiles();
                     m_otevreni.slozka = dlg->directory().absolutePath();
-                    m_otevreni.jedenSoubor = dlg->fileMode() == QFileDialog::ExistingFile &&
-                                             dlg->acceptMode() == QFileDialog::AcceptOpen;
+                    m_otevreni.existujiciSoubory = dlg->fileMode() == QFileDialog::ExistingFiles &&
+                                                   dlg->acceptMode() == QFileDialog::AcceptOpen;
                     if (archiv.isNull()) {
                         dlg->reject();
                         return;
@@ -397,7 +397,7 @@ private slots:
                                                       QStringLiteral("všechny soubory (*.*")}));
         QCOMPARE(m_otevreni.vybranyFiltr, QStringLiteral("zip soubory (*.zip)"));
         QCOMPARE(m_otevreni.pripona, QStringLiteral("zip"));
-        QVERIFY(m_otevreni.jedenSoubor);
+        QVERIFY(m_otevreni.existujiciSoubory);
         QCOMPARE(Zpravy(), QStringList());
         QCOMPARE(Soubory(Temp()), QStringList{QStringLiteral("stara.htm")});
         QCOMPARE(m_h->dlgOpen1FileName, QString());

@@ -13,11 +13,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -96,6 +98,10 @@ class TestPrubeh : public QObject {
         if (pocet <= 0)
             return;
         TestPomoc::NaModalnimOkne([this, pocet](QWidget* w) {
+            if (w->inherits("QFileDialog")) { // answered by VyberVOtevreni
+                PotvrzujDialogy(pocet);
+                return;
+            }
             if (auto* b = w->findChild<QAbstractButton*>(QStringLiteral("btnUlozit")))
                 b->click();
             PotvrzujDialogy(pocet - 1);
@@ -212,6 +218,94 @@ private slots:
         QCOMPARE(TestPomoc::Obsah(m_s->AppDir() + QStringLiteral("temp")), QStringList());
         QCOMPARE(prehled->hcOsoba->count(), 1);
         QVERIFY(!DialogPrubehu()); // gone with the command
+    }
+
+    // A batch of three archives, chosen together in the open dialog or dropped onto the main window:
+    // each runs with its own dialogs and questions, and one summary replaces the closing messages.
+    void davka_data() {
+        QTest::addColumn<bool>("pretazenim");
+        QTest::newRow("otevření") << false;
+        QTest::newRow("přetažení") << true;
+    }
+    void davka() {
+        QFETCH(bool, pretazenim);
+        m_h->actMereni_PrehledExecute();
+        auto* prehled = m_h->NajdiOkno<TFormMereniPrehled>();
+        QVERIFY(prehled);
+        const QStringList archivy{
+            Archiv(QStringLiteral("a.zip"), {Stranka()}),
+            Archiv(QStringLiteral("b.zip"), {Stranka({QStringLiteral("10:30"), QStringLiteral("11:45")})}),
+            Archiv(QStringLiteral("c.zip"),
+                   {Stranka({QStringLiteral("10:30"), QStringLiteral("12:00"), QStringLiteral("Vápník"),
+                             QStringLiteral("Draslík"), QStringLiteral(">2,35<"), QStringLiteral(">x<")})})};
+        m_s->Zpravy().ZaradOdpoved(6); // the person of the first archive is registered
+        // a: card, measurement, two items; b: measurement; c: measurement, the new item
+        PotvrzujDialogy(7);
+        const QString souhrn = QStringLiteral(
+            "Import archivů: 3\nStránky: 3, uložené hodnoty: 5, odmítnuté hodnoty: 1\nZaevidováno osob: 1, "
+            "karet: "
+            "1, položek: 3\n\na.zip: dokončeno (stránky: 1, uložené hodnoty: 2, odmítnuté hodnoty: "
+            "0)\nb.zip: "
+            "dokončeno (stránky: 1, uložené hodnoty: 2, odmítnuté hodnoty: 0)\nc.zip: dokončeno (stránky: 1, "
+            "uložené hodnoty: 1, odmítnuté hodnoty: 1)");
+
+        if (pretazenim) {
+            // Only local zip files are taken.
+            QMimeData jine;
+            jine.setUrls({QUrl::fromLocalFile(archivy[0]), QUrl::fromLocalFile(m_s->AppDir())});
+            QDragEnterEvent odmitnute(QPoint(50, 50), Qt::CopyAction, &jine, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_h, &odmitnute);
+            QVERIFY(!odmitnute.isAccepted());
+
+            QMimeData data;
+            QList<QUrl> adresy;
+            for (const QString& a : archivy)
+                adresy << QUrl::fromLocalFile(a);
+            data.setUrls(adresy);
+            QDragEnterEvent vstup(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_h, &vstup);
+            QVERIFY(vstup.isAccepted());
+            QDropEvent pusteni(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_h, &pusteni);
+            QVERIFY(pusteni.isAccepted());
+            QTRY_COMPARE_WITH_TIMEOUT(m_s->Zpravy().Texty().size(), 3, 60000);
+        } else {
+            VyberVOtevreni(archivy);
+            m_h->actMereni_ImportExecute();
+        }
+
+        QCOMPARE(m_s->Zpravy().Texty(),
+                 (QStringList{QStringLiteral("Osoba Jana Nováková nenalezena. Přejete si jí zaevidovat?"),
+                              QStringLiteral("Nepodařilo se převést hodnotu: x na číslo."), souhrn}));
+        QCOMPARE(Pocet(QStringLiteral("mereni")), 3);
+        QCOMPARE(Pocet(QStringLiteral("hodnota")), 5);
+        QCOMPARE(prehled->hcOsoba->count(), 1);
+        QVERIFY(!DialogPrubehu());
+    }
+
+    // An archive that is interrupted ends the batch: the archives after it are not read.
+    void davkaPrerusena() {
+        const QStringList archivy{
+            Archiv(QStringLiteral("a.zip"), {Stranka()}),
+            Archiv(QStringLiteral("b.zip"), {Stranka()}), // the same measurement again
+            Archiv(QStringLiteral("c.zip"), {Stranka({QStringLiteral("10:30"), QStringLiteral("12:00")})})};
+        m_s->Zpravy().ZaradOdpoved(6); // the person is registered
+        m_s->Zpravy().ZaradOdpoved(6); // "již importováno": stop
+        PotvrzujDialogy(4);
+        VyberVOtevreni(archivy);
+        m_h->actMereni_ImportExecute();
+
+        QCOMPARE(
+            m_s->Zpravy().Texty(),
+            (QStringList{QStringLiteral("Osoba Jana Nováková nenalezena. Přejete si jí zaevidovat?"),
+                         QStringLiteral("Toto měření je již importováno. Přejete si přerušit?"),
+                         QStringLiteral("Import archivů: 3\nStránky: 2, uložené hodnoty: 2, odmítnuté "
+                                        "hodnoty: 0\nZaevidováno osob: 1, karet: 1, položek: 2\n\na.zip: "
+                                        "dokončeno (stránky: 1, uložené hodnoty: 2, odmítnuté hodnoty: "
+                                        "0)\nb.zip: přerušeno (stránky: 1, uložené hodnoty: 0, odmítnuté "
+                                        "hodnoty: 0)\nc.zip: nezpracováno")}));
+        QCOMPARE(Pocet(QStringLiteral("mereni")), 1);
+        QCOMPARE(Pocet(QStringLiteral("hodnota")), 2);
     }
 
     // The window's event loop keeps running while a 40-page archive is imported without any dialog:
