@@ -1,6 +1,7 @@
 // Main window: upgrade of an older schema with its automatic backup, backup and restore.
 #include "DllRozhrani.h"
 #include "Knihovny.h"
+#include "Kurzor.h"
 #include "Nastaveni.h"
 #include "ObnovaDB.h"
 #include "SdileneDotazy.h"
@@ -28,8 +29,11 @@ void OdpojDatabazi() {
 // `chybi` when the library is not there.
 QString ZacniSafebox(TFormHlavni& hlavni, QString& slozka, const QString& chybi) {
     slozka = Nastaveni::Retezec(QStringLiteral("adresar_zalohy"));
-    hlavni.ZavriVsechnaOkna();
-    OdpojDatabazi();
+    {
+        const TCekaciKurzor kurzor(nullptr);
+        hlavni.ZavriVsechnaOkna();
+        OdpojDatabazi();
+    }
     const QString cesta = CestaKnihovny(hlavni.AppDir, QStringLiteral("safebox"));
     if (QFileInfo::exists(cesta))
         return cesta;
@@ -125,6 +129,7 @@ bool DokonciObnovu(TFormHlavni& hlavni, TObnovaDB& obnova, bool rozbaleno) {
     }
     try {
         const Databaze::TParametry& spojeni = Databaze::Parametry();
+        const TCekaciKurzor kurzor(nullptr);
         obnova.Over(spojeni.Uzivatel, spojeni.Heslo);
     } catch (const EChyba& duvod) {
         if (VratPredchozi(hlavni, obnova)) {
@@ -207,6 +212,7 @@ bool TFormHlavni::PovyseniNaVerzi3(int& krok) {
 }
 
 void TFormHlavni::ZalohaPredPovysenim() {
+    const TCekaciKurzor kurzor(nullptr);
     // Relative to the current folder, as the connection's database file.
     const QString archiv = QStringLiteral("Zalohy/") +
                            QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".zip");
@@ -256,8 +262,10 @@ void TFormHlavni::actDatabaze_ZalohaExecute() {
 
     // 9. Without a database file there is nothing to reconnect to (the user has just been told
     // that no backup was made); the engine's error would only repeat it.
-    if (Databaze::DatabazeExistuje())
+    if (Databaze::DatabazeExistuje()) {
+        const TCekaciKurzor kurzor(nullptr);
         Databaze::Pripoj();
+    }
 }
 
 void TFormHlavni::actDatabaze_ObnovaExecute() {

@@ -4,20 +4,39 @@
 
 #include <QString>
 
+#include <QtGlobal>
+
+#include <functional>
+
 namespace ZipArchiv {
+
+// The steps of a backup and a restore, as the progress display names them.
+enum class TFaze { Komprese, Overeni, Rozbaleni, Dokonceni };
+
+// Watching a backup or a restore from the thread that does it: `prubeh` is told the step and the
+// bytes done of the whole work (never fewer than before, reaching `celkem`); `zruseno` is asked
+// between blocks and stops the work, leaving everything as it was, when it answers true. From the
+// step Dokonceni on (the new file about to replace an older one) the work is no longer stopped.
+struct TSledovani {
+    std::function<void(TFaze faze, qint64 hotovo, qint64 celkem)> prubeh;
+    std::function<bool()> zruseno;
+};
 
 // Writes `archiv` holding the single file `soubor` under its bare file name (deflate at the normal level,
 // stored when deflate does not make it smaller). The archive is written under a temporary name beside
 // `archiv`, read back once (checksum), flushed to the disk and only then moved over an archive of that
 // name, so a failure leaves nothing of the new archive and the previous one as it was. The archive is
 // readable by its owner only. A missing `soubor` is a failure, and so is a flush that fails.
-bool ZalohujSoubor(const QString& soubor, const QString& archiv);
+// The work is compressing the file, then reading the archive back (twice the file's size in all).
+bool ZalohujSoubor(const QString& soubor, const QString& archiv, const TSledovani& sledovani = {});
 
 // Extracts from `archiv` the entry whose bare file name (any stored folder ignored) equals `jmenoSouboru`
 // regardless of letter case into the folder `slozka` under the name `jmenoSouboru`. The file there is
 // replaced only when the entry was read in full with a correct checksum and flushed to the disk;
 // otherwise no file is left behind and an existing file of that name stays as it was. The file keeps
 // the permissions of a file it replaces, else it is readable by its owner only.
-bool ObnovSoubor(const QString& archiv, const QString& jmenoSouboru, const QString& slozka);
+// The work is extracting the entry (its size in all).
+bool ObnovSoubor(const QString& archiv, const QString& jmenoSouboru, const QString& slozka,
+                 const TSledovani& sledovani = {});
 
 } // namespace ZipArchiv

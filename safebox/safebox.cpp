@@ -1,5 +1,6 @@
 // The backup library: backs the database file up into a dated zip archive in a folder the user
-// chooses, and restores it from an archive the user chooses. Both exports show their own dialogs.
+// chooses, and restores it from an archive the user chooses. Both exports show their own dialogs,
+// among them a progress dialog while the zip work runs on a thread of its own.
 #include "DllPomocne.h"
 #include "DllRozhrani.h"
 #include "ZipArchiv.h"
@@ -8,8 +9,19 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <limits>
+#include <memory>
 
 #include <optional>
 #include <type_traits>
@@ -78,6 +90,95 @@ std::optional<QString> VyberArchiv(const QString& jmenoDb, const QString& pocate
     return vybrany;
 }
 
+// What a progress dialog tells of the work; written by the working thread, read by the dialog.
+struct TStavPrace {
+    std::atomic<int> faze{-1};
+    std::atomic<qint64> hotovo{0};
+    std::atomic<qint64> celkem{0};
+    std::atomic<bool> zruseno{false};
+};
+
+// The file each step works on, as the dialog names it.
+using TNazvyFazi = std::array<QString, 4>;
+
+// Runs `prace` on a thread of its own while a progress dialog over the active window shows the step,
+// the file and the share done, and keeps repainting; "Zrušit" (or closing the dialog) asks the work
+// to stop until it reaches its last step. The dialog is modal, so nothing else starts meanwhile.
+// Gives what `prace` gave; false when it threw.
+bool SPrubehem(const QString& titulek, const TNazvyFazi& soubory,
+               const std::function<bool(const ZipArchiv::TSledovani&)>& prace) {
+    TStavPrace stav;
+    const ZipArchiv::TSledovani sledovani{[&stav](ZipArchiv::TFaze faze, qint64 hotovo, qint64 celkem) {
+                                              stav.celkem = celkem;
+                                              stav.hotovo = hotovo;
+                                              stav.faze = int(faze);
+                                          },
+                                          [&stav] { return stav.zruseno.load(); }};
+    bool vysledek = false;
+    std::unique_ptr<QThread> vlakno(QThread::create([&] {
+        try {
+            vysledek = prace(sledovani);
+        } catch (...) {
+            vysledek = false;
+        }
+    }));
+
+    QProgressDialog dlgPrubeh(QApplication::activeWindow());
+    dlgPrubeh.setObjectName(QStringLiteral("dlgPrubehZalohy"));
+    dlgPrubeh.setWindowTitle(titulek);
+    dlgPrubeh.setWindowModality(Qt::ApplicationModal);
+    auto* zrusit = new QPushButton(QStringLiteral("Zrušit"), &dlgPrubeh);
+    zrusit->setObjectName(QStringLiteral("btnZrusit"));
+    dlgPrubeh.setCancelButton(zrusit);
+    // Shown and closed here, not by the dialog's own timing.
+    dlgPrubeh.setAutoReset(false);
+    dlgPrubeh.setAutoClose(false);
+    dlgPrubeh.setMinimumDuration(std::numeric_limits<int>::max());
+    dlgPrubeh.setMinimumWidth(360);
+    dlgPrubeh.setRange(0, 1000);
+    dlgPrubeh.setValue(0);
+    const auto zrus = [&stav] {
+        if (stav.faze.load() != int(ZipArchiv::TFaze::Dokonceni))
+            stav.zruseno = true;
+    };
+    QObject::connect(&dlgPrubeh, &QProgressDialog::canceled, zrus);
+    QObject::connect(&dlgPrubeh, &QDialog::rejected, zrus);
+
+    static const std::array<QString, 4> jmenaFazi{QStringLiteral("Komprese"), QStringLiteral("Ověření"),
+                                                  QStringLiteral("Rozbalení"), QStringLiteral("Dokončení")};
+    const auto ukaz = [&] {
+        const int faze = stav.faze.load();
+        if (faze < 0)
+            return;
+        const qint64 celkem = stav.celkem.load();
+        const int promile =
+            celkem > 0 ? int(std::min<qint64>(1000, stav.hotovo.load() * 1000 / celkem)) : 1000;
+        // The text first: whoever watches the value reads the step it belongs to.
+        const QString text = jmenaFazi.at(faze) + QStringLiteral(": ") + soubory.at(faze);
+        if (dlgPrubeh.labelText() != text)
+            dlgPrubeh.setLabelText(text);
+        if (promile > dlgPrubeh.value())
+            dlgPrubeh.setValue(promile);
+        // The new file is about to take its place: no stopping any more.
+        if (faze == int(ZipArchiv::TFaze::Dokonceni))
+            zrusit->setEnabled(false);
+    };
+    QTimer obnova;
+    obnova.setInterval(50);
+    QObject::connect(&obnova, &QTimer::timeout, &dlgPrubeh, ukaz);
+
+    QEventLoop smycka;
+    QObject::connect(vlakno.get(), &QThread::finished, &smycka, &QEventLoop::quit);
+    dlgPrubeh.show();
+    vlakno->start();
+    obnova.start();
+    smycka.exec();
+    vlakno->wait();
+    obnova.stop();
+    ukaz();
+    return vysledek;
+}
+
 } // namespace
 
 KALMEDO_EXPORT uint8_t KALMEDO_API ZalohujDB(const char16_t* databasePath, const char16_t** folder,
@@ -99,7 +200,11 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ZalohujDB(const char16_t* databasePath, const
 
         const QString archiv =
             slozka->endsWith(u'/') ? *slozka + jmenoArchivu : *slozka + u'/' + jmenoArchivu;
-        if (!ZipArchiv::ZalohujSoubor(databaze, archiv)) {
+        const QString soubor = QFileInfo(databaze).fileName();
+        if (!SPrubehem(QStringLiteral("Záloha databáze"), {soubor, jmenoArchivu, soubor, jmenoArchivu},
+                       [&](const ZipArchiv::TSledovani& sledovani) {
+                           return ZipArchiv::ZalohujSoubor(databaze, archiv, sledovani);
+                       })) {
             VratSlozku(folder, QString());
             return 0;
         }
@@ -128,7 +233,14 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ObnovDB(const char16_t* databaseName, const c
         const std::optional<QString> archiv = VyberArchiv(jmenoDb, pocatecni);
         if (!archiv)
             return 0;
-        return ZipArchiv::ObnovSoubor(*archiv, jmenoDb + QStringLiteral(".fdb"), cil) ? 1 : 0;
+        const QString soubor = jmenoDb + QStringLiteral(".fdb");
+        const QString jmenoArchivu = QFileInfo(*archiv).fileName();
+        return SPrubehem(QStringLiteral("Obnova databáze"), {soubor, jmenoArchivu, soubor, soubor},
+                         [&](const ZipArchiv::TSledovani& sledovani) {
+                             return ZipArchiv::ObnovSoubor(*archiv, soubor, cil, sledovani);
+                         })
+                   ? 1
+                   : 0;
     } catch (...) {
         return 0;
     }

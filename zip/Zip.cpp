@@ -45,6 +45,30 @@ void PridejSoubor(zip_t* za, const QString& soubor, const QByteArray& jmeno) {
         throw Chyba(za);
 }
 
+EZip Zruseno() {
+    return ChybaKodu(ZIP_ER_CANCELLED);
+}
+
+// libzip's callbacks while an archive is written.
+void PrubehZapisu(zip_t*, double podil, void* stav) {
+    if (const auto* sledovani = static_cast<const TSledovani*>(stav); sledovani->prubeh)
+        sledovani->prubeh(podil);
+}
+int ZrusitZapis(zip_t*, void* stav) {
+    const auto* sledovani = static_cast<const TSledovani*>(stav);
+    return sledovani->zruseno && sledovani->zruseno() ? 1 : 0;
+}
+
+// Lets `sledovani` watch the writing of `za` (it must outlive the writing).
+void Sleduj(zip_t* za, const TSledovani& sledovani) {
+    if (sledovani.prubeh)
+        zip_register_progress_callback_with_state(za, 0.001, PrubehZapisu, nullptr,
+                                                  const_cast<TSledovani*>(&sledovani));
+    if (sledovani.zruseno)
+        zip_register_cancel_callback_with_state(za, ZrusitZapis, nullptr,
+                                                const_cast<TSledovani*>(&sledovani));
+}
+
 } // namespace
 
 QByteArray Cesta(const QString& cesta) {
@@ -91,7 +115,8 @@ QStringList DocasneSoubory(const QString& archiv) {
 }
 
 // The archive `archiv` opened with `priznaky`, the files added, written.
-QStringList Pridej(const QString& archiv, int priznaky, const QStringList& soubory) {
+QStringList Pridej(const QString& archiv, int priznaky, const QStringList& soubory,
+                   const TSledovani& sledovani) {
     TArchiv za = Otevri(archiv, priznaky);
     QStringList pridane;
     for (const QString& soubor : soubory) {
@@ -102,6 +127,7 @@ QStringList Pridej(const QString& archiv, int priznaky, const QStringList& soubo
         PridejSoubor(za.get(), soubor, utf8);
         pridane << jmeno;
     }
+    Sleduj(za.get(), sledovani);
     Zavri(za);
     if (pridane.isEmpty())
         return pridane;
@@ -122,14 +148,19 @@ QStringList Pridej(const QString& archiv, int priznaky, const QStringList& soubo
             zmeneno = true;
         }
     }
-    if (zmeneno)
+    if (zmeneno) {
+        // Stored again without deflate: only stopping is watched here, the share went to 1 already.
+        const TSledovani jenZruseni{nullptr, sledovani.zruseno};
+        Sleduj(za.get(), jenZruseni);
         Zavri(za);
+    }
     return pridane;
 }
 
 } // namespace
 
-QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList& soubory) {
+QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList& soubory,
+                          const TSledovani& sledovani) {
     // A new archive is readable by its owner only: libzip gives the file it writes the permissions of
     // the archive it replaces, here an empty one made for it (which libzip takes only to truncate).
     bool zalozen = false;
@@ -141,7 +172,7 @@ QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList
     }
     const QStringList predtim = DocasneSoubory(archiv);
     try {
-        QStringList pridane = Pridej(archiv, priznaky, soubory);
+        QStringList pridane = Pridej(archiv, priznaky, soubory, sledovani);
         if (zalozen && QFileInfo(archiv).size() == 0)
             QFile::remove(archiv); // nothing was added: no archive, as before
         return pridane;
@@ -156,7 +187,8 @@ QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList
     }
 }
 
-void PrectiZaznam(zip_t* za, zip_uint64_t index, const std::function<void(const char*, qint64)>& prijemce) {
+void PrectiZaznam(zip_t* za, zip_uint64_t index, const std::function<void(const char*, qint64)>& prijemce,
+                  const TSledovani& sledovani) {
     zip_stat_t stav;
     zip_stat_init(&stav);
     if (zip_stat_index(za, index, 0, &stav) < 0)
@@ -175,6 +207,10 @@ void PrectiZaznam(zip_t* za, zip_uint64_t index, const std::function<void(const 
         celkem += zip_uint64_t(precteno);
         if (prijemce)
             prijemce(blok.data(), precteno);
+        if (sledovani.prubeh && (stav.valid & ZIP_STAT_SIZE) && stav.size > 0)
+            sledovani.prubeh(std::min(1.0, double(celkem) / double(stav.size)));
+        if (sledovani.zruseno && sledovani.zruseno())
+            throw Zruseno();
     }
     if ((stav.valid & ZIP_STAT_SIZE) && celkem != stav.size)
         throw EZip(QStringLiteral("Záznam je kratší, než uvádí archiv."), ZIP_ER_INCONS);

@@ -40,6 +40,14 @@ struct TZavriZaznam {
 };
 using TZaznam = std::unique_ptr<zip_file_t, TZavriZaznam>;
 
+// Watching long work: `prubeh` is told the share done (0 to 1) of the step under way, `zruseno`
+// is asked between blocks and stops the step with EZip (ZIP_ER_CANCELLED) when it answers true.
+// Both are called on the thread that does the work; either may be empty.
+struct TSledovani {
+    std::function<void(double)> prubeh;
+    std::function<bool()> zruseno;
+};
+
 // A file name as libzip takes it: UTF-8 on Windows, the local 8-bit encoding elsewhere.
 QByteArray Cesta(const QString& cesta);
 
@@ -63,11 +71,15 @@ QString JmenoZaznamu(zip_t* za, zip_uint64_t index);
 // New entries are deflated at the normal level (6), or stored when deflate does not make them
 // smaller. A new archive is readable by its owner only. Gives the file names added; throws EZip,
 // leaving an existing archive as it was and no temporary file of libzip's beside it.
-QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList& soubory);
+// `sledovani` watches the writing of the archive (the deflating of its entries).
+QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList& soubory,
+                          const TSledovani& sledovani = {});
 
 // Reads the entry `index` through to its end and hands its data to `prijemce` (may be empty; it
 // may throw to stop). libzip checks the entry's CRC at the end, so returning means the whole entry
 // came out undamaged; a damaged or short entry throws EZip.
-void PrectiZaznam(zip_t* za, zip_uint64_t index, const std::function<void(const char*, qint64)>& prijemce);
+// `sledovani` watches the reading by the share of the entry's size read.
+void PrectiZaznam(zip_t* za, zip_uint64_t index, const std::function<void(const char*, qint64)>& prijemce,
+                  const TSledovani& sledovani = {});
 
 } // namespace Zip
