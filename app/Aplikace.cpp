@@ -3,6 +3,7 @@
 #include "Ikony.h"
 #include "Zpravy.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -11,6 +12,9 @@
 
 TAplikace::TAplikace(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Kalmedo"));
+    // Ties the windows to the installed desktop entry (the desktop's task list, Wayland); the icon
+    // is drawn from the same file the installed icon theme gets.
+    setDesktopFileName(QStringLiteral("cz.brenvik.Kalmedo"));
     setWindowIcon(IkonaAplikace());
 }
 

@@ -1,6 +1,7 @@
 // Main window: start-up, shutdown, ribbon, status bar and window management.
 #include "UHlavni.h"
 #include "Aplikace.h"
+#include "DatovaSlozka.h"
 #include "Ikony.h"
 #include "Knihovny.h"
 #include "Nastaveni.h"
@@ -50,7 +51,10 @@ TFormHlavni::TFormHlavni(const QString& appDir, QWidget* parent) : QMainWindow(p
     AppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') : appDir;
     if (!AppDir.endsWith(QLatin1Char('/')))
         AppDir += QLatin1Char('/');
-    m_import = std::make_unique<TImport>(this, AppDir + QStringLiteral("temp/"));
+    const DatovaSlozka::TUmisteni umisteni = DatovaSlozka::Urci(AppDir);
+    DataDir = umisteni.Slozka;
+    Napoveda = umisteni.Napoveda;
+    m_import = std::make_unique<TImport>(this, DataDir + QStringLiteral("temp/"));
 
     QFont pismo(QStringLiteral("Tahoma"));
     pismo.setPointSize(8);

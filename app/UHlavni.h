@@ -25,6 +25,11 @@ public:
 
     // --- program-wide state --------------------------------------------------------------------
     QString AppDir;
+    // Folder of the import's temp/ and of the Data/ that backup and restore work on, with a trailing
+    // "/": AppDir, or the user's data folder when the program runs installed (DatovaSlozka).
+    QString DataDir;
+    // The installed help document; empty: "Napoveda/kalmedo.pdf" in the current folder.
+    QString Napoveda;
     bool ZobrazitOkno = true; // false when start-up decided the window is never shown
 
     QString dlgOpen1FileName; // the archive chosen last in the import's open dialog

@@ -71,11 +71,14 @@ void TFormHlavni::actNastaveni_KontrolyExecute() {
 }
 
 void TFormHlavni::rbn1HelpButtonClick() {
-    // The document is looked for in the current folder, not in AppDir. Whether a viewer opened it
-    // is not checked: a missing document or viewer shows nothing.
+    // The document is looked for in the current folder, not in AppDir; an installed program opens
+    // its installed one. Whether a viewer opened it is not checked: a missing document or viewer
+    // shows nothing.
     // The application-starting cursor while the help viewer is being started.
     const TCekaciKurzor kurzor(nullptr, Qt::BusyCursor);
-    const QString dokument = QDir::current().absoluteFilePath(QStringLiteral("Napoveda/kalmedo.pdf"));
+    const QString dokument = Napoveda.isEmpty()
+                                 ? QDir::current().absoluteFilePath(QStringLiteral("Napoveda/kalmedo.pdf"))
+                                 : Napoveda;
     QDesktopServices::openUrl(QUrl::fromLocalFile(dokument));
 }
 

@@ -240,7 +240,7 @@ void TFormHlavni::actDatabaze_ZalohaExecute() {
             }
 
             // 6. The folder handed back belongs to the library: copied before it is unloaded.
-            const QString databaze = AppDir + QStringLiteral("Data/") + JmenoDB + QStringLiteral(".fdb");
+            const QString databaze = DataDir + QStringLiteral("Data/") + JmenoDB + QStringLiteral(".fdb");
             const char16_t* vybrana = U16(slozka);
             uint8_t priznak = 0;
             const bool zalohovano = zalohujDB(U16(databaze), &vybrana, &priznak) == 1;
@@ -288,7 +288,7 @@ void TFormHlavni::actDatabaze_ObnovaExecute() {
                 return;
             }
 
-            const QString data = AppDir + QStringLiteral("Data/");
+            const QString data = DataDir + QStringLiteral("Data/");
             TObnovaDB obnova(data, JmenoDB);
             try {
                 // 6. The previous database is kept aside while the restore runs. A ".tmp" of an

@@ -6,9 +6,14 @@
 
 #include <QApplication>
 #include <QLibrary>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <memory>
+
+// Every message shown is also written here, off unless turned on (QT_LOGGING_RULES=
+// "kalmedo.zpravy.info=true"): a run without a screen, or a user's report, can then be followed.
+Q_LOGGING_CATEGORY(lcZpravy, "kalmedo.zpravy", QtWarningMsg)
 
 namespace Zpravy {
 
@@ -65,6 +70,7 @@ void AboutBox(const QString& titulek, const QString& telo) {
 
 int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const QString& text,
                const QString& tlacitko1, const QString& tlacitko2, int32_t vysledek1, int32_t vysledek2) {
+    qCInfo(lcZpravy).noquote() << QChar(druh) << titulek + QLatin1Char(':') << text;
     if (const TZobrazDlgForm zobraz = Msgkit().zobrazDlgForm)
         return zobraz(vlastnik, druh, U16(titulek), U16(text), U16(tlacitko1), U16(tlacitko2), vysledek1,
                       vysledek2);
@@ -83,6 +89,7 @@ int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const Q
 }
 
 void ProstaZprava(QWidget* vlastnik, const QString& text, QMessageBox::Icon ikona) {
+    qCInfo(lcZpravy).noquote() << "Kalmedo:" << text;
     QMessageBox box(ikona, QStringLiteral("Kalmedo"), ZalomeniTextu::Zalomitelny(text), QMessageBox::Ok,
                     vlastnik);
     box.setTextFormat(Qt::PlainText);

@@ -5,8 +5,13 @@
 // The source is GitHub-flavoured Markdown in UTF-8. "@VERZE@" anywhere in it becomes <version>; a
 // paragraph "[[OBSAH]]" becomes the table of contents (headings of levels 1 and 2 with their page
 // numbers). Every level-1 heading after the first starts a new page; the first page (the title
-// page) has no footer. Needs a QGuiApplication: run it with QT_QPA_PLATFORM=offscreen.
+// page) has no footer. The chapters are bookmarks of the PDF (its outline) and each line of the
+// table of contents links to its chapter. Needs a QGuiApplication: run it with
+// QT_QPA_PLATFORM=offscreen.
+#include "PdfOsnova.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QList>
@@ -40,6 +45,7 @@ struct TNadpis {
     int Uroven = 0;
     QString Text;
     int Strana = 0; // from 1
+    double Y = 0;   // top of its first line in the document, device pixels
 };
 
 void Chyba(const QString& text) {
@@ -69,13 +75,17 @@ bool JeKod(const QTextBlock& blok) {
     return blok.blockFormat().hasProperty(QTextFormat::BlockCodeFence) || blok.charFormat().fontFixedPitch();
 }
 
-// Page (from 1) on which the first line of `blok` lies.
-int StranaBloku(const QTextDocument& doc, const QTextBlock& blok) {
-    const QRectF r = doc.documentLayout()->blockBoundingRect(blok);
-    double y = r.top();
+// Top of the first line of `blok` in the document.
+double VrchBloku(const QTextDocument& doc, const QTextBlock& blok) {
+    double y = doc.documentLayout()->blockBoundingRect(blok).top();
     if (blok.layout() && blok.layout()->lineCount() > 0)
         y += blok.layout()->lineAt(0).y();
-    return int(y / doc.pageSize().height()) + 1;
+    return y;
+}
+
+// Page (from 1) on which the first line of `blok` lies.
+int StranaBloku(const QTextDocument& doc, const QTextBlock& blok) {
+    return int(VrchBloku(doc, blok) / doc.pageSize().height()) + 1;
 }
 
 void ObarviBlok(const QTextBlock& blok, const QTextCharFormat& format) {
@@ -184,8 +194,9 @@ void NenechavejNadpisySamotne(QTextDocument& doc) {
 }
 
 // Replaces the paragraph "[[OBSAH]]" with a borderless table of the headings of levels 1 and 2,
-// their page numbers in a narrow right-aligned column; without pages the column shows "–".
-void VlozObsah(QTextDocument& doc, const QList<TNadpis>& nadpisy) {
+// their page numbers in a narrow right-aligned column; without pages the column shows "–". Gives
+// the table (one row per heading), or null when there is no contents.
+QTextTable* VlozObsah(QTextDocument& doc, const QList<TNadpis>& nadpisy) {
     QTextBlock znacka;
     for (QTextBlock blok = doc.begin(); blok.isValid(); blok = blok.next())
         if (blok.text().trimmed() == ZnackaObsahu) {
@@ -197,7 +208,7 @@ void VlozObsah(QTextDocument& doc, const QList<TNadpis>& nadpisy) {
         if (n.Uroven <= 2)
             radky.append(n);
     if (!znacka.isValid() || radky.isEmpty())
-        return;
+        return nullptr;
     QTextCursor c(znacka);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     c.removeSelectedText();
@@ -227,6 +238,7 @@ void VlozObsah(QTextDocument& doc, const QList<TNadpis>& nadpisy) {
         bunka.setBlockFormat(bf);
         bunka.insertText(n.Strana > 0 ? QString::number(n.Strana) : QStringLiteral("–"), cf);
     }
+    return tabulka;
 }
 
 QList<TNadpis> Nadpisy(const QTextDocument& doc, bool sestranami) {
@@ -240,12 +252,13 @@ QList<TNadpis> Nadpisy(const QTextDocument& doc, bool sestranami) {
             prvni = false;
             continue;
         }
-        vysledek.append({uroven, blok.text(), sestranami ? StranaBloku(doc, blok) : 0});
+        vysledek.append({uroven, blok.text(), sestranami ? StranaBloku(doc, blok) : 0, VrchBloku(doc, blok)});
     }
     return vysledek;
 }
 
-std::unique_ptr<QTextDocument> Sestav(const QString& markdown, QPdfWriter& pdf, const QList<TNadpis>& obsah) {
+std::unique_ptr<QTextDocument> Sestav(const QString& markdown, QPdfWriter& pdf, const QList<TNadpis>& obsah,
+                                      QTextTable** tabulkaObsahu = nullptr) {
     auto doc = std::make_unique<QTextDocument>();
     doc->setDefaultFont(ZakladniPismo());
     QTextOption volba = doc->defaultTextOption();
@@ -261,7 +274,9 @@ std::unique_ptr<QTextDocument> Sestav(const QString& markdown, QPdfWriter& pdf, 
     doc->setPageSize(QSizeF(pdf.width(), pdf.height()));
 
     Uprav(*doc);
-    VlozObsah(*doc, obsah);
+    QTextTable* tabulka = VlozObsah(*doc, obsah);
+    if (tabulkaObsahu)
+        *tabulkaObsahu = tabulka;
     NenechavejNadpisySamotne(*doc);
     return doc;
 }
@@ -302,6 +317,39 @@ bool Vytiskni(QTextDocument& doc, QPdfWriter& pdf) {
     return p.end();
 }
 
+// A place in the document, in the PDF's points from the top of its page.
+PdfOsnova::TCil Cil(const QTextDocument& doc, double y, double naBody) {
+    const double vyska = doc.pageSize().height();
+    const int strana = int(y / vyska);
+    return {strana, (y - strana * vyska) * naBody};
+}
+
+// Bookmarks for the chapters and sections, links from the rows of the contents to them.
+void Osnova(const QTextDocument& doc, QTextTable* tabulka, const QList<TNadpis>& nadpisy, double naBody,
+            QList<PdfOsnova::TZalozka>& zalozky, QList<PdfOsnova::TOdkaz>& odkazy) {
+    const double nadHlavou = 12 / naBody; // the destination shows a little above the heading
+    QList<TNadpis> radky;
+    for (const TNadpis& n : nadpisy)
+        if (n.Uroven <= 2) {
+            radky.append(n);
+            zalozky.append({n.Uroven, n.Text, Cil(doc, std::max(0.0, n.Y - nadHlavou), naBody)});
+        }
+    if (!tabulka || tabulka->rows() != radky.size())
+        return;
+    for (int i = 0; i < tabulka->rows(); ++i) {
+        const QRectF text =
+            doc.documentLayout()->blockBoundingRect(tabulka->cellAt(i, 0).firstCursorPosition().block());
+        const QRectF cislo =
+            doc.documentLayout()->blockBoundingRect(tabulka->cellAt(i, 1).firstCursorPosition().block());
+        const QRectF radek = text.united(cislo);
+        const PdfOsnova::TCil poloha = Cil(doc, radek.top(), naBody);
+        odkazy.append(
+            {poloha.Strana,
+             QRectF(radek.left() * naBody, poloha.Y, radek.width() * naBody, radek.height() * naBody),
+             zalozky.at(i).Cil});
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -319,13 +367,10 @@ int main(int argc, char* argv[]) {
     QString markdown = QString::fromUtf8(zdroj.readAll());
     markdown.replace(QStringLiteral("@VERZE@"), argumenty.at(3));
 
-    // The PDF appears under its name only when it was written whole.
-    QSaveFile cil(argumenty.at(2));
-    if (!cil.open(QIODevice::WriteOnly)) {
-        Chyba(QStringLiteral("nelze zapsat %1: %2").arg(cil.fileName(), cil.errorString()));
-        return 1;
-    }
-    QPdfWriter pdf(&cil);
+    // Written in memory first: the outline is appended to what Qt's writer made.
+    QBuffer pamet;
+    pamet.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&pamet);
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     pdf.setResolution(300);
     pdf.setTitle(NazevPrirucky);
@@ -335,8 +380,9 @@ int main(int argc, char* argv[]) {
     // until they no longer move.
     QList<TNadpis> obsah = Nadpisy(*Sestav(markdown, pdf, {}), false);
     std::unique_ptr<QTextDocument> doc;
+    QTextTable* tabulka = nullptr;
     for (int pruchod = 0; pruchod < 4; ++pruchod) {
-        doc = Sestav(markdown, pdf, obsah);
+        doc = Sestav(markdown, pdf, obsah, &tabulka);
         const QList<TNadpis> nove = Nadpisy(*doc, true);
         bool stejne = nove.size() == obsah.size();
         for (qsizetype i = 0; stejne && i < nove.size(); ++i)
@@ -348,10 +394,22 @@ int main(int argc, char* argv[]) {
 
     if (!Vytiskni(*doc, pdf)) {
         Chyba(QStringLiteral("PDF se nepodařilo vykreslit"));
-        cil.cancelWriting();
         return 1;
     }
-    if (!cil.commit()) {
+
+    QList<PdfOsnova::TZalozka> zalozky;
+    QList<PdfOsnova::TOdkaz> odkazy;
+    Osnova(*doc, tabulka, obsah, 72.0 / pdf.resolution(), zalozky, odkazy);
+    QByteArray data = pamet.data();
+    QString chyba;
+    if (!PdfOsnova::Dopln(data, zalozky, odkazy, &chyba)) {
+        Chyba(QStringLiteral("osnovu PDF se nepodařilo doplnit: %1").arg(chyba));
+        return 1;
+    }
+
+    // The PDF appears under its name only when it was written whole.
+    QSaveFile cil(argumenty.at(2));
+    if (!cil.open(QIODevice::WriteOnly) || cil.write(data) != data.size() || !cil.commit()) {
         Chyba(QStringLiteral("nelze uložit %1: %2").arg(cil.fileName(), cil.errorString()));
         return 1;
     }
