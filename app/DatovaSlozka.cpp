@@ -46,6 +46,11 @@ void VytvorSlozku(const QString& cesta, bool jenVlastnik) {
 
 } // namespace
 
+QString SlozkaZamku() {
+    const QString beh = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return beh.isEmpty() ? QString() : beh + QStringLiteral("/firebird");
+}
+
 void Priprav(const TUmisteni& umisteni) {
     if (!umisteni.Instalace)
         return;
@@ -54,6 +59,13 @@ void Priprav(const TUmisteni& umisteni) {
     VytvorSlozku(umisteni.Slozka, true);
     for (const char* podslozka : {"Data", "Zalohy", "temp"})
         VytvorSlozku(umisteni.Slozka + QLatin1String(podslozka), false);
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
+        const QString zamky = SlozkaZamku();
+        if (zamky.isEmpty())
+            throw EChyba(QStringLiteral("Nebyla nalezena složka pro zámky databáze."));
+        VytvorSlozku(zamky, true);
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(zamky));
+    }
     if (!QDir::setCurrent(umisteni.Slozka))
         throw EChyba(QStringLiteral("Nepodařilo se přejít do složky %1")
                          .arg(QDir::toNativeSeparators(umisteni.Slozka)));

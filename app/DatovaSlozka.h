@@ -31,8 +31,14 @@ TUmisteni Urci(const QString& appDir);
 
 // For an installed program: creates the data folder (readable by its owner only, it holds persons'
 // data) with Data/, Zalohy/ and temp/, and makes it the current folder, so that a first start
-// behaves as one in the build tree. Does nothing for a program that is not installed. Throws EChyba
-// when a folder cannot be made or entered.
+// behaves as one in the build tree. The embedded database engine gets a lock folder of the user's
+// own (FIREBIRD_LOCK, unless set): its shared default /tmp/firebird is made private to the first
+// user, and every other user of the machine could then open no database. Does nothing for a
+// program that is not installed. Throws EChyba when a folder cannot be made or entered.
 void Priprav(const TUmisteni& umisteni);
+
+// The lock folder the embedded engine of an installed program uses: "firebird" in the user's
+// runtime folder (XDG_RUNTIME_DIR).
+QString SlozkaZamku();
 
 } // namespace DatovaSlozka

@@ -20,6 +20,7 @@ private slots:
     void Urci_data();
     void Urci();
     void PripravInstalace();
+    void PripravZamkyNastavene();
     void PripravBezInstalace();
     void PripravSelhani_data();
     void PripravSelhani();
@@ -30,7 +31,7 @@ private:
     QString m_appDir;
     QString m_dataHome;
     QString m_puvodniSlozka;
-    QByteArray m_puvodniXdg, m_puvodniHome;
+    QByteArray m_puvodniXdg, m_puvodniHome, m_puvodniBeh, m_puvodniZamky;
 
     void ZapisZnacku(const QByteArray& obsah) {
         QFile f(m_appDir + DatovaSlozka::Znacka);
@@ -43,12 +44,19 @@ void TestDatovaSlozka::init() {
     m_puvodniSlozka = QDir::currentPath();
     m_puvodniXdg = qgetenv("XDG_DATA_HOME");
     m_puvodniHome = qgetenv("HOME");
+    m_puvodniBeh = qgetenv("XDG_RUNTIME_DIR");
+    m_puvodniZamky = qgetenv("FIREBIRD_LOCK");
     m_koren = std::make_unique<QTemporaryDir>();
     QVERIFY(m_koren->isValid());
     m_appDir = m_koren->path() + QStringLiteral("/lib/kalmedo/bin/");
     m_dataHome = m_koren->path() + QStringLiteral("/home/data");
     QVERIFY(QDir().mkpath(m_appDir));
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome));
+    const QString beh = m_koren->path() + QStringLiteral("/run");
+    QVERIFY(QDir().mkpath(beh));
+    QVERIFY(QFile::setPermissions(beh, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(beh));
+    qunsetenv("FIREBIRD_LOCK");
 }
 
 void TestDatovaSlozka::cleanup() {
@@ -57,6 +65,13 @@ void TestDatovaSlozka::cleanup() {
     if (m_puvodniXdg.isNull())
         qunsetenv("XDG_DATA_HOME");
     qputenv("HOME", m_puvodniHome);
+    for (auto [jmeno, hodnota] :
+         {std::pair{"XDG_RUNTIME_DIR", &m_puvodniBeh}, {"FIREBIRD_LOCK", &m_puvodniZamky}}) {
+        if (hodnota->isNull())
+            qunsetenv(jmeno);
+        else
+            qputenv(jmeno, *hodnota);
+    }
     m_koren.reset();
 }
 
@@ -117,6 +132,14 @@ void TestDatovaSlozka::PripravInstalace() {
     QCOMPARE(QFile::permissions(slozka) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
              QFile::Permissions());
+    // The embedded engine locks in a folder of this user's own.
+    const QString zamky = m_koren->path() + QStringLiteral("/run/firebird");
+    QCOMPARE(DatovaSlozka::SlozkaZamku(), zamky);
+    QCOMPARE(qEnvironmentVariable("FIREBIRD_LOCK"), zamky);
+    QVERIFY(QFileInfo(zamky).isDir());
+    QCOMPARE(QFile::permissions(zamky) &
+                 (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+             QFile::Permissions());
     // Nothing was written beside the program.
     QCOMPARE(QDir(m_appDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{DatovaSlozka::Znacka});
@@ -132,10 +155,20 @@ void TestDatovaSlozka::PripravInstalace() {
     QCOMPARE(databaze.size(), qint64(2));
 }
 
+void TestDatovaSlozka::PripravZamkyNastavene() {
+    // A lock folder chosen by the user's environment stays.
+    ZapisZnacku("[Instalace]\n");
+    qputenv("FIREBIRD_LOCK", "/var/lib/kalmedo-zamky");
+    DatovaSlozka::Priprav(DatovaSlozka::Urci(m_appDir));
+    QCOMPARE(qgetenv("FIREBIRD_LOCK"), QByteArray("/var/lib/kalmedo-zamky"));
+    QVERIFY(!QFileInfo::exists(DatovaSlozka::SlozkaZamku()));
+}
+
 void TestDatovaSlozka::PripravBezInstalace() {
     const DatovaSlozka::TUmisteni u = DatovaSlozka::Urci(m_appDir);
     DatovaSlozka::Priprav(u);
     QCOMPARE(QDir::currentPath(), m_puvodniSlozka);
+    QVERIFY(qgetenv("FIREBIRD_LOCK").isNull());
     QVERIFY(!QFileInfo::exists(m_dataHome));
     QVERIFY(QDir(m_appDir).isEmpty());
 }

@@ -172,13 +172,18 @@ void TestInstalace::PrvniSpusteni() {
     const QStringList predtim = Instalovano();
     const QString domov = m_tmp.path() + QStringLiteral("/domov");
     const QString jinde = m_tmp.path() + QStringLiteral("/jinde");
+    const QString beh = m_tmp.path() + QStringLiteral("/beh");
     QVERIFY(QDir().mkpath(domov));
     QVERIFY(QDir().mkpath(jinde));
+    QVERIFY(QDir().mkpath(beh));
+    QVERIFY(QFile::setPermissions(beh, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
     QProcessEnvironment prostredi = QProcessEnvironment::systemEnvironment();
     for (const char* promenna : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         prostredi.remove(QLatin1String(promenna));
+    prostredi.remove(QStringLiteral("FIREBIRD_LOCK"));
     prostredi.insert(QStringLiteral("HOME"), domov);
+    prostredi.insert(QStringLiteral("XDG_RUNTIME_DIR"), beh);
     prostredi.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     prostredi.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kalmedo.zpravy.info=true"));
 
@@ -204,6 +209,8 @@ void TestInstalace::PrvniSpusteni() {
     for (const char* podslozka : {"Data", "Zalohy", "temp"})
         QVERIFY2(QFileInfo(data + QLatin1Char('/') + QLatin1String(podslozka)).isDir(), podslozka);
     QVERIFY(QDir(data + QStringLiteral("/Data")).isEmpty());
+    // The embedded engine's lock folder is the user's own, not the machine's shared one.
+    QVERIFY(QFileInfo(beh + QStringLiteral("/firebird")).isDir());
     QVERIFY(QDir(jinde).isEmpty());
     // Nothing was written into the installed tree.
     QCOMPARE(Instalovano(), predtim);
