@@ -6,5 +6,5 @@
 // The icon of the action named `akce` (its objectName); a neutral icon for unknown names.
 QIcon IkonaAkce(const QString& akce);
 
-// The program's own icon (share/ikony/kalmedo.svg): main window, task bar, about box.
+// The program's own icon (share/cz.brenvik.Kalmedo.svg): main window, task bar, about box.
 QIcon IkonaAplikace();

@@ -363,12 +363,12 @@ private slots:
                     kreseb += qAlpha(obraz.pixel(x, y)) > 0;
             QVERIFY(kreseb > 32 * 32 / 2);
         }
-        // the desktop gets the same picture as PNG sizes and as the drawing
+        // the desktop gets the same picture as PNG sizes (installed beside the drawing)
         for (const char* n : {"16x16", "32x32", "48x48", "256x256"})
-            QVERIFY2(!QImage(QStringLiteral(KALMEDO_IKONY_DIR "/%1/apps/kalmedo.png").arg(QLatin1String(n)))
-                          .isNull(),
-                     n);
-        QVERIFY(QFile::exists(QStringLiteral(KALMEDO_IKONY_DIR "/scalable/apps/kalmedo.svg")));
+            QVERIFY2(
+                !QImage(QStringLiteral(KALMEDO_IKONY_DIR "/%1/cz.brenvik.Kalmedo.png").arg(QLatin1String(n)))
+                     .isNull(),
+                n);
     }
 
     void zobrazHint_data() {
