@@ -8,7 +8,8 @@ BALICKY=(
   libqt6sql6-ibase libfbclient2 firebird3.0-server-core firebird-dev
   libzip-dev
   xvfb xauth locales poppler-utils fonts-dejavu-core
-  qt6-svg-dev desktop-file-utils appstream dpkg-dev qpdf
+  desktop-file-utils appstream dpkg-dev qpdf
+  zip unzip # the benchmark sets the backup and restore against them
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi

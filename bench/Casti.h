@@ -1,0 +1,22 @@
+// The parts of the benchmark. Each runs in a process of its own (the benchmark started again with
+// "--cast NAME"), so that its peak memory is its own; it reports through Vysledek().
+#pragma once
+
+#include "Prostredi.h"
+
+// The program's own code.
+void SablonaProgramu(const TSlozky& s, const TVelikosti& v); // an empty database by the creation command
+void ImportProgramu(const TSlozky& s, const TVelikosti& v);
+void PrehledProgramu(const TSlozky& s, const TVelikosti& v);
+void StartProgramu(const TSlozky& s, const TVelikosti& v);
+void ZalohaProgramu(const TSlozky& s, const TVelikosti& v);
+void AutoZalohaProgramu(const TSlozky& s, const TVelikosti& v);
+void ObnovaProgramu(const TSlozky& s, const TVelikosti& v);
+
+// Bare programs: plain Qt on the same engine, nothing of the program.
+void DataImportuHole(const TSlozky& s, const TVelikosti& v); // the import's register
+void DataVelkeHole(const TSlozky& s, const TVelikosti& v);   // the overview's 1 M values
+void ZvetseniHole(const TSlozky& s, const TVelikosti& v);    // the program's database grown for the backup
+void ImportHoly(const TSlozky& s, const TVelikosti& v);
+void PrehledHoly(const TSlozky& s, const TVelikosti& v);
+void StartHoly(const TSlozky& s, const TVelikosti& v);

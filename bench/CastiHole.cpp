@@ -1,0 +1,292 @@
+// The bare programs: plain Qt SQL on the same embedded engine (and a plain Qt window), doing the
+// work the program does without any of its code. They also build the data the program works on.
+#include "Casti.h"
+#include "Data.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QVector>
+
+namespace {
+
+void Priprav(QSqlQuery& q, const QString& sql) {
+    if (!q.prepare(sql))
+        Selhani(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+}
+
+void Proved(QSqlQuery& q) {
+    if (!q.exec())
+        Selhani(QStringLiteral("%1: %2").arg(q.lastQuery(), q.lastError().text()));
+}
+
+void Zacni(QSqlDatabase& db) {
+    if (!db.transaction())
+        Selhani(QStringLiteral("transaction: ") + db.lastError().text());
+}
+
+void Potvrd(QSqlDatabase& db) {
+    if (!db.commit())
+        Selhani(QStringLiteral("commit: ") + db.lastError().text());
+}
+
+void Kopiruj(const QString& zdroj, const QString& cil) {
+    QFile::remove(cil);
+    if (!QFile::copy(zdroj, cil))
+        Selhani(QStringLiteral("cannot copy %1 to %2").arg(zdroj, cil));
+    QFile::setPermissions(cil, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Runs `f` on a bare connection to `soubor` that is gone afterwards.
+template <class F> void SeSpojenim(const QString& soubor, F f) {
+    const QString jmeno = QStringLiteral("holy-") + QFileInfo(soubor).baseName();
+    {
+        QSqlDatabase db = HoleSpojeni(soubor, jmeno);
+        f(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(jmeno);
+}
+
+// Reads every row of a prepared and executed look-up, every column, as a grid or a chart would.
+int Precti(QSqlQuery& q, int sloupcu) {
+    int radku = 0;
+    while (q.next()) {
+        for (int i = 0; i < sloupcu; ++i)
+            (void)q.value(i);
+        ++radku;
+    }
+    return radku;
+}
+
+// The overview's three statements, with positional parameters.
+const QString SqlPolozky =
+    QStringLiteral("SELECT K.nazev as kartanazev, P.nazev as polozkanazev, P.id_polozka, P.dolni_mez, "
+                   "P.horni_mez FROM karta K, polozka P WHERE P.id_karta = K.id_karta AND K.aktivni = 'A' "
+                   "AND P.aktivni = 'A' ORDER BY K.nazev, P.nazev");
+const QString SqlHodnoty =
+    QStringLiteral("SELECT M.id_mereni, datum, cas, H.hodnota, H.id_hodnota, M.poznamka FROM mereni M, "
+                   "hodnota H WHERE M.id_mereni = H.id_mereni AND H.id_polozka = ? AND M.id_osoba = ? AND "
+                   "M.datum >= ? AND M.datum <= ? ORDER BY datum desc, cas desc, H.hodnota");
+const QString SqlVyvoj =
+    QStringLiteral("SELECT M.datum, H.hodnota, O.jmeno FROM karta K, polozka P, hodnota H, mereni M, osoba O "
+                   "WHERE H.id_mereni = M.id_mereni AND H.id_polozka = P.id_polozka AND P.id_karta = "
+                   "K.id_karta AND P.id_polozka = ? AND M.id_osoba = O.id_osoba AND M.id_osoba = ? AND "
+                   "datum >= ? AND datum <= ? ORDER BY M.datum, M.cas, H.hodnota");
+const QString SqlOsoby =
+    QStringLiteral("SELECT id_osoba, jmeno FROM osoba WHERE aktivni = 'A' ORDER BY jmeno");
+const QString SqlKarty =
+    QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev");
+
+} // namespace
+
+void DataImportuHole(const TSlozky& s, const TVelikosti& v) {
+    Kopiruj(s.Sablona(), s.DatabazeImportu());
+    SeSpojenim(s.DatabazeImportu(), [&](QSqlDatabase& db) { Data::PripravRegistrImportu(db, v); });
+}
+
+void DataVelkeHole(const TSlozky& s, const TVelikosti& v) {
+    Kopiruj(s.Sablona(), s.VelkaDatabaze());
+    // Loaded without waiting for the disk at every page; the program's setting is back afterwards.
+    Data::VynuceneZapisy(s.VelkaDatabaze(), false);
+    SeSpojenim(s.VelkaDatabaze(), [&](QSqlDatabase& db) {
+        Data::PripravKartyVelke(db, v);
+        QElapsedTimer hodiny;
+        hodiny.start();
+        Data::PridejOsoby(db, 0, v.osob, v);
+        Vysledek(QStringLiteral("generovani"), Ms(hodiny.nsecsElapsed()));
+        Vysledek(QStringLiteral("hodnot"),
+                 double(HoleCislo(db, QStringLiteral("SELECT count(*) FROM hodnota"))));
+        Vysledek(QStringLiteral("indexy_programu"), Data::Indexy(db).join(QLatin1Char(' ')));
+    });
+    Data::VynuceneZapisy(s.VelkaDatabaze(), true);
+    Vysledek(QStringLiteral("velikost_velke"), double(QFileInfo(s.VelkaDatabaze()).size()));
+
+    // The bare look-up's copy has the indexes the program needs, whether the program made them or not.
+    Kopiruj(s.VelkaDatabaze(), s.HolaDatabaze());
+    SeSpojenim(s.HolaDatabaze(), [&](QSqlDatabase& db) {
+        const QStringList doplnene = Data::DoplnIndexy(db);
+        Vysledek(QStringLiteral("doplnene_indexy"),
+                 doplnene.isEmpty() ? QStringLiteral("-") : doplnene.join(QLatin1Char(' ')));
+    });
+}
+
+void ZvetseniHole(const TSlozky& s, const TVelikosti& v) {
+    const qint64 cil = qint64(v.zalohaMB) * 1024 * 1024;
+    Data::VynuceneZapisy(s.DatabazeProgramu(), false);
+    SeSpojenim(s.DatabazeProgramu(), [&](QSqlDatabase& db) {
+        int od = int(HoleCislo(db, QStringLiteral("SELECT count(*) FROM osoba")));
+        while (QFileInfo(s.DatabazeProgramu()).size() < cil) {
+            Data::PridejOsoby(db, od, 250, v);
+            od += 250;
+        }
+        Vysledek(QStringLiteral("hodnot"),
+                 double(HoleCislo(db, QStringLiteral("SELECT count(*) FROM hodnota"))));
+    });
+    Data::VynuceneZapisy(s.DatabazeProgramu(), true);
+    Vysledek(QStringLiteral("velikost"), double(QFileInfo(s.DatabazeProgramu()).size()));
+}
+
+void ImportHoly(const TSlozky& s, const TVelikosti& v) {
+    QSqlDatabase db = HoleSpojeni(s.HolyImport());
+    // The items of every page's card, looked up before the run (the bare program only inserts).
+    QVector<QVector<qint64>> polozky(v.stranek + 1, QVector<qint64>(v.radku + 1, -1));
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT k.nazev, p.nazev, p.id_polozka FROM polozka p JOIN karta k ON "
+                                   "k.id_karta = p.id_karta")))
+            Selhani(q.lastError().text());
+        while (q.next())
+            for (int p = 1; p <= v.stranek; ++p)
+                if (q.value(0).toString() == Data::NazevKarty(p))
+                    for (int r = 1; r <= v.radku; ++r)
+                        if (q.value(1).toString() == Data::NazevPolozky(r))
+                            polozky[p][r] = q.value(2).toLongLong();
+    }
+    const qint64 idOsoby = HoleCislo(db, QStringLiteral("SELECT id_osoba FROM osoba"));
+
+    qint64 idMereni = -1;
+    // One transaction per page; the first page makes the measurement or deletes its old values.
+    // The Qt driver ties a prepared statement to the transaction it was prepared in, so each page
+    // prepares its statements anew.
+    auto stranky = [&](bool nahradit) {
+        for (int p = 1; p <= v.stranek; ++p) {
+            Zacni(db);
+            QSqlQuery vloz(db);
+            Priprav(vloz,
+                    QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (?, ?, ?)"));
+            if (p == 1 && !nahradit) {
+                QSqlQuery mereni(db);
+                Priprav(mereni,
+                        QStringLiteral(
+                            "INSERT INTO mereni (id_osoba, datum, cas, poznamka) VALUES (?, ?, ?, ?)"));
+                mereni.bindValue(0, idOsoby);
+                mereni.bindValue(1, Data::DatumImportu);
+                mereni.bindValue(2, Data::CasImportu);
+                mereni.bindValue(3, QString());
+                Proved(mereni);
+                QSqlQuery posledni(db);
+                if (!posledni.exec(QStringLiteral("SELECT GEN_ID(mereni, 0) FROM RDB$DATABASE")) ||
+                    !posledni.next())
+                    Selhani(QStringLiteral("no measurement identifier"));
+                idMereni = posledni.value(0).toLongLong();
+            } else if (p == 1) {
+                QSqlQuery vymaz(db);
+                Priprav(vymaz, QStringLiteral("DELETE FROM hodnota WHERE id_mereni = ?"));
+                vymaz.bindValue(0, idMereni);
+                Proved(vymaz);
+            }
+            for (int r = 1; r <= v.radku; ++r) {
+                vloz.bindValue(0, idMereni);
+                vloz.bindValue(1, polozky[p][r]);
+                vloz.bindValue(2, Data::HodnotaImportu(p, r));
+                Proved(vloz);
+            }
+            Potvrd(db);
+        }
+    };
+    const qint64 hodnot = qint64(v.stranek) * v.radku;
+    QElapsedTimer hodiny;
+    hodiny.start();
+    stranky(false);
+    Vysledek(QStringLiteral("novy"), Ms(hodiny.nsecsElapsed()));
+    if (HoleCislo(db, QStringLiteral("SELECT count(*) FROM hodnota")) != hodnot)
+        Selhani(QStringLiteral("bare new import: not every value stored"));
+    hodiny.start();
+    stranky(true);
+    Vysledek(QStringLiteral("nahrada"), Ms(hodiny.nsecsElapsed()));
+    if (HoleCislo(db, QStringLiteral("SELECT count(*) FROM hodnota")) != hodnot)
+        Selhani(QStringLiteral("bare replacing import: wrong number of values"));
+}
+
+void PrehledHoly(const TSlozky& s, const TVelikosti& v) {
+    QSqlDatabase db = HoleSpojeni(s.HolaDatabaze());
+    const QDate od(QDate::currentDate().year(), 1, 1);
+    const QDate do_(QDate::currentDate().year(), 12, 31);
+
+    QSqlQuery osoby(db), karty(db), polozky(db), hodnoty(db), vyvoj(db);
+    Priprav(osoby, SqlOsoby);
+    Priprav(karty, SqlKarty);
+    Priprav(polozky, SqlPolozky);
+    Priprav(hodnoty, SqlHodnoty);
+    Priprav(vyvoj, SqlVyvoj);
+
+    // The values of an item for a person: the grid's rows and the chart's rows.
+    auto detail = [&](qint64 polozka, qint64 osoba) {
+        int radku = 0;
+        for (QSqlQuery* q : {&hodnoty, &vyvoj}) {
+            q->bindValue(0, polozka);
+            q->bindValue(1, osoba);
+            q->bindValue(2, od);
+            q->bindValue(3, do_);
+            Proved(*q);
+            radku += Precti(*q, q == &hodnoty ? 6 : 3);
+        }
+        if (radku != 2 * v.mereniNaOsobu)
+            Selhani(QStringLiteral("bare look-up: %1 rows").arg(radku));
+    };
+    // The items list; gives the item identifiers in its order.
+    auto seznamPolozek = [&] {
+        Proved(polozky);
+        QVector<qint64> id;
+        while (polozky.next()) {
+            for (int i = 0; i < 5; ++i)
+                (void)polozky.value(i);
+            id << polozky.value(2).toLongLong();
+        }
+        return id;
+    };
+
+    QElapsedTimer hodiny;
+    hodiny.start();
+    Proved(osoby);
+    QVector<qint64> idOsob;
+    while (osoby.next()) {
+        idOsob << osoby.value(0).toLongLong();
+        (void)osoby.value(1);
+    }
+    Proved(karty);
+    Precti(karty, 2);
+    const QVector<qint64> idPolozek = seznamPolozek();
+    if (idOsob.size() != v.osob || idPolozek.size() != v.karet * v.polozekNaKartu)
+        Selhani(QStringLiteral("bare look-up: wrong lists"));
+    detail(idPolozek.constFirst(), idOsob.constFirst());
+    Vysledek(QStringLiteral("otevreni"), Ms(hodiny.nsecsElapsed()));
+
+    for (int k = 0; k < v.prepnutiPolozky; ++k) {
+        hodiny.start();
+        detail(idPolozek.at(Data::RadekPolozky(k, int(idPolozek.size()))), idOsob.constFirst());
+        Vysledek(QStringLiteral("polozka"), Ms(hodiny.nsecsElapsed()));
+    }
+    for (int k = 0; k < v.prepnutiOsoby; ++k) {
+        hodiny.start();
+        const QVector<qint64> id = seznamPolozek();
+        detail(id.constFirst(), idOsob.at(Data::IndexOsoby(k, int(idOsob.size()))));
+        Vysledek(QStringLiteral("osoba"), Ms(hodiny.nsecsElapsed()));
+    }
+}
+
+void StartHoly(const TSlozky& s, const TVelikosti&) {
+    TKresleni kresleni;
+    QElapsedTimer hodiny;
+    hodiny.start();
+    QMainWindow okno;
+    okno.setWindowTitle(QStringLiteral("Kalmedo"));
+    okno.resize(1024, 700);
+    okno.setCentralWidget(new QWidget(&okno));
+    auto* popisek = new QLabel(&okno);
+    okno.statusBar()->addWidget(popisek);
+    QSqlDatabase db = HoleSpojeni(s.DatabazeProgramu());
+    popisek->setText(
+        QStringLiteral("v. DB: %1").arg(HoleCislo(db, QStringLiteral("SELECT max(verze) FROM verze"))));
+    okno.showMaximized();
+    const qint64 konec = kresleni.Dokresli(hodiny);
+    if (konec < 0)
+        Selhani(QStringLiteral("the bare window is not painted"));
+    Vysledek(QStringLiteral("start"), Ms(konec));
+}

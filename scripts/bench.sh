@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the benchmark (optimised, into the same build folder as sestav.sh) and runs it: the
+# program's own code against bare programs doing the same work, printed as ratios with the peak
+# memory of each. Arguments go to the benchmark: --maly for a quick run on smaller data,
+# --casti=import,prehled,start,zaloha for some measurements only, --ponechat to keep its folder.
+set -euo pipefail
+koren="$(cd "$(dirname "$0")/.." && pwd)"
+sestava="${KALMEDO_BUILD_DIR:-$koren/build}"
+bash "$koren/scripts/instaluj.sh"
+cmake -S "$koren" -B "$sestava" -DCMAKE_BUILD_TYPE="${KALMEDO_BUILD_TYPE:-RelWithDebInfo}"
+cmake --build "$sestava" -j"$(nproc)" --target kalmedo_bench
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" exec "$sestava/bench/kalmedo_bench" "$@"
