@@ -103,16 +103,19 @@ void DataVelkeHole(const TSlozky& s, const TVelikosti& v) {
         Vysledek(QStringLiteral("hodnot"),
                  double(HoleCislo(db, QStringLiteral("SELECT count(*) FROM hodnota"))));
         Vysledek(QStringLiteral("indexy_programu"), Data::Indexy(db).join(QLatin1Char(' ')));
+        Vysledek(QStringLiteral("statistiky_programu"), Data::Statistiky(db).join(QLatin1Char(' ')));
     });
     Data::VynuceneZapisy(s.VelkaDatabaze(), true);
     Vysledek(QStringLiteral("velikost_velke"), double(QFileInfo(s.VelkaDatabaze()).size()));
 
-    // The bare look-up's copy has the indexes the program needs, whether the program made them or not.
+    // The bare look-up's copy has the indexes the program needs, whether the program made them or
+    // not, with statistics of the data they hold.
     Kopiruj(s.VelkaDatabaze(), s.HolaDatabaze());
     SeSpojenim(s.HolaDatabaze(), [&](QSqlDatabase& db) {
         const QStringList doplnene = Data::DoplnIndexy(db);
         Vysledek(QStringLiteral("doplnene_indexy"),
                  doplnene.isEmpty() ? QStringLiteral("-") : doplnene.join(QLatin1Char(' ')));
+        Vysledek(QStringLiteral("statistiky_hole"), Data::Statistiky(db).join(QLatin1Char(' ')));
     });
 }
 
@@ -154,12 +157,17 @@ void ImportHoly(const TSlozky& s, const TVelikosti& v) {
     // One transaction per page; the first page makes the measurement or deletes its old values.
     // The Qt driver ties a prepared statement to the transaction it was prepared in, so each page
     // prepares its statements anew.
-    auto stranky = [&](bool nahradit) {
+    // `savepointy`: each value between a savepoint and its release, so that it could be undone alone.
+    auto stranky = [&](bool nahradit, bool savepointy) {
         for (int p = 1; p <= v.stranek; ++p) {
             Zacni(db);
-            QSqlQuery vloz(db);
+            QSqlQuery vloz(db), savepoint(db), uvolni(db);
             Priprav(vloz,
                     QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (?, ?, ?)"));
+            if (savepointy) {
+                Priprav(savepoint, QStringLiteral("SAVEPOINT HODNOTA"));
+                Priprav(uvolni, QStringLiteral("RELEASE SAVEPOINT HODNOTA ONLY"));
+            }
             if (p == 1 && !nahradit) {
                 QSqlQuery mereni(db);
                 Priprav(mereni,
@@ -182,10 +190,14 @@ void ImportHoly(const TSlozky& s, const TVelikosti& v) {
                 Proved(vymaz);
             }
             for (int r = 1; r <= v.radku; ++r) {
+                if (savepointy)
+                    Proved(savepoint);
                 vloz.bindValue(0, idMereni);
                 vloz.bindValue(1, polozky[p][r]);
                 vloz.bindValue(2, Data::HodnotaImportu(p, r));
                 Proved(vloz);
+                if (savepointy)
+                    Proved(uvolni);
             }
             Potvrd(db);
         }
@@ -193,15 +205,21 @@ void ImportHoly(const TSlozky& s, const TVelikosti& v) {
     const qint64 hodnot = qint64(v.stranek) * v.radku;
     QElapsedTimer hodiny;
     hodiny.start();
-    stranky(false);
+    stranky(false, false);
     Vysledek(QStringLiteral("novy"), Ms(hodiny.nsecsElapsed()));
     if (HoleCislo(db, QStringLiteral("SELECT count(*) FROM hodnota")) != hodnot)
         Selhani(QStringLiteral("bare new import: not every value stored"));
     hodiny.start();
-    stranky(true);
+    stranky(true, false);
     Vysledek(QStringLiteral("nahrada"), Ms(hodiny.nsecsElapsed()));
     if (HoleCislo(db, QStringLiteral("SELECT count(*) FROM hodnota")) != hodnot)
         Selhani(QStringLiteral("bare replacing import: wrong number of values"));
+    // For reference: what a savepoint per value costs a bare program.
+    hodiny.start();
+    stranky(true, true);
+    Vysledek(QStringLiteral("nahrada_savepointy"), Ms(hodiny.nsecsElapsed()));
+    if (HoleCislo(db, QStringLiteral("SELECT count(*) FROM hodnota")) != hodnot)
+        Selhani(QStringLiteral("bare replacing import with savepoints: wrong number of values"));
 }
 
 void PrehledHoly(const TSlozky& s, const TVelikosti& v) {

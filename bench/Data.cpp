@@ -178,6 +178,29 @@ QStringList Indexy(QSqlDatabase& db) {
     return indexy;
 }
 
+QStringList Statistiky(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral(
+        "SELECT TRIM(i.RDB$RELATION_NAME), TRIM(i.RDB$INDEX_NAME), TRIM(s.RDB$FIELD_NAME), i.RDB$STATISTICS "
+        "FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+        "WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 AND i.RDB$FOREIGN_KEY IS NULL AND NOT EXISTS (SELECT 1 "
+        "FROM RDB$RELATION_CONSTRAINTS c WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME) "
+        "ORDER BY 1, 2, s.RDB$FIELD_POSITION");
+    if (!q.exec(sql))
+        Selhani(QStringLiteral("index statistics: ") + q.lastError().text());
+    QStringList vysledek;
+    QString index;
+    while (q.next()) {
+        if (q.value(1).toString() == index)
+            continue; // the first column names the index
+        index = q.value(1).toString();
+        vysledek << QStringLiteral("%1(%2)=%3")
+                        .arg(q.value(0).toString(), q.value(2).toString())
+                        .arg(q.value(3).toDouble(), 0, 'g', 3);
+    }
+    return vysledek;
+}
+
 QStringList DoplnIndexy(QSqlDatabase& db) {
     const QStringList existujici = Indexy(db);
     QStringList vytvorene;
@@ -193,6 +216,15 @@ QStringList DoplnIndexy(QSqlDatabase& db) {
         HoleProved(db, QStringLiteral("CREATE INDEX bench_%1_%2 ON %1 (%2)").arg(tabulka, sloupec));
         vytvorene << QStringLiteral("%1(%2)").arg(tabulka, sloupec);
     }
+    QStringList jmena;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral(
+            "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+        Selhani(QStringLiteral("index names: ") + q.lastError().text());
+    while (q.next())
+        jmena << q.value(0).toString();
+    for (const QString& jmeno : std::as_const(jmena))
+        HoleProved(db, QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(jmeno));
     return vytvorene;
 }
 

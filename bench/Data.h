@@ -49,7 +49,11 @@ inline constexpr TIndex PotrebneIndexy[] = {
     {"HODNOTA", "ID_MERENI"}, {"HODNOTA", "ID_POLOZKA"}, {"MERENI", "ID_OSOBA"}};
 // "TABLE(COLUMN, ...)" of every user index of the database (primary keys too).
 QStringList Indexy(QSqlDatabase& db);
-// Creates every index of PotrebneIndexy whose column leads no index yet; gives those created.
+// "TABLE(COLUMN, ...)=selectivity" of every user index that is no key: what the optimizer goes by.
+// The engine computes it when an index is made or when asked, never as the table fills.
+QStringList Statistiky(QSqlDatabase& db);
+// Creates every index of PotrebneIndexy whose column leads no index yet and has the statistics of
+// every user index recomputed; gives the indexes created.
 QStringList DoplnIndexy(QSqlDatabase& db);
 
 // The row of the overview's items list that the k-th item switch goes to (never the first row,

@@ -577,13 +577,16 @@ int SpustBenchmark(int argc, char** argv) {
     if (velka) {
         b.Krok(QStringLiteral("the big database: %1 persons, bulk inserts inside the engine").arg(v.osob));
         const TBeh d = b.Cast(QStringLiteral("data-velka"));
-        b.Poznamka(QStringLiteral("big database: %1 values, %2, generated in %3; indexes of the program's "
-                                  "schema: %4; added to the bare look-up's copy: %5")
-                       .arg(d.Cisla(QStringLiteral("hodnot")).value(0), 0, 'f', 0)
-                       .arg(MB(d.Cisla(QStringLiteral("velikost_velke")).value(0)),
-                            Cas(d.Cisla(QStringLiteral("generovani")).value(0)),
-                            d.Text(QStringLiteral("indexy_programu")),
-                            d.Text(QStringLiteral("doplnene_indexy"))));
+        b.Poznamka(
+            QStringLiteral("big database: %1 values, %2, generated in %3; indexes of the program's "
+                           "schema: %4; their statistics (selectivity) in the program's database as "
+                           "the program left them: %5; added to the bare look-up's copy: %6; "
+                           "statistics there recomputed (SET STATISTICS INDEX): %7")
+                .arg(d.Cisla(QStringLiteral("hodnot")).value(0), 0, 'f', 0)
+                .arg(MB(d.Cisla(QStringLiteral("velikost_velke")).value(0)),
+                     Cas(d.Cisla(QStringLiteral("generovani")).value(0)),
+                     d.Text(QStringLiteral("indexy_programu")), d.Text(QStringLiteral("statistiky_programu")),
+                     d.Text(QStringLiteral("doplnene_indexy")), d.Text(QStringLiteral("statistiky_hole"))));
         b.Kopiruj(s.VelkaDatabaze(), s.DatabazeProgramu());
     }
     if (casti.contains(QStringLiteral("prehled")))
