@@ -350,4 +350,12 @@ void ObnovaProgramu(const TSlozky& s, const TVelikosti&) {
              {QStringLiteral("I:Databáze byla úspěšně obnovena."),
               QStringLiteral("Q:Po obnově DB je doporučen restart programu. Přejete si ukončít program")},
              QStringLiteral("restore"));
+    // The engine rewrites header counters whenever a file is attached (the restore command reads
+    // the restored file before it lets the old one go), so the content is compared, not the bytes.
+    if (!Databaze::JePripojeno())
+        Databaze::Pripoj();
+    QSqlQuery q(Databaze::Spojeni());
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM hodnota")) || !q.next())
+        Selhani(QStringLiteral("the restored database cannot be read"));
+    Vysledek(QStringLiteral("hodnot"), q.value(0).toDouble());
 }

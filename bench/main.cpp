@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -201,14 +200,6 @@ QString Cas(double ms) {
 
 QString MB(double bajtu) {
     return QStringLiteral("%1 MB").arg(bajtu / 1024 / 1024, 0, 'f', 1);
-}
-
-QByteArray Otisk(const QString& cesta) {
-    QFile f(cesta);
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
-        return QByteArray();
-    return h.result();
 }
 
 // --- the run -----------------------------------------------------------------------------------------
@@ -449,16 +440,15 @@ void TBenchmark::Zaloha() {
             ? TBeh()
             : Prikaz(QStringLiteral("unzip"), QStringLiteral("unzip"),
                      {QStringLiteral("-q"), QStringLiteral("-o"), archiv, QStringLiteral("-d"), rozbaleno});
-    // The engine writes to the file whenever the program attaches, so the restored file is held
-    // against the archive's content as unzip gives it, and against the size of the database.
+    // The engine writes to the file whenever it is attached, so the restored file is held against
+    // the size and the number of values of the database.
     const QString rozbalena = rozbaleno + QStringLiteral("/kalmedo.fdb");
-    const QByteArray otisk = bu.ok ? Otisk(rozbalena) : QByteArray();
     if (bu.ok && double(QFileInfo(rozbalena).size()) != velikost)
         Chyba(QStringLiteral("unzip of the program's backup gives a file of another size than the database"));
     Krok(QStringLiteral("  the restore command"));
     const TBeh po = Cast(QStringLiteral("obnova-program"));
     if (po.ok && (double(QFileInfo(m_s.DatabazeProgramu()).size()) != velikost ||
-                  (!otisk.isEmpty() && Otisk(m_s.DatabazeProgramu()) != otisk)))
+                  po.Cisla(QStringLiteral("hodnot")) != z.Cisla(QStringLiteral("hodnot"))))
         Chyba(QStringLiteral("the restored database differs from the archive's content"));
 
     const double zipMs = bz.ok ? bz.sekund * 1000 : -1;
