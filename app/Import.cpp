@@ -1,4 +1,5 @@
 #include "Import.h"
+#include "VytvoreniDB.h"
 
 #include "CteniReportu.h"
 #include "UkladaniReportu.h"
@@ -73,8 +74,13 @@ void TImport::ZpracujSoubory() {
     Polozky.clear();
     Souhrn = {};
     m_poradiStranky = m_pocetStranek = 0;
-    // The page connection lasts for the run only.
-    const auto konecBehu = qScopeGuard([this] { m_stranka.reset(); });
+    // The page connection lasts for the run only. The first values of a new database give its
+    // indexes their selectivity, without which the look-ups are planned as full scans.
+    const auto konecBehu = qScopeGuard([this] {
+        m_stranka.reset();
+        if (Databaze::JePripojeno())
+            SpoctiNespocitaneIndexy(Databaze::Spojeni());
+    });
 
     // The pages are taken in the order the file system lists them.
     const QStringList stranky =

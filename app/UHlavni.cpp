@@ -8,6 +8,7 @@
 #include "Ribbon.h"
 #include "SdileneDotazy.h"
 #include "Ukonceni.h"
+#include "VytvoreniDB.h"
 #include "Zpravy.h"
 
 #include <QAction>
@@ -162,6 +163,7 @@ void TFormHlavni::FormCreate() {
             ZobrazVerze(verze, verzeDB);
             m_panely[0]->setText(verze);
             KontrolaVerze(verzeDB);
+            SpoctiNespocitaneIndexy(Databaze::Spojeni());
         } else {
             DatabazePripravena();
         }

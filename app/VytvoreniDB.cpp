@@ -1,6 +1,8 @@
 #include "VytvoreniDB.h"
 #include "Chyba.h"
 
+#include <QSqlQuery>
+
 #include <ibase.h>
 #include <utility>
 
@@ -81,6 +83,34 @@ QList<QPair<QString, QString>> IndexyVerze3() {
         {QStringLiteral("IX_MERENI_OSOBA"),
          QStringLiteral("CREATE INDEX IX_MERENI_OSOBA ON mereni (id_osoba)")},
     };
+}
+
+QStringList SpoctiNespocitaneIndexy(QSqlDatabase db) {
+    QStringList spocitane;
+    if (!db.transaction())
+        return spocitane;
+    for (const auto& index : IndexyVerze3()) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        // The names are the program's own constants, not input.
+        q.prepare(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), RDB$STATISTICS FROM RDB$INDICES "
+                                 "WHERE RDB$INDEX_NAME = ?"));
+        q.addBindValue(index.first);
+        if (!q.exec() || !q.next() || q.value(1).toDouble() != 0)
+            continue;
+        const QString tabulka = q.value(0).toString();
+        q.finish();
+        if (!q.exec(QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(tabulka)) || !q.next())
+            continue;
+        q.finish();
+        if (q.exec(QStringLiteral("SET STATISTICS INDEX %1").arg(index.first)))
+            spocitane << index.first;
+    }
+    if (!db.commit()) {
+        db.rollback();
+        spocitane.clear();
+    }
+    return spocitane;
 }
 
 QStringList KrokyVytvoreni() {

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,13 @@ inline constexpr int VerzeSchematu = 3;
 // The indexes of schema version 3, as (name, CREATE INDEX statement): the look-ups of a
 // measurement's values, an item's values and a person's measurements.
 QList<QPair<QString, QString>> IndexyVerze3();
+
+// Has the engine compute the selectivity of those indexes whose table holds rows but whose
+// selectivity was never computed (0: an index made on an empty table, as in a new database). The
+// engine computes it only when an index is made or when asked, and plans with 0 as full scans of
+// the values. One transaction of its own on `db` (which has none open); quiet: a failure leaves
+// the plans as they were. Gives the indexes computed.
+QStringList SpoctiNespocitaneIndexy(QSqlDatabase db);
 
 // The steps of creating the schema in an empty database, each committed on its own; the steps
 // numbered in KrokyVerze (counted from 1) record a version with the parameter :PDatum. The

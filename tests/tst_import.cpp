@@ -383,6 +383,14 @@ private slots:
         QCOMPARE(prehled->hcOsoba->count(), 1);
         QCOMPARE(prehled->hcOsoba->itemText(0), QStringLiteral("Jana Nováková"));
         QVERIFY(prehled->hcKarta->findText(QStringLiteral("Minerály")) >= 0);
+        // The first values of the new database gave the look-ups' indexes their selectivity;
+        // with the 0 of an index made on an empty table the engine plans full scans.
+        for (const char* index : {"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA"}) {
+            const QList<QVariantList> r =
+                Dotaz(QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
+                          .arg(index));
+            QVERIFY2(r.size() == 1 && r[0].value(0).toDouble() > 0, index);
+        }
     }
 
     // The open dialog: its filters, cancelling, and the archive it remembers.
