@@ -31,7 +31,10 @@ enum class TTvar {
     Kontrola,
     Stazeni,
     Napoveda,
-    Info
+    Info,
+    Obrazek,
+    Dokument,
+    Tiskarna
 };
 
 struct TPopis {
@@ -55,6 +58,11 @@ const TPopis Popisy[] = {
     {"actMereni_Poznamka", TTvar::Poznamka, Modra, TTvar::Poznamka},
     {"actVymaz_Hodnoty", TTvar::Vymaz, Cervena, TTvar::Vymaz},
     {"actVymaz_Mereni", TTvar::Tabulka, Cervena, TTvar::Vymaz},
+    {"actExport_Graf", TTvar::Obrazek, Modra, TTvar::Obrazek},
+    {"actExport_Hodnoty", TTvar::Tabulka, Modra, TTvar::Stazeni},
+    {"actExport_Polozky", TTvar::Karta, Modra, TTvar::Stazeni},
+    {"actExport_Zprava", TTvar::Dokument, Modra, TTvar::Dokument},
+    {"actExport_Tisk", TTvar::Tiskarna, Modra, TTvar::Tiskarna},
     {"wndwcls1", TTvar::Okno, Seda, TTvar::Vymaz},
     {"wndwcscd1", TTvar::Kaskada, Seda, TTvar::Kaskada},
     {"wndwtlvrtcl1", TTvar::Dlazdice, Seda, TTvar::Dlazdice},
@@ -178,6 +186,22 @@ void Kresli(QPainter& p, TTvar tvar, const QRectF& r) {
         p.drawLine(bod(8, 2), bod(8, 11));
         p.drawPolyline(QPolygonF({bod(4.5, 7.5), bod(8, 11), bod(11.5, 7.5)}));
         p.drawLine(bod(3, 14), bod(13, 14));
+        break;
+    case TTvar::Obrazek:
+        p.drawRect(QRectF(bod(2, 3), bod(14, 13)));
+        p.drawPolyline(QPolygonF({bod(3, 12), bod(7, 7), bod(10, 10), bod(12, 8), bod(14, 10)}));
+        p.drawEllipse(QRectF(bod(10, 4.5), bod(12, 6.5)));
+        break;
+    case TTvar::Dokument:
+        p.drawPolygon(QPolygonF({bod(4, 2), bod(10, 2), bod(13, 5), bod(13, 14), bod(4, 14)}));
+        p.drawPolyline(QPolygonF({bod(10, 2), bod(10, 5), bod(13, 5)}));
+        p.drawLine(bod(6, 8), bod(11, 8));
+        p.drawLine(bod(6, 11), bod(11, 11));
+        break;
+    case TTvar::Tiskarna:
+        p.drawRect(QRectF(bod(5, 2), bod(11, 6)));
+        p.drawRect(QRectF(bod(2, 6), bod(14, 11)));
+        p.drawRect(QRectF(bod(5, 9), bod(11, 14)));
         break;
     case TTvar::Napoveda:
     case TTvar::Info: {

@@ -55,8 +55,10 @@ void TFormGraf::PripravGraf(const QString& PNazev1, const QString& PNazev2, cons
     m_cht1->NastavPaticku(PJmeno);
 }
 
-void TFormGraf::PridejHodnotu(int PPoradi, double PHodnota, const QDate& PDatum) {
-    m_cht1->PridejBod(PPoradi, PHodnota, DolniMez, HorniMez, PDatum.toString(QStringLiteral("dd.MM.yy")));
+void TFormGraf::PridejHodnotu(int PPoradi, double PHodnota, const QDate& PDatum, const QTime& PCas,
+                              const QString& PPoznamka) {
+    m_cht1->PridejBod(PPoradi, PHodnota, DolniMez, HorniMez, PDatum.toString(QStringLiteral("dd.MM.yy")),
+                      TPodrobnostiBodu{PDatum, PCas, PPoznamka});
 }
 
 void TFormGraf::showEvent(QShowEvent* event) {

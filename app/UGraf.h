@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTime>
 #include <QWidget>
 
 class QPushButton;
@@ -16,8 +17,10 @@ public:
     // Empty chart for one item: card name, item name, person's name and the item's limits.
     void PripravGraf(const QString& PNazev1, const QString& PNazev2, const QString& PJmeno, double PDolniMez,
                      double PHorniMez);
-    // The point of one measurement: its ordinal number, value and date.
-    void PridejHodnotu(int PPoradi, double PHodnota, const QDate& PDatum);
+    // The point of one measurement: its ordinal number, value and date; the time and note go to the
+    // point's tooltip.
+    void PridejHodnotu(int PPoradi, double PHodnota, const QDate& PDatum, const QTime& PCas = QTime(),
+                       const QString& PPoznamka = QString());
 
     TTrendGraf* cht1() const { return m_cht1; }
 

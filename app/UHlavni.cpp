@@ -321,6 +321,11 @@ void TFormHlavni::VytvorAkce() {
         {&actMereni_Poznamka, "actMereni_Poznamka", "Mereni", "Poznámka k měření", false, nullptr},
         {&actVymaz_Hodnoty, "actVymaz_Hodnoty", "Mereni", "Výmaz hodnoty z měření", false, nullptr},
         {&actVymaz_Mereni, "actVymaz_Mereni", "Mereni", "Výmaz měření", false, nullptr},
+        {&actExport_Graf, "actExport_Graf", "Export", "Graf jako obrázek", false, nullptr},
+        {&actExport_Hodnoty, "actExport_Hodnoty", "Export", "Hodnoty do CSV", false, nullptr},
+        {&actExport_Polozky, "actExport_Polozky", "Export", "Všechny položky do CSV", false, nullptr},
+        {&actExport_Zprava, "actExport_Zprava", "Export", "Zpráva PDF", false, nullptr},
+        {&actExport_Tisk, "actExport_Tisk", "Export", "Tisk", false, nullptr},
         {&actOsoby_Prehled, "actOsoby_Prehled", "Osoby", "Přehled osob", true, nullptr},
         {&actOsoba_Nova, "actOsoba_Nova", "Osoby", "Nová osoba", true, nullptr},
         {&actOsoba_Editovat, "actOsoba_Editovat", "Osoby", "Editovat osobu", false, nullptr},
@@ -426,6 +431,7 @@ void TFormHlavni::VytvorRibbon() {
         const char* skupina;
         const char* popisek;
         QAction* akce;
+        bool mala = false;
     };
     const TPolozka polozky[] = {
         {"&Měření", "Přehled", "&Přehled měření", actMereni_Prehled},
@@ -434,6 +440,11 @@ void TFormHlavni::VytvorRibbon() {
         {"&Měření", "Měření", "&Poznámka k měření", actMereni_Poznamka},
         {"&Měření", "Výmaz hodnot", "Vý&maz hodnoty z měření", actVymaz_Hodnoty},
         {"&Měření", "Výmaz hodnot", "&Výmaz měření", actVymaz_Mereni},
+        {"&Měření", "Export", "Graf jako &obrázek", actExport_Graf, true},
+        {"&Měření", "Export", "Hodnoty do &CSV", actExport_Hodnoty, true},
+        {"&Měření", "Export", "Všech&ny položky do CSV", actExport_Polozky, true},
+        {"&Měření", "Export", "Zpráva P&DF", actExport_Zprava, true},
+        {"&Měření", "Export", "&Tisk", actExport_Tisk, true},
         {"&Měření", "Okna", "&Zavřít", wndwcls1},
         {"&Měření", "Okna", "&Kaskáda", wndwcscd1},
         {"&Měření", "Okna", "&Vertikálně", wndwtlvrtcl1},
@@ -456,7 +467,7 @@ void TFormHlavni::VytvorRibbon() {
     };
     for (const auto& p : polozky)
         rbn1->PridejPolozku(rbn1->Skupina(QString::fromUtf8(p.zalozka), QString::fromUtf8(p.skupina)), p.akce,
-                            QString::fromUtf8(p.popisek));
+                            QString::fromUtf8(p.popisek), p.mala);
     rbn1->setCurrentIndex(2); // "Servis"
     connect(rbn1, &TRibbon::NapovedaKliknuti, this, &TFormHlavni::rbn1HelpButtonClick);
 }

@@ -48,6 +48,11 @@ public:
     QAction* actMereni_Poznamka = nullptr;
     QAction* actVymaz_Hodnoty = nullptr;
     QAction* actVymaz_Mereni = nullptr;
+    QAction* actExport_Graf = nullptr;
+    QAction* actExport_Hodnoty = nullptr;
+    QAction* actExport_Polozky = nullptr;
+    QAction* actExport_Zprava = nullptr;
+    QAction* actExport_Tisk = nullptr;
     QAction* actOsoby_Prehled = nullptr;
     QAction* actOsoba_Nova = nullptr;
     QAction* actOsoba_Editovat = nullptr;

@@ -15,6 +15,7 @@
 #include "SdileneDotazy.h"
 #include "TrendGraf.h"
 #include "UGraf.h"
+#include "Vysledky.h"
 #include "Zpravy.h"
 
 #include <QAction>
@@ -218,12 +219,16 @@ void TFormMereniPrehled::FormCreate() {
     // 3. The three others get their state from the next rebuild of the values.
     // The frame lends its commands while the overview is open.
     if (const IRamec* ramec = Ramec()) {
-        const char* const jmena[] = {"actGraf_V_Okne", "actVymaz_Hodnoty", "actVymaz_Mereni",
-                                     "actMereni_Poznamka"};
-        void (TFormMereniPrehled::*const obsluhy[])() = {
-            &TFormMereniPrehled::GrafVOkne, &TFormMereniPrehled::VymazHodnotu,
-            &TFormMereniPrehled::VymazMereni, &TFormMereniPrehled::UpravPoznamku};
-        for (int i = 0; i < 4; ++i) {
+        const char* const jmena[PocetAkci] = {"actGraf_V_Okne",     "actVymaz_Hodnoty", "actVymaz_Mereni",
+                                              "actMereni_Poznamka", "actExport_Graf",   "actExport_Hodnoty",
+                                              "actExport_Polozky",  "actExport_Zprava", "actExport_Tisk"};
+        void (TFormMereniPrehled::*const obsluhy[PocetAkci])() = {
+            &TFormMereniPrehled::GrafVOkne,       &TFormMereniPrehled::VymazHodnotu,
+            &TFormMereniPrehled::VymazMereni,     &TFormMereniPrehled::UpravPoznamku,
+            &TFormMereniPrehled::GrafJakoObrazek, &TFormMereniPrehled::HodnotyDoCsv,
+            &TFormMereniPrehled::PolozkyDoCsv,    &TFormMereniPrehled::ZpravaPdf,
+            &TFormMereniPrehled::TiskZpravy};
+        for (int i = 0; i < PocetAkci; ++i) {
             m_akce[i] = ramec->Akce(QLatin1String(jmena[i]));
             if (m_akce[i])
                 m_spojeni[i] = connect(m_akce[i], &QAction::triggered, this, obsluhy[i]);
@@ -251,6 +256,7 @@ void TFormMereniPrehled::FormClose() {
     QPrehled.Zavri();
     QHodnoty.Zavri();
     QVyvoj.Zavri();
+    QVyber.Zavri();
 }
 
 void TFormMereniPrehled::closeEvent(QCloseEvent* event) {
@@ -307,9 +313,13 @@ void TFormMereniPrehled::SQL_Refresh(int) {
                  << QStringLiteral("FROM karta K, polozka P")
                  << QStringLiteral("WHERE P.id_karta = K.id_karta") << QStringLiteral("AND K.aktivni = 'A' ")
                  << QStringLiteral("AND P.aktivni = 'A' ");
+    m_karta = NullInt;
+    m_nazevKarty = QStringLiteral("všechny karty");
     if (hcKarta->currentIndex() > 0) {
         QPrehled.SQL << QStringLiteral("AND K.id_karta = :PKarta");
         QPrehled.NastavParam(QStringLiteral("PKarta"), hcKarta->Value().toInt());
+        m_karta = hcKarta->Value().toInt();
+        m_nazevKarty = hcKarta->currentText();
     }
     QPrehled.SQL << QStringLiteral("ORDER BY K.nazev, P.nazev");
     dsPrehled->clear();
@@ -361,6 +371,7 @@ void TFormMereniPrehled::SQL_Hodnoty_Refresh(int PKtereID) {
         // 1. Without a chosen person there is nothing to filter on: the selection stays empty.
         const QString osoba = hcOsoba->Value();
         m_osoba = osoba.isEmpty() ? NullInt : QVariant(osoba.toInt());
+        m_jmenoOsoby = osoba.isEmpty() ? QString() : hcOsoba->currentText();
         m_datumOd = DatumFiltru(datum_od);
         m_datumDo = DatumFiltru(datum_do);
 
@@ -439,6 +450,31 @@ QVariant TFormMereniPrehled::PoleHodnot(const QString& pole) const {
 
 // --- chart -------------------------------------------------------------------------------------------
 
+QList<TPodrobnostiBodu> TFormMereniPrehled::PodrobnostiVyvoje() {
+    // The values of the same item and filter, in the trend's order: time and note of each point.
+    TPolozkaVysledku polozka;
+    Prehled::NactiVse(dsHodnoty);
+    for (int r = 0; r < dsHodnoty->rowCount(); ++r) {
+        const QSqlRecord z = dsHodnoty->record(r);
+        polozka.hodnoty << THodnotaVysledku{
+            z.value(QStringLiteral("datum")).toDate(), z.value(QStringLiteral("cas")).toTime(),
+            z.value(QStringLiteral("hodnota")).toDouble(), z.value(QStringLiteral("poznamka")).toString()};
+    }
+    QList<TPodrobnostiBodu> podrobnosti;
+    for (const THodnotaVysledku& h : polozka.Chronologicky())
+        podrobnosti << TPodrobnostiBodu{h.datum, h.cas, h.poznamka};
+    return podrobnosti;
+}
+
+TPodrobnostiBodu TFormMereniPrehled::PodrobnostiBodu(const QList<TPodrobnostiBodu>& podrobnosti, int i,
+                                                     const QDate& datum) {
+    // Both lists come from the same filter; a point that does not match (the data changed in
+    // between) keeps its date only.
+    if (i < podrobnosti.size() && podrobnosti.at(i).datum == datum)
+        return podrobnosti.at(i);
+    return {datum, {}, {}};
+}
+
 void TFormMereniPrehled::NaplnGraf() {
     // 1.
     cht1->Vymaz();
@@ -453,10 +489,14 @@ void TFormMereniPrehled::NaplnGraf() {
     // 5.
     if (!QVyvoj.JeOtevren())
         return;
+    const QList<TPodrobnostiBodu> podrobnosti = PodrobnostiVyvoje();
     int n = 1;
-    for (QVyvoj.Prvni(); !QVyvoj.Eof(); QVyvoj.Dalsi(), ++n)
+    for (QVyvoj.Prvni(); !QVyvoj.Eof(); QVyvoj.Dalsi(), ++n) {
+        const QDate datum = QVyvoj.Pole(QStringLiteral("datum")).toDate();
         cht1->PridejBod(n, QVyvoj.Pole(QStringLiteral("hodnota")).toDouble(), dolni, horni,
-                        QVyvoj.Pole(QStringLiteral("datum")).toDate().toString(QStringLiteral("dd.MM.yy")));
+                        datum.toString(QStringLiteral("dd.MM.yy")),
+                        PodrobnostiBodu(podrobnosti, n - 1, datum));
+    }
     // 6.
     QVyvoj.Prvni();
 }
@@ -476,10 +516,14 @@ void TFormMereniPrehled::GrafVOkne() {
                       PolePrehledu(QStringLiteral("horni_mez")).toDouble());
     // 3.
     if (QVyvoj.JeOtevren()) {
+        const QList<TPodrobnostiBodu> podrobnosti = PodrobnostiVyvoje();
         int n = 1;
-        for (QVyvoj.Prvni(); !QVyvoj.Eof(); QVyvoj.Dalsi(), ++n)
-            graf->PridejHodnotu(n, QVyvoj.Pole(QStringLiteral("hodnota")).toDouble(),
-                                QVyvoj.Pole(QStringLiteral("datum")).toDate());
+        for (QVyvoj.Prvni(); !QVyvoj.Eof(); QVyvoj.Dalsi(), ++n) {
+            const QDate datum = QVyvoj.Pole(QStringLiteral("datum")).toDate();
+            const TPodrobnostiBodu bod = PodrobnostiBodu(podrobnosti, n - 1, datum);
+            graf->PridejHodnotu(n, QVyvoj.Pole(QStringLiteral("hodnota")).toDouble(), datum, bod.cas,
+                                bod.poznamka);
+        }
         // 4.
         QVyvoj.Prvni();
     }

@@ -21,6 +21,8 @@ class QTableView;
 class TDateEdit;
 class THtmlCombo;
 class TTrendGraf;
+struct TPodrobnostiBodu;
+struct TVyberVysledku;
 
 class TFormMereniPrehled : public QWidget {
     Q_OBJECT
@@ -46,6 +48,16 @@ public:
     void VymazMereni();
     void UpravPoznamku();
     void GrafVOkne();
+    // The chart as a PNG or SVG picture, the current item's values or all items' values as CSV,
+    // the person's report as PDF and on paper.
+    void GrafJakoObrazek();
+    void HodnotyDoCsv();
+    void PolozkyDoCsv();
+    void ZpravaPdf();
+    void TiskZpravy();
+    // Every item of the filtered card with the person's values of the period, as the overview was
+    // last filtered.
+    TVyberVysledku NactiVyber();
 
     // Components.
     THtmlCombo* hcOsoba = nullptr;
@@ -89,12 +101,17 @@ private:
     void OtevriHodnoty();
     void NastavSloupceHodnot();
     void NastavSloupcePrehledu();
+    // Time and note of the trend's points, in the trend's order; one point of them by its position.
+    QList<TPodrobnostiBodu> PodrobnostiVyvoje();
+    static TPodrobnostiBodu PodrobnostiBodu(const QList<TPodrobnostiBodu>& podrobnosti, int i,
+                                            const QDate& datum);
     // Date bound of a date edit: its date, or the zero date 30.12.1899 when it is empty.
     static QDate DatumFiltru(const TDateEdit* edit);
 
     QSplitter* m_splitter = nullptr;
-    QPointer<QAction> m_akce[4]; // the frame's commands, lent while the overview is open
-    QMetaObject::Connection m_spojeni[4];
+    static constexpr int PocetAkci = 9;
+    QPointer<QAction> m_akce[PocetAkci]; // the frame's commands, lent while the overview is open
+    QMetaObject::Connection m_spojeni[PocetAkci];
     bool m_zavreno = false;
     bool m_splitterPosunut = false; // the user has set the widths of the three parts
     QList<int> m_ulozeneSirky;      // widths of the two grids kept from an earlier run
@@ -103,6 +120,11 @@ private:
     // The filter the values and trend were last rebuilt with; moving through the items keeps it,
     // so the grid and the chart always show the same selection.
     QVariant m_osoba;
+    QString m_jmenoOsoby;
     QDate m_datumOd;
     QDate m_datumDo;
+    // The card the items list was last built for (null: all cards) and its caption.
+    QVariant m_karta;
+    QString m_nazevKarty;
+    TDotaz QVyber; // the values of all items for the exports and the report
 };

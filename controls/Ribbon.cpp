@@ -82,14 +82,22 @@ TRibbonSkupina* TRibbon::Skupina(const QString& zalozka, const QString& skupina)
     return nova;
 }
 
-QToolButton* TRibbon::PridejPolozku(TRibbonSkupina* skupina, QAction* akce, const QString& popisek) {
+QToolButton* TRibbon::PridejPolozku(TRibbonSkupina* skupina, QAction* akce, const QString& popisek,
+                                    bool mala) {
     auto* b = new QToolButton(skupina);
     b->setObjectName(QStringLiteral("btn_") + akce->objectName());
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setIconSize(QSize(32, 32));
-    b->setMinimumWidth(64);
-    b->setText(DvaRadky(popisek));
+    if (mala) {
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setIconSize(QSize(16, 16));
+        b->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+        b->setText(popisek);
+    } else {
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIconSize(QSize(32, 32));
+        b->setMinimumWidth(64);
+        b->setText(DvaRadky(popisek));
+    }
     b->setAccessibleName(akce->text());
     auto sync = [b, akce] {
         b->setEnabled(akce->isEnabled());
@@ -100,8 +108,37 @@ QToolButton* TRibbon::PridejPolozku(TRibbonSkupina* skupina, QAction* akce, cons
     sync();
     connect(akce, &QAction::changed, b, sync);
     connect(b, &QToolButton::clicked, akce, [akce] { akce->trigger(); });
-    skupina->Tlacitka()->addWidget(b, 0, Qt::AlignTop);
+    if (!mala) {
+        skupina->Tlacitka()->addWidget(b, 0, Qt::AlignTop);
+        return b;
+    }
+    // The group's last column of small buttons while it has room, else a new column.
+    QHBoxLayout* radek = skupina->Tlacitka();
+    QLayoutItem* posledni = radek->count() > 0 ? radek->itemAt(radek->count() - 1) : nullptr;
+    auto* sloupec = posledni ? qobject_cast<QVBoxLayout*>(posledni->layout()) : nullptr;
+    if (!sloupec || sloupec->count() >= 3) {
+        sloupec = new QVBoxLayout;
+        sloupec->setSpacing(0);
+        sloupec->setAlignment(Qt::AlignTop);
+        radek->addLayout(sloupec);
+    }
+    sloupec->addWidget(b);
     return b;
+}
+
+QList<QToolButton*> TRibbon::Tlacitka(const TRibbonSkupina* skupina) {
+    QList<QToolButton*> tlacitka;
+    const QHBoxLayout* radek = skupina->Tlacitka();
+    for (int i = 0; i < radek->count(); ++i) {
+        QLayoutItem* polozka = radek->itemAt(i);
+        if (auto* b = qobject_cast<QToolButton*>(polozka->widget()))
+            tlacitka << b;
+        else if (QLayout* sloupec = polozka->layout())
+            for (int j = 0; j < sloupec->count(); ++j)
+                if (auto* mb = qobject_cast<QToolButton*>(sloupec->itemAt(j)->widget()))
+                    tlacitka << mb;
+    }
+    return tlacitka;
 }
 
 void TRibbon::NastavTitulek(const QString& titulek) {

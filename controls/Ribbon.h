@@ -30,8 +30,12 @@ public:
     // tab's caption is its key tip.
     TRibbonSkupina* Skupina(const QString& zalozka, const QString& skupina);
     // A large button with the item's caption (its "&" kept) that triggers `akce` and follows its
-    // enabled state, icon and hint.
-    QToolButton* PridejPolozku(TRibbonSkupina* skupina, QAction* akce, const QString& popisek);
+    // enabled state, icon and hint. A small one (`mala`) has its caption beside a small icon; small
+    // buttons stand three above each other, so a group of them takes little of the ribbon's width.
+    QToolButton* PridejPolozku(TRibbonSkupina* skupina, QAction* akce, const QString& popisek,
+                               bool mala = false);
+    // The buttons of a group in the order they were added.
+    static QList<QToolButton*> Tlacitka(const TRibbonSkupina* skupina);
     QToolButton* TlacitkoNapovedy() const { return m_napoveda; }
 
     // Caption of the ribbon, shown at its left end.

@@ -1,13 +1,17 @@
 #include "TrendGraf.h"
 
 #include "CislaText.h"
+#include "ZnackaNormy.h"
 
 #include <QAction>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
+#include <QGraphicsItem>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -16,6 +20,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QWheelEvent>
 
@@ -25,11 +30,13 @@
 
 namespace {
 
-const QColor barvaHodnot(0, 128, 255);
+const QColor barvaHodnot = ZnackaNormy::BarvaHodnot;
 constexpr int sirkaCary = 4;
 constexpr int velikostZnacky = 10;
-constexpr int okrajLegendy = 4;   // inner padding of the legend's frame
-constexpr int mezeraPopisku = 10; // minimum free space between two date labels of the bottom axis
+constexpr int velikostZnackyMimoNormu = 16; // the circle covers the square of the point under it
+constexpr int dosahTipu = 8;                // how near a point the mouse must be for its tooltip
+constexpr int okrajLegendy = 4;             // inner padding of the legend's frame
+constexpr int mezeraPopisku = 10;           // minimum free space between two date labels of the bottom axis
 
 // Values in the legend read like the values grid: grouped digits, at most four decimals.
 QImage CtvercovaZnacka(const QColor& barva) {
@@ -41,7 +48,48 @@ QImage CtvercovaZnacka(const QColor& barva) {
 // The smallest plot that still shows its axes, labels and limit lines.
 const QSize NejmensiGraf(200, 160);
 
+QString TextHodnoty(double hodnota, Norma::TPoloha poloha) {
+    const QString text = CislaText::Desetiny(hodnota);
+    return poloha == Norma::TPoloha::VNorme ? text : text + QLatin1Char(' ') + Norma::Sipka(poloha);
+}
+
 } // namespace
+
+// The out-of-range markers over the value line: drawn in the chart's own scene, so they follow
+// its axes and appear in every picture of it. The series keep their three lines untouched.
+class TZnackyMimoNormu : public QGraphicsItem {
+public:
+    TZnackyMimoNormu(TTrendGraf* graf, QGraphicsItem* rodic) : QGraphicsItem(rodic), m_graf(graf) {
+        setZValue(1000);
+    }
+
+    QRectF boundingRect() const override {
+        const double okraj = velikostZnackyMimoNormu;
+        return m_graf->m_graf->plotArea().adjusted(-okraj, -okraj, okraj, okraj);
+    }
+
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        // The points as the series hold them: values and the limits they were added with.
+        const QList<QPointF> hodnoty = m_graf->m_serie[0]->points();
+        const QList<QPointF> dolni = m_graf->m_serie[1]->points();
+        const QList<QPointF> horni = m_graf->m_serie[2]->points();
+        p->setClipRect(boundingRect());
+        for (qsizetype i = 0; i < hodnoty.size() && i < dolni.size() && i < horni.size(); ++i) {
+            const Norma::TPoloha poloha = Norma::Poloha(hodnoty.at(i).y(), dolni.at(i).y(), horni.at(i).y());
+            if (poloha != Norma::TPoloha::VNorme)
+                ZnackaNormy::Kresli(*p, m_graf->m_graf->mapToPosition(hodnoty.at(i), m_graf->m_serie[0]),
+                                    velikostZnackyMimoNormu, poloha == Norma::TPoloha::NadNormou);
+        }
+    }
+
+    void Obnov() {
+        prepareGeometryChange();
+        update();
+    }
+
+private:
+    TTrendGraf* m_graf;
+};
 
 // The list of the value series' points: date label and value per entry, paged by the chart.
 class TLegendaGrafu : public QWidget {
@@ -68,8 +116,9 @@ public:
         int sirkaHodnot = fm.horizontalAdvance(CislaText::Desetiny(0.1234));
         int sirkaPopisku = fm.horizontalAdvance(QStringLiteral("00.00.00"));
         const QList<QPointF> body = m_graf->BodySerie(0);
-        for (const QPointF& bod : body)
-            sirkaHodnot = std::max(sirkaHodnot, fm.horizontalAdvance(CislaText::Desetiny(bod.y())));
+        for (int i = 0; i < body.size(); ++i)
+            sirkaHodnot = std::max(sirkaHodnot,
+                                   fm.horizontalAdvance(TextHodnoty(body.at(i).y(), m_graf->PolohaBodu(i))));
         for (const QString& popisek : m_graf->m_popisky)
             sirkaPopisku = std::max(sirkaPopisku, fm.horizontalAdvance(popisek));
         const int sirka = 2 * okrajLegendy + 2 + velikostZnacky + 6 + sirkaPopisku + 12 + sirkaHodnot;
@@ -100,10 +149,15 @@ protected:
             const QRect radek(xZnacky, okrajLegendy + 1 + (i - prvni) * vyska, xKonec - xZnacky, vyska);
             const QRect znacka(xZnacky, radek.center().y() - velikostZnacky / 2, velikostZnacky,
                                velikostZnacky);
-            p.fillRect(znacka, barvaHodnot);
+            const Norma::TPoloha poloha = m_graf->PolohaBodu(i);
+            if (poloha == Norma::TPoloha::VNorme)
+                p.fillRect(znacka, barvaHodnot);
+            else
+                ZnackaNormy::Kresli(p, QRectF(znacka).center(), std::min(vyska - 2, velikostZnacky + 4),
+                                    poloha == Norma::TPoloha::NadNormou);
             const QRect text(xPopisku, radek.top(), xKonec - xPopisku, vyska);
             p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_graf->m_popisky.value(i));
-            p.drawText(text, Qt::AlignRight | Qt::AlignVCenter, CislaText::Desetiny(body.at(i).y()));
+            p.drawText(text, Qt::AlignRight | Qt::AlignVCenter, TextHodnoty(body.at(i).y(), poloha));
         }
     }
 
@@ -148,6 +202,7 @@ TTrendGraf::TTrendGraf(QWidget* parent) : QWidget(parent) {
         serie->attachAxis(m_osaY);
         m_serie[i] = serie;
     }
+    m_znacky = new TZnackyMimoNormu(this, m_graf);
 
     m_pohled = new QChartView(m_graf, this); // the view takes ownership of the chart
     m_pohled->setObjectName(QStringLiteral("chvGraf"));
@@ -227,7 +282,10 @@ TTrendGraf::TTrendGraf(QWidget* parent) : QWidget(parent) {
                                                       m_btnNahoru, m_titulek1, m_titulek2, m_paticka})
         w->installEventFilter(this);
 
-    connect(m_graf, &QChart::plotAreaChanged, this, [this] { ObnovPopiskyOsyX(); });
+    connect(m_graf, &QChart::plotAreaChanged, this, [this] {
+        ObnovPopiskyOsyX();
+        m_znacky->Obnov();
+    });
 
     Vymaz();
 }
@@ -238,6 +296,7 @@ void TTrendGraf::Vymaz() {
     for (QList<QPointF>& body : m_body)
         body.clear();
     m_popisky.clear();
+    m_podrobnosti.clear();
     m_prvni = 0;
     m_titulek1->clear();
     m_titulek2->clear();
@@ -255,7 +314,8 @@ void TTrendGraf::NastavPaticku(const QString& text) {
     m_paticka->setText(text);
 }
 
-void TTrendGraf::PridejBod(int poradi, double hodnota, double dolni, double horni, const QString& popisek) {
+void TTrendGraf::PridejBod(int poradi, double hodnota, double dolni, double horni, const QString& popisek,
+                           const TPodrobnostiBodu& podrobnosti) {
     // X values stay ascending: a point goes after every point with the same or a smaller X.
     const auto za = std::upper_bound(m_body[0].cbegin(), m_body[0].cend(), double(poradi),
                                      [](double x, const QPointF& bod) { return x < bod.x(); });
@@ -264,6 +324,7 @@ void TTrendGraf::PridejBod(int poradi, double hodnota, double dolni, double horn
     m_body[1].insert(index, QPointF(poradi, dolni));
     m_body[2].insert(index, QPointF(poradi, horni));
     m_popisky.insert(index, popisek);
+    m_podrobnosti.insert(index, podrobnosti);
     m_legenda->updateGeometry();
     m_legenda->update();
     NaplanujPromitnuti();
@@ -310,6 +371,7 @@ void TTrendGraf::Promitni() const {
     for (int i = 0; i < 3; ++i)
         m_serie[i]->replace(m_body[i]);
     PrepocitejOsy();
+    m_znacky->Obnov();
     m_legenda->updateGeometry();
     m_legenda->update();
 }
@@ -369,6 +431,8 @@ void TTrendGraf::PosunNahoru() {
 }
 
 bool TTrendGraf::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip && watched == m_pohled->viewport())
+        return ZobrazTip(static_cast<QHelpEvent*>(event), m_pohled->viewport());
     if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
         auto* kolecko = static_cast<QWheelEvent*>(event);
         const QPoint pozice = static_cast<QWidget*>(watched)->mapTo(this, kolecko->position().toPoint());
@@ -478,4 +542,110 @@ void TTrendGraf::ObnovPopiskyOsyX() const {
     m_osaX->setStartValue(m_osaX->min());
     for (int i = 0; i < popisky.size(); ++i)
         m_osaX->append(popisky.at(i), konce.at(i));
+}
+
+Norma::TPoloha TTrendGraf::PolohaBodu(int i) const {
+    if (i < 0 || i >= PocetBodu())
+        return Norma::TPoloha::VNorme;
+    return Norma::Poloha(m_body[0].at(i).y(), m_body[1].at(i).y(), m_body[2].at(i).y());
+}
+
+QString TTrendGraf::TipBodu(int i) const {
+    if (i < 0 || i >= PocetBodu())
+        return {};
+    const TPodrobnostiBodu& d = m_podrobnosti.at(i);
+    QStringList radky;
+    radky << QStringLiteral("Datum: ") +
+                 (d.datum.isValid() ? d.datum.toString(QStringLiteral("dd.MM.yyyy")) : m_popisky.at(i));
+    if (d.cas.isValid())
+        radky << QStringLiteral("Čas: ") + d.cas.toString(QStringLiteral("hh:mm"));
+    QString hodnota = QStringLiteral("Hodnota: ") + CislaText::Desetiny(m_body[0].at(i).y());
+    const Norma::TPoloha poloha = PolohaBodu(i);
+    if (poloha != Norma::TPoloha::VNorme)
+        hodnota += QLatin1Char(' ') + Norma::Priznak(poloha);
+    radky << hodnota;
+    if (!d.poznamka.isEmpty())
+        radky << QStringLiteral("Poznámka: ") + d.poznamka;
+    return radky.join(QLatin1Char('\n'));
+}
+
+QPoint TTrendGraf::PoziceBodu(int i) const {
+    Promitni();
+    if (i < 0 || i >= PocetBodu())
+        return {};
+    const QPointF vGrafu = m_graf->mapToPosition(m_body[0].at(i), m_serie[0]);
+    const QPoint vPohledu = m_pohled->mapFromScene(m_graf->mapToScene(vGrafu));
+    return m_pohled->viewport()->mapTo(this, vPohledu);
+}
+
+int TTrendGraf::BodNaPozici(const QPoint& pozice) const {
+    int nejblizsi = -1;
+    int nejmensi = dosahTipu * dosahTipu + 1;
+    for (int i = 0; i < PocetBodu(); ++i) {
+        const QPoint d = PoziceBodu(i) - pozice;
+        const int vzdalenost = d.x() * d.x() + d.y() * d.y();
+        if (vzdalenost < nejmensi) {
+            nejmensi = vzdalenost;
+            nejblizsi = i;
+        }
+    }
+    return nejblizsi;
+}
+
+bool TTrendGraf::ZobrazTip(QHelpEvent* event, QWidget* nad) {
+    const int i = BodNaPozici(nad->mapTo(this, event->pos()));
+    if (i < 0) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // The note is the user's text: shown as it is, never read as markup.
+    const QString html = QStringLiteral("<p style='white-space:pre'>") +
+                         TipBodu(i).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+                         QStringLiteral("</p>");
+    const QPoint bod = nad->mapFrom(this, PoziceBodu(i));
+    QToolTip::showText(event->globalPos(), html, nad,
+                       QRect(bod - QPoint(dosahTipu, dosahTipu), QSize(2 * dosahTipu, 2 * dosahTipu)));
+    return true;
+}
+
+std::unique_ptr<TTrendGraf> TTrendGraf::Kopie(const QSize& velikost) const {
+    auto kopie = std::make_unique<TTrendGraf>();
+    kopie->setAttribute(Qt::WA_DontShowOnScreen);
+    kopie->setFont(font());
+    for (int i = 0; i < 3; ++i)
+        kopie->m_body[i] = m_body[i];
+    kopie->m_popisky = m_popisky;
+    kopie->m_podrobnosti = m_podrobnosti;
+    kopie->m_prvni = m_prvni;
+    kopie->m_pevnyPocetRadku = m_pevnyPocetRadku;
+    kopie->NastavTitulek(Titulek1(), Titulek2());
+    kopie->NastavPaticku(Paticka());
+    // A picture has nothing to click.
+    kopie->m_btnDolu->hide();
+    kopie->m_btnNahoru->hide();
+    kopie->resize(velikost.isValid() && !velikost.isEmpty() ? velikost : size());
+    kopie->m_cekaPromitnuti = true;
+    kopie->Promitni();
+    kopie->show();
+    // The chart lays itself out through posted requests; they must run before it is drawn.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    kopie->ObnovPopiskyOsyX();
+    return kopie;
+}
+
+void TTrendGraf::Vykresli(QPainter& p, const QSize& velikost) const {
+    const std::unique_ptr<TTrendGraf> kopie = Kopie(velikost);
+    kopie->render(&p);
+}
+
+QImage TTrendGraf::Obrazek(const QSize& velikost) const {
+    const QSize s = velikost.isValid() && !velikost.isEmpty() ? velikost : size();
+    QImage obraz(s, QImage::Format_ARGB32_Premultiplied);
+    obraz.fill(Qt::white);
+    QPainter p(&obraz);
+    Vykresli(p, s);
+    p.end();
+    return obraz;
 }

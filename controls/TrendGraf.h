@@ -2,14 +2,21 @@
 // lists the measured points. Used by the measurement overview and by the stand-alone chart window.
 #pragma once
 
+#include "Norma.h"
+
+#include <QDate>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QWidget>
+#include <memory>
 
 class QAction;
+class QHelpEvent;
 class QLabel;
 class QLineSeries;
 class QChart;
@@ -19,6 +26,14 @@ class QValueAxis;
 class QToolButton;
 class QWheelEvent;
 class TLegendaGrafu;
+class TZnackyMimoNormu;
+
+// What a point's tooltip tells besides its value: the measurement's date, time and note.
+struct TPodrobnostiBodu {
+    QDate datum;
+    QTime cas;
+    QString poznamka;
+};
 
 class TTrendGraf : public QWidget {
     Q_OBJECT
@@ -33,12 +48,29 @@ public:
     void NastavTitulek(const QString& radek1, const QString& radek2);
     void NastavPaticku(const QString& text);
     // One measurement: the same X (its ordinal number) and label in all three series.
-    void PridejBod(int poradi, double hodnota, double dolni, double horni, const QString& popisek);
+    // A value below `dolni` or above `horni` gets the out-of-range marker, in the chart and in the
+    // legend; `podrobnosti` fill its tooltip.
+    void PridejBod(int poradi, double hodnota, double dolni, double horni, const QString& popisek,
+                   const TPodrobnostiBodu& podrobnosti = {});
 
     int PocetBodu() const;
     // Points of series 0 (values), 1 (lower limit) or 2 (upper limit).
     QList<QPointF> BodySerie(int serie) const;
     QStringList Popisky() const { return m_popisky; }
+    // Where the value of point `i` lies against the limits it was added with.
+    Norma::TPoloha PolohaBodu(int i) const;
+    // The tooltip of point `i`: date, time, value in the shown form with its flag, note.
+    QString TipBodu(int i) const;
+    // The value point drawn at `pozice` (this widget's coordinates), or -1.
+    int BodNaPozici(const QPoint& pozice) const;
+    // Position of the value point `i` in this widget's coordinates.
+    QPoint PoziceBodu(int i) const;
+
+    // The chart as a picture of `velikost` (empty: the size it has on screen), without the paging
+    // buttons; drawn by a hidden copy, so the chart on screen does not change.
+    QImage Obrazek(const QSize& velikost = QSize()) const;
+    // The same onto any painter (an SVG generator, a printer) over the rectangle (0, 0, velikost).
+    void Vykresli(QPainter& p, const QSize& velikost = QSize()) const;
     QString Titulek1() const;
     QString Titulek2() const;
     QString Paticka() const;
@@ -80,6 +112,8 @@ private:
     void Promitni() const;
     void PrepocitejOsy() const;
     void ObnovPopiskyOsyX() const;
+    bool ZobrazTip(QHelpEvent* event, QWidget* nad);
+    std::unique_ptr<TTrendGraf> Kopie(const QSize& velikost) const;
 
     QChart* m_graf = nullptr;
     QChartView* m_pohled = nullptr;
@@ -98,9 +132,12 @@ private:
     // series point by point costs a redraw computation for every point).
     QList<QPointF> m_body[3];
     QStringList m_popisky;
+    QList<TPodrobnostiBodu> m_podrobnosti;
+    TZnackyMimoNormu* m_znacky = nullptr;
     mutable bool m_cekaPromitnuti = false;
     int m_prvni = 0;
     int m_pevnyPocetRadku = 0;
 
     friend class TLegendaGrafu;
+    friend class TZnackyMimoNormu;
 };

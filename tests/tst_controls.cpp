@@ -1,4 +1,5 @@
-// The program's own input controls: TMujEdit, THtmlCombo, TDateEdit, TCasEdit, and the Enter filter.
+// The program's own input controls: TMujEdit, THtmlCombo, TDateEdit, TCasEdit, and the Enter filter;
+// the ribbon's small buttons.
 #include "CasEdit.h"
 #include "CisloValidator.h"
 #include "DateEdit.h"
@@ -8,6 +9,9 @@
 #include "Pristupnost.h"
 
 #include <QAccessible>
+#include "Ribbon.h"
+
+#include <QAction>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLabel>
@@ -62,6 +66,7 @@ private slots:
     void cisloValidatorOpravaTextu();
 
     void pristupnostJmena();
+    void ribbonMalaTlacitka();
 };
 
 // ---------------------------------------------------------------- TMujEdit
@@ -667,6 +672,47 @@ void TestControls::pristupnostJmena() {
     samotny.NaplnData(QStringLiteral("jediná"), QStringLiteral("1"));
     samotny.setCurrentIndex(0);
     QCOMPARE(jmeno(&samotny), QStringLiteral("jediná"));
+}
+
+// Small buttons stand three above each other, the fourth opens a new column; each triggers its
+// action and follows its state; the group lists them in the order they were added.
+void TestControls::ribbonMalaTlacitka() {
+    QWidget okno;
+    auto* r = new TRibbon(&okno);
+    TRibbonSkupina* sk = r->Skupina(QStringLiteral("&Karta"), QStringLiteral("Skupina"));
+    QList<QAction*> akce;
+    for (int i = 0; i < 5; ++i) {
+        akce << new QAction(QStringLiteral("Akce %1").arg(i), &okno);
+        akce.last()->setObjectName(QStringLiteral("act%1").arg(i));
+    }
+    QToolButton* velke = r->PridejPolozku(sk, akce[0], QStringLiteral("&Velké"));
+    QList<QToolButton*> male;
+    for (int i = 1; i < 5; ++i)
+        male << r->PridejPolozku(sk, akce[i], QStringLiteral("&Malé %1").arg(i), true);
+    okno.resize(800, 200);
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+
+    QCOMPARE(TRibbon::Tlacitka(sk), (QList<QToolButton*>{velke, male[0], male[1], male[2], male[3]}));
+    QCOMPARE(velke->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    for (QToolButton* b : male) {
+        QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(b->iconSize(), QSize(16, 16));
+        QVERIFY(b->geometry().left() > velke->geometry().right());
+    }
+    QCOMPARE(male[1]->x(), male[0]->x());
+    QCOMPARE(male[2]->x(), male[0]->x());
+    QVERIFY(male[1]->y() > male[0]->y() && male[2]->y() > male[1]->y());
+    QVERIFY(male[3]->x() > male[0]->geometry().right());
+    QCOMPARE(male[3]->y(), male[0]->y());
+
+    QSignalSpy spusteno(akce[3], &QAction::triggered);
+    QTest::mouseClick(male[2], Qt::LeftButton);
+    QCOMPARE(spusteno.size(), 1);
+    akce[3]->setEnabled(false);
+    QVERIFY(!male[2]->isEnabled());
+    QCOMPARE(male[2]->objectName(), QStringLiteral("btn_act3"));
+    QCOMPARE(male[2]->text(), QStringLiteral("&Malé 3"));
 }
 
 QTEST_MAIN(TestControls)

@@ -238,6 +238,11 @@ private slots:
         r("actMereni_Poznamka", "Poznámka k měření", "Mereni", false);
         r("actVymaz_Hodnoty", "Výmaz hodnoty z měření", "Mereni", false);
         r("actVymaz_Mereni", "Výmaz měření", "Mereni", false);
+        r("actExport_Graf", "Graf jako obrázek", "Export", false);
+        r("actExport_Hodnoty", "Hodnoty do CSV", "Export", false);
+        r("actExport_Polozky", "Všechny položky do CSV", "Export", false);
+        r("actExport_Zprava", "Zpráva PDF", "Export", false);
+        r("actExport_Tisk", "Tisk", "Export", false);
         r("actOsoby_Prehled", "Přehled osob", "Osoby", true);
         r("actOsoba_Nova", "Nová osoba", "Osoby", true);
         r("actOsoba_Editovat", "Editovat osobu", "Osoby", false);
@@ -297,10 +302,8 @@ private slots:
             for (auto* sk :
                  h->rbn1->widget(i)->findChildren<TRibbonSkupina*>(QString(), Qt::FindDirectChildrenOnly)) {
                 QStringList tl;
-                for (int j = 0; j < sk->Tlacitka()->count(); ++j)
-                    tl << static_cast<QToolButton*>(sk->Tlacitka()->itemAt(j)->widget())
-                              ->text()
-                              .replace(QLatin1Char('\n'), QLatin1Char(' '));
+                for (QToolButton* b : TRibbon::Tlacitka(sk))
+                    tl << b->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
                 obsah << QStringLiteral("  ") + sk->Popisek() + QStringLiteral(": ") +
                              tl.join(QStringLiteral(", "));
             }
@@ -310,6 +313,7 @@ private slots:
             "  Přehled: &Přehled měření, &Graf v novém okně",
             "  Měření: &Import měření, &Poznámka k měření",
             "  Výmaz hodnot: Vý&maz hodnoty z měření, &Výmaz měření",
+            "  Export: Graf jako &obrázek, Hodnoty do &CSV, Všech&ny položky do CSV, Zpráva P&DF, &Tisk",
             "  Okna: &Zavřít, &Kaskáda, &Vertikálně, &Minimalizovat vše, &Uspořádat, &Horizontálně",
             "Nastavení",
             "  Osoby: &Přehled osob, &Nová osoba, &Editovat osobu",

@@ -1,12 +1,15 @@
 // The measurement overview on a real database: filter lists, the three statements and how they
 // follow the current item, the lent commands, deleting, notes, the chart and the chart window.
 #include "Chyba.h"
+#include "CteniCsv.h"
+#include "CteniPdf.h"
 #include "Databaze.h"
 #include "DateEdit.h"
 #include "HtmlCombo.h"
 #include "ModalniDialog.h"
 #include "MrizkaDelegat.h"
 #include "Prehled.h"
+#include "Norma.h"
 #include "PrvniZobrazeni.h"
 #include "Sandbox.h"
 #include "TrendGraf.h"
@@ -15,21 +18,33 @@
 #include "UMereniPrehled.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QSvgRenderer>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -99,6 +114,42 @@ QStringList Sloupce(const QTableView* m) {
     return s;
 }
 
+// Answers the next save dialog: `cesta` typed into its name field under the name filter `filtr`
+// (by position; -1 keeps the one offered), then `dalsi` on the dialog that follows, if any.
+// An empty `cesta` cancels. `nabidka` gets the file name the dialog offered.
+void UlozVDialogu(const QString& cesta, int filtr = -1, std::function<void(QWidget*)> dalsi = {},
+                  QString* nabidka = nullptr) {
+    TestPomoc::NaModalnimOkne(
+        [=](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            if (!dlg)
+                return;
+            if (nabidka)
+                *nabidka = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            if (cesta.isEmpty()) {
+                dlg->reject();
+                return;
+            }
+            if (filtr >= 0)
+                dlg->selectNameFilter(dlg->nameFilters().value(filtr));
+            const QFileInfo soubor(cesta);
+            dlg->setDirectory(soubor.absolutePath());
+            dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(soubor.fileName());
+            if (dalsi)
+                TestPomoc::NaModalnimOkne(dalsi, "QDialog");
+            QMetaObject::invokeMethod(dlg, "accept");
+        },
+        "QFileDialog");
+}
+
+QString TextSouboru(const QString& cesta) {
+    QFile f(cesta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = f.readAll();
+    return data.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(data.mid(3)) : QStringLiteral("(bez BOM)");
+}
+
 void NaRadek(QTableView* m, int radek) {
     const QModelIndex aktualni = m->currentIndex();
     m->setCurrentIndex(m->model()->index(radek, aktualni.isValid() ? aktualni.column() : 0));
@@ -113,9 +164,12 @@ class TstMereniPrehled : public QObject {
     TFormHlavni* m_hlavni = nullptr;
     const int Y = QDate::currentDate().year();
 
+    // The frame's commands the overview serves: its four own and the five of the group "Export".
+    static constexpr int PocetZapujcenych = 9;
     QList<QAction*> Zapujcene() const {
-        return {m_hlavni->actGraf_V_Okne, m_hlavni->actVymaz_Hodnoty, m_hlavni->actVymaz_Mereni,
-                m_hlavni->actMereni_Poznamka};
+        return {m_hlavni->actGraf_V_Okne,     m_hlavni->actVymaz_Hodnoty, m_hlavni->actVymaz_Mereni,
+                m_hlavni->actMereni_Poznamka, m_hlavni->actExport_Graf,   m_hlavni->actExport_Hodnoty,
+                m_hlavni->actExport_Polozky,  m_hlavni->actExport_Zprava, m_hlavni->actExport_Tisk};
     }
     int PovolenychAkci() const {
         int n = 0;
@@ -201,6 +255,20 @@ class TstMereniPrehled : public QObject {
         hodnota(12, 105, 21, "5.5");
         hodnota(13, 106, 11, "999");
         hodnota(14, 201, 11, "140");
+    }
+
+    // Out-of-range values of the period, the note with a separator, quotes and a line break.
+    void PridejMimoNormu() {
+        Proved(QStringLiteral(
+                   "INSERT INTO mereni (id_mereni, id_osoba, datum, cas, poznamka) VALUES (104, 1, %1, "
+                   "TIME '11:15:00', 'nalačno; \"kontrola\"' || ASCII_CHAR(10) || 'znovu')")
+                   .arg(D(Y, 8, 20)));
+        Proved(QStringLiteral(
+            "INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES (15, 104, 11, 118.75)"));
+        Proved(QStringLiteral("INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES (16, "
+                              "104, 12, 10.0001)"));
+        Proved(QStringLiteral(
+            "INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES (17, 104, 21, 7)"));
     }
 
 private slots:
@@ -391,7 +459,7 @@ private slots:
         QCOMPARE(Hodnoty(f), mrizka);
         QCOMPARE(BodyGrafu(f->cht1), graf);
         QCOMPARE(f->cht1->PocetBodu(), graf.size());
-        QCOMPARE(PovolenychAkci(), mrizka.isEmpty() ? 0 : 4);
+        QCOMPARE(PovolenychAkci(), mrizka.isEmpty() ? 0 : PocetZapujcenych);
         if (polozky.isEmpty()) {
             // No item at all: the chart names nothing and shows zero limits.
             QCOMPARE(f->cht1->Titulek1(), QStringLiteral(" - "));
@@ -408,7 +476,7 @@ private slots:
         QCOMPARE(f->datum_od->Date(), QDate(Y, 1, 1));
         QCOMPARE(f->datum_do->Date(), QDate(Y, 12, 31));
         QCOMPARE(Hodnoty(f), (QList<double>{145.5, 130, 150, 135}));
-        QCOMPARE(PovolenychAkci(), 4);
+        QCOMPARE(PovolenychAkci(), PocetZapujcenych);
     }
 
     // Range dates typed with a two-digit year filter on that year.
@@ -444,7 +512,7 @@ private slots:
         QCOMPARE(f->cht1->Titulek1(), QStringLiteral("Krevní obraz - Trombocyty"));
         QCOMPARE(f->cht1->Titulek2(), QStringLiteral("150 - 400"));
         QVERIFY(f->cht1->Paticka().isEmpty());
-        QCOMPARE(PovolenychAkci(), 4);
+        QCOMPARE(PovolenychAkci(), PocetZapujcenych);
         // With no value shown the commands have nothing to work on: no question, nothing deleted.
         m_hlavni->actVymaz_Hodnoty->trigger();
         m_hlavni->actVymaz_Mereni->trigger();
@@ -513,7 +581,7 @@ private slots:
             NaRadek(f->dbgrdPrehled, 1);
             QCOMPARE(Hodnoty(f), QList<double>{6.5});
         }
-        QCOMPARE(PovolenychAkci(), 4);
+        QCOMPARE(PovolenychAkci(), PocetZapujcenych);
     }
 
     void vymazSelhani_data() { vymaz_data(); }
@@ -555,7 +623,7 @@ private slots:
         f->hcOsoba->setCurrentIndex(1);
         QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
         QCOMPARE(Hodnoty(f), QList<double>{140});
-        QCOMPARE(PovolenychAkci(), 4);
+        QCOMPARE(PovolenychAkci(), PocetZapujcenych);
 
         m_sandbox->Zpravy().ZaradOdpoved(6);
         m_hlavni->actVymaz_Hodnoty->trigger();
@@ -742,7 +810,7 @@ private slots:
         for (int kolo = 0; kolo < 2; ++kolo) {
             TFormMereniPrehled* f = Otevri();
             QVERIFY(f);
-            QCOMPARE(PovolenychAkci(), 4);
+            QCOMPARE(PovolenychAkci(), PocetZapujcenych);
             m_hlavni->actGraf_V_Okne->trigger();
             QCOMPARE(GrafoveOkna().size(), 1);
             GrafoveOkna().first()->parentWidget()->close();
@@ -868,7 +936,7 @@ private slots:
         TFormMereniPrehled* f = Otevri();
         QVERIFY(f);
         if (poImportu) {
-            QCOMPARE(PovolenychAkci(), 4);
+            QCOMPARE(PovolenychAkci(), PocetZapujcenych);
             Proved(QStringLiteral("UPDATE osoba SET aktivni = 'N' WHERE id_osoba = 1"));
             f->Refresh_po_importu();
             QCOMPARE(Polozky(f->hcOsoba), QStringList{"Božena Malá"});
@@ -909,7 +977,7 @@ private slots:
         QCOMPARE(Polozky(f), QStringList{"Moč/pH"});
         QCOMPARE(Hodnoty(f), QList<double>{6.25});
         QCOMPARE(f->cht1->Paticka(), QStringLiteral("Božena Malá"));
-        QCOMPARE(PovolenychAkci(), 4);
+        QCOMPARE(PovolenychAkci(), PocetZapujcenych);
     }
 
     void druhePrehledMereni() {
@@ -951,6 +1019,229 @@ private slots:
         QTRY_VERIFY(f->hcKarta->hasFocus());
         QCOMPARE(f->hcOsoba->currentIndex(), osoba);
         QCOMPARE(Hodnoty(f).size(), 4);
+    }
+
+    // The chart marks the values out of range and tells the time and note of every point; the
+    // chart window gets the same.
+    void grafMimoNormuATipy() {
+        PridejMimoNormu();
+        TFormMereniPrehled* f = Otevri();
+        QCOMPARE(BodyGrafu(f->cht1), (QList<double>{135, 130, 150, 118.75, 145.5}));
+        const Norma::TPoloha v = Norma::TPoloha::VNorme;
+        QList<Norma::TPoloha> polohy;
+        for (int i = 0; i < f->cht1->PocetBodu(); ++i)
+            polohy << f->cht1->PolohaBodu(i);
+        QCOMPARE(polohy, (QList<Norma::TPoloha>{v, v, v, Norma::TPoloha::PodNormou, v}));
+        const QString r = QString::number(Y);
+        QCOMPARE(f->cht1->TipBodu(0), "Datum: 01.01." + r + "\nČas: 07:30\nHodnota: 135\nPoznámka: začátek");
+        QCOMPARE(f->cht1->TipBodu(1), "Datum: 15.06." + r + "\nČas: 09:00\nHodnota: 130\nPoznámka: léto");
+        QCOMPARE(f->cht1->TipBodu(3), "Datum: 20.08." + r +
+                                          "\nČas: 11:15\nHodnota: 118,75 ↓ pod normou\nPoznámka: nalačno; "
+                                          "\"kontrola\"\nznovu");
+        QCOMPARE(f->cht1->TipBodu(4), "Datum: 31.12." + r + "\nČas: 23:59\nHodnota: 145,5");
+
+        m_hlavni->actGraf_V_Okne->trigger();
+        TTrendGraf* okno = GrafoveOkna().first()->cht1();
+        for (int i = 0; i < f->cht1->PocetBodu(); ++i) {
+            QCOMPARE(okno->TipBodu(i), f->cht1->TipBodu(i));
+            QCOMPARE(okno->PolohaBodu(i), f->cht1->PolohaBodu(i));
+        }
+        // Leukocyty 4 - 10: 10,0001 lies above.
+        NaRadek(f->dbgrdPrehled, 1);
+        QCOMPARE(f->cht1->PolohaBodu(f->cht1->PocetBodu() - 1), Norma::TPoloha::NadNormou);
+    }
+
+    // "Hodnoty do CSV": the values grid of the current item, read back field by field.
+    void exportHodnotDoCsv() {
+        PridejMimoNormu();
+        TFormMereniPrehled* f = Otevri();
+        QTemporaryDir slozka;
+        const QString cesta = slozka.filePath(QStringLiteral("hemoglobin.csv"));
+        QString nabidka;
+        UlozVDialogu(cesta, -1, {}, &nabidka);
+        m_hlavni->actExport_Hodnoty->trigger();
+        QCOMPARE(nabidka, QStringLiteral("Adam Novák - Hemoglobin.csv"));
+        const QList<QStringList> radky = TestPomoc::PrectiCsv(TextSouboru(cesta));
+        QList<QStringList> mrizka{{"Datum", "Čas", "Hodnota", "Příznak", "Poznámka"}};
+        for (const QSqlRecord& z : Radky(f->dsHodnoty))
+            mrizka << QStringList{
+                z.value(QStringLiteral("datum")).toDate().toString(QStringLiteral("dd.MM.yyyy")),
+                z.value(QStringLiteral("cas")).toTime().toString(QStringLiteral("hh:mm")),
+                QString::number(z.value(QStringLiteral("hodnota")).toDouble()).replace(u'.', u','),
+                z.value(QStringLiteral("hodnota")).toDouble() < 120.5 ? "↓ pod normou" : "",
+                z.value(QStringLiteral("poznamka")).toString()};
+        QCOMPARE(radky, mrizka);
+        QCOMPARE(radky.size(), 6);
+        QCOMPARE(radky.at(2), (QStringList{"20.08." + QString::number(Y), "11:15", "118,75", "↓ pod normou",
+                                           "nalačno; \"kontrola\"\nznovu"}));
+        QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
+
+        // Cancelled: nothing is written.
+        QFile::remove(cesta);
+        UlozVDialogu(QString());
+        m_hlavni->actExport_Hodnoty->trigger();
+        QVERIFY(!QFile::exists(cesta));
+    }
+
+    // "Všechny položky do CSV": every item of the filtered card and period with its values.
+    void exportPolozekDoCsv() {
+        PridejMimoNormu();
+        TFormMereniPrehled* f = Otevri();
+        QTemporaryDir slozka;
+        const QString cesta = slozka.filePath(QStringLiteral("vse.csv"));
+        UlozVDialogu(cesta);
+        m_hlavni->actExport_Polozky->trigger();
+        const QList<QStringList> radky = TestPomoc::PrectiCsv(TextSouboru(cesta));
+        QCOMPARE(radky.size(), 1 + 5 + 3 + 3);
+        QStringList polozky;
+        for (const QStringList& r : radky.mid(1))
+            polozky << r.at(0) + "/" + r.at(1) + " " + r.at(2) + "-" + r.at(3) + " " + r.at(6) + " " +
+                           r.at(7);
+        QCOMPARE(polozky, (QStringList{"Krevní obraz/Hemoglobin 120,5-160 145,5 ",
+                                       "Krevní obraz/Hemoglobin 120,5-160 118,75 ↓ pod normou",
+                                       "Krevní obraz/Hemoglobin 120,5-160 130 ",
+                                       "Krevní obraz/Hemoglobin 120,5-160 150 ",
+                                       "Krevní obraz/Hemoglobin 120,5-160 135 ",
+                                       "Krevní obraz/Leukocyty 4-10 10,0001 ↑ nad normou",
+                                       "Krevní obraz/Leukocyty 4-10 7 ", "Krevní obraz/Leukocyty 4-10 6,5 ",
+                                       "Moč/pH 5-7 5,5 ", "Moč/pH 5-7 7 ", "Moč/pH 5-7 6 "}));
+
+        // The card chosen in the filter: only its items.
+        f->hcKarta->setCurrentIndex(2);
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+        const QString cestaMoc = slozka.filePath(QStringLiteral("moč.csv"));
+        UlozVDialogu(cestaMoc);
+        m_hlavni->actExport_Polozky->trigger();
+        const QList<QStringList> moc = TestPomoc::PrectiCsv(TextSouboru(cestaMoc));
+        QCOMPARE(moc.size(), 4);
+        QCOMPARE(moc.at(3), (QStringList{"Moč", "pH", "5", "7", "15.06." + QString::number(Y), "09:00", "6",
+                                         "", "léto"}));
+    }
+
+    // "Graf jako obrázek": PNG at the size on screen or a chosen one, or SVG.
+    void exportGrafu_data() {
+        QTest::addColumn<QString>("soubor");
+        QTest::addColumn<int>("filtr");
+        QTest::addColumn<QSize>("zvolena"); // invalid: as on the screen
+        QTest::newRow("PNG jako na obrazovce") << "graf.png" << 0 << QSize();
+        QTest::newRow("PNG zvolené velikosti") << "graf.png" << 0 << QSize(1234, 567);
+        QTest::newRow("SVG") << "graf.svg" << 1 << QSize();
+        QTest::newRow("SVG podle přípony") << "graf.svg" << -1 << QSize();
+    }
+    void exportGrafu() {
+        QFETCH(QString, soubor);
+        QFETCH(int, filtr);
+        QFETCH(QSize, zvolena);
+        PridejMimoNormu();
+        TFormMereniPrehled* f = Otevri();
+        m_hlavni->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_hlavni));
+        QVERIFY(f->cht1->width() > 300);
+        QTemporaryDir slozka;
+        const QString cesta = slozka.filePath(soubor);
+        const bool png = soubor.endsWith(QStringLiteral(".png"));
+        QString nabidnuto;
+        const std::function<void(QWidget*)> velikost = [zvolena, &nabidnuto](QWidget* w) {
+            QCOMPARE(w->objectName(), QStringLiteral("dlgVelikost"));
+            nabidnuto = w->findChild<QRadioButton*>(QStringLiteral("rbObrazovka"))->text();
+            if (zvolena.isValid()) {
+                w->findChild<QRadioButton*>(QStringLiteral("rbZvolena"))->setChecked(true);
+                w->findChild<QSpinBox*>(QStringLiteral("seSirka"))->setValue(zvolena.width());
+                w->findChild<QSpinBox*>(QStringLiteral("seVyska"))->setValue(zvolena.height());
+            }
+            qobject_cast<QDialog*>(w)->accept();
+        };
+        // the size is asked for a PNG only
+        UlozVDialogu(cesta, filtr, png ? velikost : std::function<void(QWidget*)>());
+        m_hlavni->actExport_Graf->trigger();
+        const QSize naObrazovce = f->cht1->size();
+        if (png) {
+            QCOMPARE(nabidnuto, QStringLiteral("Jako na &obrazovce (%1 × %2 bodů)")
+                                    .arg(naObrazovce.width())
+                                    .arg(naObrazovce.height()));
+            QImageReader obraz(cesta);
+            QCOMPARE(QString::fromLatin1(obraz.format()), QStringLiteral("png"));
+            QCOMPARE(obraz.size(), zvolena.isValid() ? zvolena : naObrazovce);
+            const QImage nacteny = obraz.read();
+            QVERIFY(!nacteny.isNull());
+            nacteny.save(QDir::temp().filePath(
+                QStringLiteral("kalmedo_graf_%1.png").arg(QTest::currentDataTag()).replace(u' ', u'_')));
+        } else {
+            QVERIFY(nabidnuto.isEmpty()); // no size to choose for a vector picture
+            QSvgRenderer svg(cesta);
+            QVERIFY(svg.isValid());
+            QCOMPARE(svg.viewBoxF(), QRectF(QPointF(0, 0), QSizeF(naObrazovce)));
+            QFile f2(cesta);
+            QVERIFY(f2.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f2.readAll());
+            QVERIFY(text.contains(QStringLiteral("Krevní obraz - Hemoglobin")));
+        }
+        QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
+        // the folder is offered again next time
+        QString nabidka;
+        TestPomoc::NaModalnimOkne(
+            [&nabidka](QWidget* w) {
+                nabidka = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+                qobject_cast<QDialog*>(w)->reject();
+            },
+            "QFileDialog");
+        m_hlavni->actExport_Graf->trigger();
+        QCOMPARE(nabidka, QDir(slozka.path()).absolutePath());
+    }
+
+    // "Zpráva PDF": the report of the filtered person, card and period, read by another reader.
+    void exportZpravy() {
+        PridejMimoNormu();
+        TFormMereniPrehled* f = Otevri();
+        f->datum_od->SetDate(QDate(Y, 6, 1));
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+        QTemporaryDir slozka;
+        const QString cesta = slozka.filePath(QStringLiteral("zpráva.pdf"));
+        QString nabidka;
+        UlozVDialogu(cesta, -1, {}, &nabidka);
+        m_hlavni->actExport_Zprava->trigger();
+        QCOMPARE(nabidka, QStringLiteral("Adam Novák - všechny karty.pdf"));
+        QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
+        // three items with their charts take two pages
+        QCOMPARE(TestPomoc::InfoPdf(cesta, QStringLiteral("Pages")), QStringLiteral("2"));
+        const TestPomoc::TVystupPdf t = TestPomoc::TextPdf(cesta);
+        QVERIFY2(t.ok, qPrintable(t.chyba));
+        const QString text = QString(t.text).replace(QChar(0xA0), u' ');
+        const QString r = QString::number(Y);
+        for (const QString& nutne :
+             {QStringLiteral("Adam Novák"), QStringLiteral("všechny karty"), "01.06." + r + " – 31.12." + r,
+              QStringLiteral("Krevní obraz – Hemoglobin"), QStringLiteral("Norma: 120,5 – 160"),
+              QStringLiteral("Krevní obraz – Leukocyty"), QStringLiteral("Moč – pH"),
+              QStringLiteral("118,75"), QStringLiteral("↓ pod normou"), QStringLiteral("10,0001"),
+              QStringLiteral("↑ nad normou"), QStringLiteral("Strana 1 z 2"), QStringLiteral("Strana 2 z 2")})
+            QVERIFY2(text.contains(nutne), qPrintable(nutne + "\n" + text));
+        // the period starts in June: the January value is not in it
+        QVERIFY(!text.contains(QRegularExpression(QStringLiteral("01\\.01\\.%1\\s+07:30").arg(Y))));
+        QVERIFY(text.contains(
+            QRegularExpression(QStringLiteral("20\\.08\\.%1\\s+11:15\\s+118,75\\s+↓ pod normou").arg(Y))));
+        QCOMPARE(TestPomoc::StrankyPdf(cesta).size(), 2);
+    }
+
+    // "Tisk": the report's layout in the print preview.
+    void tiskZpravy() {
+        PridejMimoNormu();
+        Otevri();
+        int stran = -1;
+        QString titulek;
+        TestPomoc::NaModalnimOkne(
+            [&](QWidget* w) {
+                titulek = w->windowTitle();
+                if (auto* nahled = w->findChild<QPrintPreviewWidget*>()) {
+                    nahled->updatePreview();
+                    stran = nahled->pageCount();
+                }
+                qobject_cast<QDialog*>(w)->reject();
+            },
+            "QPrintPreviewDialog");
+        m_hlavni->actExport_Tisk->trigger();
+        QCOMPARE(titulek, QStringLiteral("Tisk"));
+        QCOMPARE(stran, 2);
+        QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
     }
 };
 

@@ -6,11 +6,13 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QWheelEvent>
 
@@ -25,6 +27,25 @@ private:
         g.NastavPaticku(QStringLiteral("Novák"));
         for (int i = 1; i <= n; ++i)
             g.PridejBod(i, 9 + i + posun, 5, 40, QStringLiteral("%1.01.24").arg(i, 2, 10, QChar('0')));
+    }
+
+    // Pixels of the out-of-range marker's orange within `r` of `obraz`.
+    static int Oranzovych(const QImage& obraz, const QRect& r) {
+        int n = 0;
+        for (int y = std::max(0, r.top()); y <= std::min(obraz.height() - 1, r.bottom()); ++y)
+            for (int x = std::max(0, r.left()); x <= std::min(obraz.width() - 1, r.right()); ++x) {
+                const QColor c = obraz.pixelColor(x, y);
+                n += c.red() > 230 && c.green() > 110 && c.green() < 170 && c.blue() < 60;
+            }
+        return n;
+    }
+
+    static int Barvy(const QImage& obraz, const QColor& barva) {
+        int n = 0;
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x)
+                n += obraz.pixelColor(x, y) == barva;
+        return n;
     }
 
     // Sends a wheel event to whatever child of `g` lies at `pozice` (coordinates of `g`).
@@ -336,6 +357,101 @@ private slots:
         QCOMPARE(g->PrvniZobrazeny(), 6);
         QTest::keyClick(g->PohledGrafu(), Qt::Key_PageUp, Qt::ControlModifier);
         QCOMPARE(g->PrvniZobrazeny(), 1);
+    }
+
+    // Values below and above the limits get a marker of their own shape and colour, on the line
+    // and in the legend; values inside and on a limit keep the blue square. The three series stay.
+    void znackyMimoNormu() {
+        TTrendGraf g;
+        g.resize(900, 500);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const double hodnoty[] = {5, 10, 15, 20, 25};
+        for (int i = 0; i < 5; ++i)
+            g.PridejBod(i + 1, hodnoty[i], 10, 20, QStringLiteral("0%1.01.24").arg(i + 1));
+        const Norma::TPoloha ocekavano[] = {Norma::TPoloha::PodNormou, Norma::TPoloha::VNorme,
+                                            Norma::TPoloha::VNorme, Norma::TPoloha::VNorme,
+                                            Norma::TPoloha::NadNormou};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(g.PolohaBodu(i), ocekavano[i]);
+        QCOMPARE(g.Graf()->series().size(), 3);
+
+        QCoreApplication::processEvents();
+        const QImage obraz = g.grab().toImage();
+        QCOMPARE(obraz.devicePixelRatio(), 1.0);
+        for (int i = 0; i < 5; ++i) {
+            const QPoint bod = g.PoziceBodu(i);
+            const int oranzovych = Oranzovych(obraz, QRect(bod - QPoint(7, 7), QSize(15, 15)));
+            if (ocekavano[i] == Norma::TPoloha::VNorme)
+                QVERIFY2(oranzovych == 0, qPrintable(QString::number(i)));
+            else
+                QVERIFY2(oranzovych > 40,
+                         qPrintable(QString::number(i) + QLatin1Char(' ') + QString::number(oranzovych)));
+        }
+        // the legend: two orange markers, each row's value followed by its arrow
+        const QImage legenda = g.findChild<QWidget*>(QStringLiteral("pnlLegenda"))->grab().toImage();
+        QVERIFY(Oranzovych(legenda, legenda.rect()) > 2 * 40);
+    }
+
+    // The tooltip of a point: date, time, value as the grid shows it with its flag, note; the note
+    // is shown as it is written, never as markup. Away from the points there is none.
+    void tipBodu() {
+        TTrendGraf g;
+        g.resize(900, 500);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.PridejBod(1, 1250.5, 100, 200, QStringLiteral("15.06.24"),
+                    {QDate(2024, 6, 15), QTime(9, 5), QStringLiteral("po jídle <b>ne</b>")});
+        g.PridejBod(2, 150, 100, 200, QStringLiteral("16.06.24"));
+        g.PridejBod(3, 99.5, 100, 200, QStringLiteral("17.06.24"), {QDate(2024, 6, 17), QTime(), QString()});
+        QCOMPARE(g.TipBodu(0), QStringLiteral("Datum: 15.06.2024\nČas: 09:05\nHodnota: ") +
+                                   QLocale::system().toString(1250.5) +
+                                   QStringLiteral(" ↑ nad normou\nPoznámka: po jídle <b>ne</b>"));
+        QCOMPARE(g.TipBodu(1), QStringLiteral("Datum: 16.06.24\nHodnota: 150"));
+        QCOMPARE(g.TipBodu(2), QStringLiteral("Datum: 17.06.2024\nHodnota: 99,5 ↓ pod normou"));
+        QCOMPARE(g.TipBodu(3), QString());
+
+        QCoreApplication::processEvents();
+        QWidget* plocha = g.PohledGrafu()->viewport();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(g.BodNaPozici(g.PoziceBodu(i) + QPoint(3, -2)), i);
+        QCOMPARE(g.BodNaPozici(g.PoziceBodu(0) + QPoint(0, 40)), -1);
+
+        const QPoint nad = plocha->mapFrom(&g, g.PoziceBodu(0) + QPoint(2, 1));
+        QHelpEvent tip(QEvent::ToolTip, nad, plocha->mapToGlobal(nad));
+        QApplication::sendEvent(plocha, &tip);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(QStringLiteral("po jídle &lt;b&gt;ne&lt;/b&gt;")),
+                 qPrintable(QToolTip::text()));
+        QVERIFY(QToolTip::text().contains(QStringLiteral("Čas: 09:05")));
+
+        const QPoint mimo = plocha->mapFrom(&g, g.PoziceBodu(1) + QPoint(0, 60));
+        QHelpEvent zadny(QEvent::ToolTip, mimo, plocha->mapToGlobal(mimo));
+        QApplication::sendEvent(plocha, &zadny);
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    // A picture of the chart at the size it has or at a chosen one; the chart on screen stays as
+    // it is.
+    void obrazek() {
+        TTrendGraf g;
+        g.resize(700, 400);
+        Napln(g, 6);
+        g.PridejBod(7, 45, 5, 40, QStringLiteral("07.01.24"));
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QImage naObrazovce = g.Obrazek();
+        QCOMPARE(naObrazovce.size(), QSize(700, 400));
+        for (const QSize velikost : {QSize(1600, 900), QSize(300, 200)}) {
+            const QImage obraz = g.Obrazek(velikost);
+            QCOMPARE(obraz.size(), velikost);
+            QVERIFY(Barvy(obraz, QColor(0, 128, 255)) > 50);
+            QVERIFY(Barvy(obraz, QColor(255, 0, 0)) > 50);
+            QVERIFY(Oranzovych(obraz, obraz.rect()) > 20);
+        }
+        QCOMPARE(g.size(), QSize(700, 400));
+        QCOMPARE(g.PocetBodu(), 7);
+        QVERIFY(g.findChild<QToolButton*>(QStringLiteral("btnPosun_Dolu"))->isVisible());
     }
 };
 

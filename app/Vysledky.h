@@ -1,0 +1,41 @@
+// The values of one person for the filtered card and period, item by item: what the exports and
+// the person's report are made from. Filled by the measurement overview, used without widgets.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+struct THodnotaVysledku {
+    QDate datum;
+    QTime cas;
+    double hodnota = 0;
+    QString poznamka;
+};
+
+struct TPolozkaVysledku {
+    int id = 0;
+    QString karta;
+    QString polozka;
+    double dolni = 0;
+    double horni = 0;
+    // In the values grid's order: newest first, equal date and time by value.
+    QList<THodnotaVysledku> hodnoty;
+
+    // Values below or above the item's range.
+    int PocetMimoNormu() const;
+    // Oldest first, equal date and time by value: the order of the trend chart.
+    QList<THodnotaVysledku> Chronologicky() const;
+};
+
+struct TVyberVysledku {
+    QString osoba;
+    QString karta; // the chosen card, or "všechny karty"
+    QDate datumOd;
+    QDate datumDo;
+    QList<TPolozkaVysledku> polozky;
+
+    // Items that have at least one value in the period.
+    QList<TPolozkaVysledku> SHodnotami() const;
+};
