@@ -8,8 +8,8 @@
 #include "Mujedit.h"
 #include "Pristupnost.h"
 
-#include <QAccessible>
 #include "Ribbon.h"
+#include <QAccessible>
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -8,8 +8,8 @@
 #include "HtmlCombo.h"
 #include "ModalniDialog.h"
 #include "MrizkaDelegat.h"
-#include "Prehled.h"
 #include "Norma.h"
+#include "Prehled.h"
 #include "PrvniZobrazeni.h"
 #include "Sandbox.h"
 #include "TrendGraf.h"
@@ -32,11 +32,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QSplitter>
-#include <QRadioButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QSvgRenderer>
