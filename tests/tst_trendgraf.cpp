@@ -447,7 +447,9 @@ private slots:
             QCOMPARE(obraz.size(), velikost);
             QVERIFY(Barvy(obraz, QColor(0, 128, 255)) > 50);
             QVERIFY(Barvy(obraz, QColor(255, 0, 0)) > 50);
-            QVERIFY(Oranzovych(obraz, obraz.rect()) > 20);
+            // the out-of-range point's marker, and in a wide picture the legend's sample too (a
+            // narrow chart hides its legend)
+            QVERIFY(Oranzovych(obraz, obraz.rect()) > (velikost.width() >= 700 ? 20 : 3));
         }
         QCOMPARE(g.size(), QSize(700, 400));
         QCOMPARE(g.PocetBodu(), 7);
