@@ -23,6 +23,10 @@ if [ ${#chybi[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${chybi[@]}"
 fi
 
+# The tests run the database tests on a Firebird server of their own as well: the server package,
+# installed without questions and without starting the system service.
+bash "$(dirname "$0")/fbserver.sh" instaluj
+
 # Tests run under Czech number settings; give the system the Czech locale as well.
 if ! locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$'; then
   $SUDO sed -i 's/^# *cs_CZ.UTF-8 UTF-8/cs_CZ.UTF-8 UTF-8/' /etc/locale.gen

@@ -13,6 +13,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <optional>
+
+namespace {
+QByteArray Precti(const QString& cesta) {
+    QFile f(cesta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
 
 // --- msgkit double ---------------------------------------------------------------------------
 
@@ -69,6 +77,29 @@ void TMsgkitDvojnik::PriZprave(TPriZprave f) {
     m_priZprave(f);
 }
 
+// --- test server ---------------------------------------------------------------------------
+
+const TTestServer* TTestServer::Aktivni() {
+    static const std::optional<TTestServer> server = []() -> std::optional<TTestServer> {
+        const QString slozka = qEnvironmentVariable("KALMEDO_TEST_FBSERVER");
+        if (slozka.isEmpty())
+            return std::nullopt;
+        TTestServer s;
+        s.Slozka = slozka;
+        bool ok = false;
+        s.Port = QString::fromLatin1(Precti(slozka + QStringLiteral("/port"))).trimmed().toInt(&ok);
+        s.Heslo = QString::fromUtf8(Precti(slozka + QStringLiteral("/heslo")));
+        if (!ok || s.Heslo.isEmpty())
+            qFatal("test server in %s not started (scripts/fbserver.sh spust)", qPrintable(slozka));
+        return s;
+    }();
+    return server ? &*server : nullptr;
+}
+
+QString TTestServer::Cesta(const QString& soubor) const {
+    return QStringLiteral("127.0.0.1/%1:%2").arg(Port).arg(soubor);
+}
+
 // --- sandbox ---------------------------------------------------------------------------------
 
 TSandbox::TSandbox(bool sMsgkitem) : m_puvodniSlozka(QDir::currentPath()) {
@@ -79,6 +110,12 @@ TSandbox::TSandbox(bool sMsgkitem) : m_puvodniSlozka(QDir::currentPath()) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Koren() + QStringLiteral("config"));
     PridejKnihovnu(QStringLiteral("cfgstore"));
     PridejKnihovnu(QStringLiteral("safebox"));
+    if (const TTestServer* server = TTestServer::Aktivni()) {
+        QSettings nastaveni(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brenvik"),
+                            QStringLiteral("Kalmedo"));
+        nastaveni.setValue(QStringLiteral("db_server"), server->Cesta(CestaDB()));
+        nastaveni.setValue(QStringLiteral("db_heslo"), server->Heslo);
+    }
     if (sMsgkitem) {
         const QString cil = CestaKnihovny(AppDir(), QStringLiteral("msgkit"));
         QFile::copy(QStringLiteral(KALMEDO_MSGKIT_DOUBLE), cil);
@@ -92,6 +129,16 @@ TSandbox::~TSandbox() {
     if (m_msgkit)
         m_msgkit->Vymaz();
     QDir::setCurrent(m_puvodniSlozka);
+}
+
+QString TSandbox::CestaSpojeni() const {
+    const TTestServer* server = TTestServer::Aktivni();
+    return server ? server->Cesta(CestaDB()) : CestaDB();
+}
+
+QString TSandbox::HesloDB() const {
+    const TTestServer* server = TTestServer::Aktivni();
+    return server ? server->Heslo : QStringLiteral("lockpanel");
 }
 
 void TSandbox::PridejKnihovnu(const QString& jmeno) {

@@ -40,6 +40,18 @@ private:
     void (*m_priZprave)(TPriZprave) = nullptr;
 };
 
+// The Firebird server the database tests run against a second time (scripts/fbserver.sh): named by
+// the environment variable KALMEDO_TEST_FBSERVER (its folder); without it they run embedded.
+struct TTestServer {
+    QString Slozka;
+    int Port = 0;
+    QString Heslo; // SYSDBA password of that server
+
+    static const TTestServer* Aktivni(); // nullptr when the tests run embedded
+    // The engine's path of the database file `soubor` on this server ("127.0.0.1/port:file").
+    QString Cesta(const QString& soubor) const;
+};
+
 class TSandbox {
 public:
     // `sMsgkitem`: put the double into Dlls/ (false leaves msgkit missing).
@@ -52,6 +64,13 @@ public:
     QString Data() const { return AppDir() + QStringLiteral("Data/"); }
     QString Zalohy() const { return AppDir() + QStringLiteral("Zalohy/"); }
     QString CestaDB() const { return Data() + QStringLiteral("kalmedo.fdb"); }
+
+    // Whether the program of this sandbox reaches its database through the test server; then the
+    // settings db_server and db_heslo point it there (the database file stays CestaDB()).
+    static bool NaServeru() { return TTestServer::Aktivni() != nullptr; }
+    // The path handed to the engine, the administrator's password the program connects with.
+    QString CestaSpojeni() const;
+    QString HesloDB() const;
 
     // Copies the library `jmeno` (msgkit, cfgstore, safebox, newcheck) built by the project into Dlls/.
     void PridejKnihovnu(const QString& jmeno);
