@@ -81,9 +81,14 @@ priprav_slozku() {
     local slozka="$1" port="$2"
     mkdir -p "$slozka/data" "$slozka/zamky" "$slozka/tmp"
     local f
-    for f in plugins intl UDF lib firebird.msg plugins.conf fbtrace.conf; do
+    for f in plugins UDF lib firebird.msg plugins.conf fbtrace.conf; do
         ln -sfn "$FB_KOREN/$f" "$slozka/$f"
     done
+    # The engine loads its character sets from $(root)/intl/fbintl and refuses a module whose real
+    # path lies elsewhere: a copy, not a link.
+    [ -L "$slozka/intl" ] && rm -f "$slozka/intl"
+    mkdir -p "$slozka/intl"
+    cp -u "$FB_KOREN/intl/libfbintl.so" "$FB_KOREN/intl/fbintl.conf" "$slozka/intl/"
     cat >"$slozka/firebird.conf" <<EOF
 # Written by scripts/fbserver.sh at every start.
 ServerMode = Super
@@ -148,6 +153,7 @@ spust() {
         (
             prostredi "$slozka"
             cd "$slozka"
+            export LC_ALL=C
             exec setsid "$FB_SERVER" </dev/null >>"$slozka/server.log" 2>&1
         ) &
         echo $! >"$slozka/pid"
