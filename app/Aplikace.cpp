@@ -33,7 +33,9 @@ void TAplikace::ZobrazChybu(const std::exception& chyba) {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     const auto* vlastni = dynamic_cast<const EChyba*>(&chyba);
-    const QString text = vlastni ? vlastni->Zprava() : QString::fromUtf8(chyba.what());
+    QString text = vlastni ? vlastni->Zprava() : QString::fromUtf8(chyba.what());
+    if (vlastni && vlastni->SpojeniPreruseno())
+        text = Zpravy::TextPreruseni + QStringLiteral("\n\n") + vlastni->Detail();
     Zpravy::ProstaZprava(QApplication::activeWindow(), text, QMessageBox::Critical);
 }
 

@@ -15,7 +15,13 @@ public:
     // "message number", as shown in the second warning after a failure.
     QString Detail() const { return m_zprava + QLatin1Char(' ') + QString::number(m_cislo); }
 
+    // Set when the statement failed because the connection to the database server broke (or was
+    // not there again yet): the messages then say so instead of naming the operation.
+    bool SpojeniPreruseno() const { return m_preruseno; }
+    void OznacPreruseni() { m_preruseno = true; }
+
 private:
     QString m_zprava;
     int m_cislo;
+    bool m_preruseno = false;
 };

@@ -1,6 +1,7 @@
 #include "Databaze.h"
 
 #include "Formaty.h"
+#include "KlientFB.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,8 @@ namespace {
 TParametry s_parametry;
 bool s_transakce = false;
 quint64 s_generace = 1;
+// The connection to the server broke and has not been opened again since.
+bool s_preruseno = false;
 
 QSqlDatabase Registrovane() {
     if (QSqlDatabase::contains(JmenoSpojeni))
@@ -30,6 +33,7 @@ void Nastav(const TParametry& parametry) {
         parametry.Heslo == s_parametry.Heslo && db.databaseName() == parametry.Cesta)
         return;
     s_parametry = parametry;
+    s_preruseno = false;
     if (db.isOpen())
         Odpoj();
     ++s_generace;
@@ -51,14 +55,22 @@ bool JeNaServeru(const QString& cesta) {
 bool DatabazeExistuje() {
     if (s_parametry.Cesta.isEmpty())
         return false;
-    return JeNaServeru(s_parametry.Cesta) || QFileInfo(s_parametry.Cesta).isFile();
+    if (!JeNaServeru(s_parametry.Cesta))
+        return QFileInfo(s_parametry.Cesta).isFile();
+    // Only the server knows its files: a database is missing when the server says there is no such
+    // file; a server that does not answer may still hold it.
+    if (Registrovane().isOpen())
+        return true;
+    return KlientFB::ZkusPripojit(s_parametry.Cesta, s_parametry.Uzivatel, s_parametry.Heslo) !=
+           KlientFB::TPokus::NeniSoubor;
 }
 
 QSqlDatabase Spojeni() {
     QSqlDatabase db = Registrovane();
     if (!db.isOpen() && DatabazeExistuje()) {
         ++s_generace;
-        db.open();
+        if (db.open())
+            s_preruseno = false;
     }
     return db;
 }
@@ -74,6 +86,7 @@ void Pripoj() {
     ++s_generace;
     if (!db.open())
         throw ChybaZ(db.lastError());
+    s_preruseno = false;
 }
 
 void Odpoj() {
@@ -87,6 +100,10 @@ void Odpoj() {
 
 bool JePripojeno() {
     return Registrovane().isOpen();
+}
+
+bool Preruseno() {
+    return s_preruseno;
 }
 
 void ZacniTransakci() {
@@ -126,6 +143,19 @@ void ProvedZmenu(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& 
     Commit();
 }
 
+int ProvedVlozeni(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry) {
+    dotaz.SQL = sql;
+    dotaz.VymazParametry();
+    for (const auto& p : parametry)
+        dotaz.NastavParam(p.first, p.second);
+    bool ok = false;
+    const int id = dotaz.ProvedSNavratem().toInt(&ok);
+    Commit();
+    if (!ok)
+        throw EChyba(QStringLiteral("Nový záznam nevrátil své ID."));
+    return id;
+}
+
 bool VejdeSeDoNumeric94(double hodnota) {
     const double desetitisiciny = std::round(hodnota * 10000.0);
     return desetitisiciny >= double(std::numeric_limits<qint32>::min()) &&
@@ -140,7 +170,20 @@ EChyba ChybaZ(const QSqlError& chyba) {
         text = QStringLiteral("Neznámá chyba databáze.");
     bool ok = false;
     const int cislo = chyba.nativeErrorCode().toInt(&ok);
-    return EChyba(CeskyTextChyby(text), ok ? cislo : 0);
+    EChyba vysledek(CeskyTextChyby(text), ok ? cislo : 0);
+    // The driver keeps a connection "open" after its server went away: ask the engine. A broken
+    // connection is closed, so the next access opens it again (Spojeni) once the server is back.
+    QSqlDatabase db = Registrovane();
+    if (db.isOpen() ? !KlientFB::SpojeniZije(db) : s_preruseno) {
+        if (db.isOpen()) {
+            s_transakce = false;
+            ++s_generace;
+            db.close();
+        }
+        s_preruseno = true;
+        vysledek.OznacPreruseni();
+    }
+    return vysledek;
 }
 
 QString CeskyTextChyby(const QString& textStroje) {
@@ -367,6 +410,17 @@ void TDotaz::Proved() {
     if (!m_q->exec())
         throw Databaze::ChybaZ(m_q->lastError());
     m_q->finish();
+}
+
+QVariant TDotaz::ProvedSNavratem() {
+    Zavri();
+    Databaze::ZacniTransakci();
+    Priprav();
+    if (!m_q->exec())
+        throw Databaze::ChybaZ(m_q->lastError());
+    const QVariant hodnota = m_q->next() ? m_q->value(0) : QVariant();
+    m_q->finish();
+    return hodnota;
 }
 
 bool TDotaz::Dalsi() {

@@ -36,6 +36,8 @@ QSqlDatabase Spojeni();
 void Pripoj(); // opens the connection, throws EChyba
 void Odpoj();  // rolls back an open transaction and closes the connection
 bool JePripojeno();
+// True after a statement found the connection to the server broken, until it is open again.
+bool Preruseno();
 
 // One transaction per data-changing statement: the first statement begins it, the caller
 // commits or rolls back.
@@ -107,6 +109,8 @@ public:
 
     void Otevri(); // runs the SELECT and stands on its first row; throws EChyba
     void Proved(); // runs a data-changing statement inside the current transaction; throws EChyba
+    // As Proved, for an INSERT ... RETURNING: gives the first value returned.
+    QVariant ProvedSNavratem();
 
     bool Eof() const { return m_eof; }
     bool Dalsi();
@@ -136,6 +140,10 @@ namespace Databaze {
 // One data-changing statement in a transaction of its own: `dotaz` gets the statement and only the
 // given parameters, runs it and commits. Throws EChyba; the caller rolls back.
 void ProvedZmenu(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry = {});
+// As ProvedZmenu for an INSERT that ends with "RETURNING <identifier column>": gives the identifier
+// of the row this statement stored. (Reading the generator afterwards could give the row another
+// workstation stored in between.)
+int ProvedVlozeni(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry);
 } // namespace Databaze
 
 // A value of the field as stored: CHAR columns without the blanks the driver pads them with.

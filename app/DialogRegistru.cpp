@@ -100,8 +100,7 @@ void TDialogRegistru::NaplnVyber(THtmlCombo* seznam, void (*pridej)(THtmlCombo*,
             seznam->setCurrentIndex(0);
     } catch (const EChyba& chyba) {
         seznam->setCurrentIndex(-1);
-        Zpravy::Upozorneni(this, textChyby);
-        Zpravy::ChybaDetail(this, chyba);
+        Zpravy::ChybaOperace(this, textChyby, chyba);
     }
 }
 

@@ -105,8 +105,7 @@ int TFormHlavni::VerzeDB() {
         QPom1.Zavri();
     } catch (const EChyba& chyba) {
         QPom1.Zavri();
-        Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se zjistit verzi databáze."));
-        Zpravy::ChybaDetail(this, chyba);
+        Zpravy::ChybaOperace(this, QStringLiteral("Nepořadilo se zjistit verzi databáze."), chyba);
         vysledek = -1;
     }
     return vysledek;

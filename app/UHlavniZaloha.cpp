@@ -219,7 +219,22 @@ void TFormHlavni::ZalohaPredPovysenim() {
     ZipZaloha::PridejSoubory(archiv, QStringLiteral("Data"), QStringLiteral("*.fdb"));
 }
 
+namespace {
+// Backup and restore work on the local database file; a database on a server is backed up and
+// restored with the server's own tools. Tells so and gives true for such a database.
+bool OdmitniServer(QWidget* vlastnik, const QString& text) {
+    if (!Databaze::JeNaServeru(Databaze::Parametry().Cesta))
+        return false;
+    Zpravy::Upozorneni(vlastnik, text);
+    return true;
+}
+} // namespace
+
 void TFormHlavni::actDatabaze_ZalohaExecute() {
+    if (OdmitniServer(this,
+                      QStringLiteral("Databáze je uložena na serveru. Zálohu databáze proveďte nástroji "
+                                     "serveru Firebird (gbak nebo nbackup).")))
+        return;
     // 1. - 3. The connection stays closed; the next database access opens it again.
     QString slozka;
     const QString cesta =
@@ -269,6 +284,10 @@ void TFormHlavni::actDatabaze_ZalohaExecute() {
 }
 
 void TFormHlavni::actDatabaze_ObnovaExecute() {
+    if (OdmitniServer(this,
+                      QStringLiteral("Databáze je uložena na serveru. Obnovu databáze proveďte nástroji "
+                                     "serveru Firebird (gbak).")))
+        return;
     // 1. - 3.
     QString slozka;
     const QString cesta =

@@ -42,12 +42,12 @@ bool TFormKarta::KontrolaUdaju() {
 
 void TFormKarta::UlozData() {
     try {
-        Databaze::ProvedZmenu(
+        ID = Databaze::ProvedVlozeni(
             Dotazy().QInsUpd1,
-            {QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (:PNazev, :PAktivni)")},
+            {QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (:PNazev, :PAktivni)"),
+             QStringLiteral("RETURNING id_karta")},
             {{QStringLiteral("PNazev"), meNazev->text()},
              {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
-        ID = Dotazy().LastID(QStringLiteral("karta"));
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
     }

@@ -73,8 +73,7 @@ void TFormKartyPrehled::NaplnKarty() {
     try {
         Prehled::PridejKarty(hcKarta, this);
     } catch (const EChyba& chyba) {
-        Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se připravit seznam karet."));
-        Zpravy::ChybaDetail(this, chyba);
+        Zpravy::ChybaOperace(this, QStringLiteral("Nepořadilo se připravit seznam karet."), chyba);
         return;
     }
     hcKarta->setCurrentIndex(0);

@@ -69,15 +69,15 @@ void TFormMereni::UlozData() {
         const QDate datum = datum_mereni->Date();
         if (!CasZeZadani(medt_cas_mereni, cas) || !datum.isValid())
             throw EChyba(QStringLiteral("Datum nebo čas měření není platný."));
-        Databaze::ProvedZmenu(
+        ID = Databaze::ProvedVlozeni(
             Dotazy().QInsUpd1,
             {QStringLiteral("INSERT INTO mereni (id_osoba, datum, cas, poznamka) VALUES (:POsoba, :PDatum , "
-                            ":PCas, :PPoznamka)")},
+                            ":PCas, :PPoznamka)"),
+             QStringLiteral("RETURNING id_mereni")},
             {{QStringLiteral("POsoba"), hcOsoba->Value().toInt()},
              {QStringLiteral("PDatum"), datum},
              {QStringLiteral("PCas"), cas},
              {QStringLiteral("PPoznamka"), mePoznamka->text()}});
-        ID = Dotazy().LastID(QStringLiteral("mereni"));
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
     }

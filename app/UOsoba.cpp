@@ -53,8 +53,7 @@ void TFormOsoba::NactiData() {
     } catch (const EChyba& chyba) {
         unsetCursor();
         q.Zavri();
-        Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se načísta data pro editaci."));
-        Zpravy::ChybaDetail(this, chyba);
+        Zpravy::ChybaOperace(this, QStringLiteral("Nepořadilo se načísta data pro editaci."), chyba);
     }
 }
 
@@ -85,9 +84,11 @@ void TFormOsoba::UlozData() {
         }
         parametry << qMakePair(QStringLiteral("PJmeno"), QVariant(meJmeno->text()))
                   << qMakePair(QStringLiteral("PAktivni"), QVariant(HodnotaAktivni(cbAktivni->isChecked())));
-        Databaze::ProvedZmenu(Dotazy().QInsUpd1, {sql}, parametry);
         if (Operace == u'N')
-            ID = Dotazy().LastID(QStringLiteral("osoba"));
+            ID = Databaze::ProvedVlozeni(Dotazy().QInsUpd1, {sql, QStringLiteral("RETURNING id_osoba")},
+                                         parametry);
+        else
+            Databaze::ProvedZmenu(Dotazy().QInsUpd1, {sql}, parametry);
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
     }

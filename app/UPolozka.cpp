@@ -103,16 +103,16 @@ void TFormPolozka::UlozData() {
             throw EChyba(QStringLiteral("Mez není číslo."));
         KontrolaRozsahu(dolni);
         KontrolaRozsahu(horni);
-        Databaze::ProvedZmenu(
+        ID = Databaze::ProvedVlozeni(
             Dotazy().QInsUpd1,
             {QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) VALUES "
-                            "(:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)")},
+                            "(:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)"),
+             QStringLiteral("RETURNING id_polozka")},
             {{QStringLiteral("PKarta"), hcKarta->Value().toInt()},
              {QStringLiteral("PNazev"), meNazev->text()},
              {QStringLiteral("PDolni_mez"), dolni},
              {QStringLiteral("PHorni_mez"), horni},
              {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
-        ID = Dotazy().LastID(QStringLiteral("polozka"));
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
     }

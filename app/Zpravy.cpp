@@ -113,10 +113,14 @@ void ChybaDetail(QWidget* vlastnik, const EChyba& chyba) {
     Upozorneni(vlastnik, chyba.Detail());
 }
 
+void ChybaOperace(QWidget* vlastnik, const QString& text, const EChyba& chyba) {
+    Upozorneni(vlastnik, chyba.SpojeniPreruseno() ? TextPreruseni : text);
+    ChybaDetail(vlastnik, chyba);
+}
+
 void Selhani(QWidget* vlastnik, const QString& text, const EChyba& chyba) {
     ObnovKurzor();
-    Upozorneni(vlastnik, text);
-    ChybaDetail(vlastnik, chyba);
+    ChybaOperace(vlastnik, text, chyba);
 }
 
 void SelhaniZmeny(QWidget* vlastnik, TDotaz& dotaz, const QString& text, const EChyba& chyba) {

@@ -40,8 +40,13 @@ void Upozorneni(QWidget* vlastnik, const QString& text,
 bool Otazka(QWidget* vlastnik, const QString& text);
 // The second warning after a failure: the error's message, one blank, its number.
 void ChybaDetail(QWidget* vlastnik, const EChyba& chyba);
-// Normal cursor, the warning `text`, then the error detail.
+// The warning `text`, then the error detail. When the connection to the database server broke,
+// the warning says so instead: "Spojení s databází bylo přerušeno."
+void ChybaOperace(QWidget* vlastnik, const QString& text, const EChyba& chyba);
+// Normal cursor, then as ChybaOperace.
 void Selhani(QWidget* vlastnik, const QString& text, const EChyba& chyba);
+
+inline const QString TextPreruseni = QStringLiteral("Spojení s databází bylo přerušeno.");
 
 // The failure of a data change made through `dotaz`: the query closed, the transaction rolled
 // back, then as Selhani.

@@ -1,0 +1,25 @@
+// Questions to the Firebird client that the Qt driver cannot answer: whether an attachment still
+// reaches its database, and why an attempt to attach failed.
+#pragma once
+
+#include <QString>
+
+class QSqlDatabase;
+
+namespace KlientFB {
+
+enum class TPokus {
+    Pripojeno,  // the database answered (the attachment is released again)
+    NeniSoubor, // the engine has no database file at that path
+    Nedostupny, // the server does not answer, or the connection broke
+    Jine,       // any other refusal: password, a damaged or foreign file...
+};
+
+// Attaches to `cesta` as `uzivatel`/`heslo` and detaches at once.
+TPokus ZkusPripojit(const QString& cesta, const QString& uzivatel, const QString& heslo);
+
+// Whether the open QIBASE connection `db` still reaches its database. The driver keeps calling a
+// connection open after its server went away; this asks the engine itself.
+bool SpojeniZije(const QSqlDatabase& db);
+
+} // namespace KlientFB
