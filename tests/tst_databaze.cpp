@@ -320,6 +320,8 @@ private slots:
     void vytvoreniSelze() {
         QFETCH(QString, pripad);
         QFETCH(QStringList, texty);
+        if (pripad == QLatin1String("adresar") && TSandbox::NaServeru())
+            QSKIP("a folder in place of the local database file; a server deletes through the engine");
         TSandbox s;
         if (pripad == QLatin1String("adresar"))
             QVERIFY(QDir().mkpath(s.CestaDB() +
@@ -340,10 +342,12 @@ private slots:
     }
 
     // The administrator's password comes from the settings and is never part of a message; a
-    // quote in it does not change the statement.
+    // quote in it does not change the statement. (The embedded engine takes any password; the test
+    // server's has a quote of its own.)
     void hesloZNastaveni() {
         TSandbox s;
-        const QString heslo = QStringLiteral("ta'jne");
+        const QString heslo = TSandbox::NaServeru() ? s.HesloDB() : QStringLiteral("ta'jne");
+        QVERIFY(heslo.contains(QLatin1Char('\'')));
         {
             QSettings nastaveni(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brenvik"),
                                 QStringLiteral("Kalmedo"));
@@ -361,7 +365,7 @@ private slots:
     void smazaniPresStroj() {
         TSandbox s;
         s.PripravDatabazi();
-        const Databaze::TParametry p{s.CestaDB(), QStringLiteral("sysdba"), QStringLiteral("lockpanel")};
+        const Databaze::TParametry p{s.CestaSpojeni(), QStringLiteral("sysdba"), s.HesloDB()};
         SmazDatabazi(p.Cesta, p.Uzivatel, p.Heslo);
         QVERIFY(!QFile::exists(s.CestaDB()));
         QVERIFY_THROWS_EXCEPTION(EChyba, SmazDatabazi(p.Cesta, p.Uzivatel, p.Heslo));

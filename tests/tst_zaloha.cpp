@@ -255,6 +255,12 @@ private:
 };
 
 void TestZaloha::init() {
+    // On a server only the upgrade runs: backup and restore refuse a server database at once
+    // (tst_server), the local file they work on is not the database there.
+    const QByteArray test = QTest::currentTestFunction();
+    if (TSandbox::NaServeru() && !test.startsWith("povyseni") && !test.startsWith("nepovedenyKrok") &&
+        !test.contains("PredPovysenim"))
+        QSKIP("backup and restore of a server database are refused; tst_server tests that");
     m_s = std::make_unique<TSandbox>();
     m_slozka = m_s->Koren() + QStringLiteral("zalohy uživatele");
     QVERIFY(QDir().mkpath(m_slozka));

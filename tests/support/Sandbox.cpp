@@ -79,17 +79,24 @@ void TMsgkitDvojnik::PriZprave(TPriZprave f) {
 
 // --- test server ---------------------------------------------------------------------------
 
+std::optional<TTestServer> TTestServer::Nacti(const QString& slozka) {
+    TTestServer s;
+    s.Slozka = slozka;
+    bool ok = false;
+    s.Port = QString::fromLatin1(Precti(slozka + QStringLiteral("/port"))).trimmed().toInt(&ok);
+    s.Heslo = QString::fromUtf8(Precti(slozka + QStringLiteral("/heslo")));
+    if (!ok || s.Heslo.isEmpty())
+        return std::nullopt;
+    return s;
+}
+
 const TTestServer* TTestServer::Aktivni() {
     static const std::optional<TTestServer> server = []() -> std::optional<TTestServer> {
         const QString slozka = qEnvironmentVariable("KALMEDO_TEST_FBSERVER");
         if (slozka.isEmpty())
             return std::nullopt;
-        TTestServer s;
-        s.Slozka = slozka;
-        bool ok = false;
-        s.Port = QString::fromLatin1(Precti(slozka + QStringLiteral("/port"))).trimmed().toInt(&ok);
-        s.Heslo = QString::fromUtf8(Precti(slozka + QStringLiteral("/heslo")));
-        if (!ok || s.Heslo.isEmpty())
+        std::optional<TTestServer> s = Nacti(slozka);
+        if (!s)
             qFatal("test server in %s not started (scripts/fbserver.sh spust)", qPrintable(slozka));
         return s;
     }();
@@ -110,12 +117,8 @@ TSandbox::TSandbox(bool sMsgkitem) : m_puvodniSlozka(QDir::currentPath()) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Koren() + QStringLiteral("config"));
     PridejKnihovnu(QStringLiteral("cfgstore"));
     PridejKnihovnu(QStringLiteral("safebox"));
-    if (const TTestServer* server = TTestServer::Aktivni()) {
-        QSettings nastaveni(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brenvik"),
-                            QStringLiteral("Kalmedo"));
-        nastaveni.setValue(QStringLiteral("db_server"), server->Cesta(CestaDB()));
-        nastaveni.setValue(QStringLiteral("db_heslo"), server->Heslo);
-    }
+    if (const TTestServer* server = TTestServer::Aktivni())
+        PouzijServer(*server);
     if (sMsgkitem) {
         const QString cil = CestaKnihovny(AppDir(), QStringLiteral("msgkit"));
         QFile::copy(QStringLiteral(KALMEDO_MSGKIT_DOUBLE), cil);
@@ -132,13 +135,19 @@ TSandbox::~TSandbox() {
 }
 
 QString TSandbox::CestaSpojeni() const {
-    const TTestServer* server = TTestServer::Aktivni();
-    return server ? server->Cesta(CestaDB()) : CestaDB();
+    return m_server ? m_server->Cesta(CestaDB()) : CestaDB();
 }
 
 QString TSandbox::HesloDB() const {
-    const TTestServer* server = TTestServer::Aktivni();
-    return server ? server->Heslo : QStringLiteral("lockpanel");
+    return m_server ? m_server->Heslo : QStringLiteral("lockpanel");
+}
+
+void TSandbox::PouzijServer(const TTestServer& server) {
+    m_server = server;
+    QSettings nastaveni(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brenvik"),
+                        QStringLiteral("Kalmedo"));
+    nastaveni.setValue(QStringLiteral("db_server"), server.Cesta(CestaDB()));
+    nastaveni.setValue(QStringLiteral("db_heslo"), server.Heslo);
 }
 
 void TSandbox::PridejKnihovnu(const QString& jmeno) {

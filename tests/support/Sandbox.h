@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 class QLibrary;
 class TFormHlavni;
@@ -48,6 +49,8 @@ struct TTestServer {
     QString Heslo; // SYSDBA password of that server
 
     static const TTestServer* Aktivni(); // nullptr when the tests run embedded
+    // The server started in `slozka` (its port and password); nothing when it never started there.
+    static std::optional<TTestServer> Nacti(const QString& slozka);
     // The engine's path of the database file `soubor` on this server ("127.0.0.1/port:file").
     QString Cesta(const QString& soubor) const;
 };
@@ -71,6 +74,8 @@ public:
     // The path handed to the engine, the administrator's password the program connects with.
     QString CestaSpojeni() const;
     QString HesloDB() const;
+    // Points the program of this sandbox at the database file CestaDB() on `server`.
+    void PouzijServer(const TTestServer& server);
 
     // Copies the library `jmeno` (msgkit, cfgstore, safebox, newcheck) built by the project into Dlls/.
     void PridejKnihovnu(const QString& jmeno);
@@ -88,6 +93,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    std::optional<TTestServer> m_server;
     QString m_puvodniSlozka;
     std::unique_ptr<TFormHlavni> m_hlavni;
     std::unique_ptr<TMsgkitDvojnik> m_msgkit;
