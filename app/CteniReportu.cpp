@@ -134,6 +134,69 @@ QTime CtiCas(const QString& text) {
     throw EChyba(QStringLiteral("'%1' není platný čas.").arg(text));
 }
 
+// Czech pages write some letters as character references.
+QString EntityStranky(const QString& text, bool cesky) {
+    return cesky && Obsahuje(text, u"&#") ? PrevedEntity(text) : text;
+}
+
+// The content of the first cell of `text`.
+QString Bunka(const QString& text) {
+    const qsizetype a = Pozice(ZacatekBunky, text) + 26;
+    return Vezmi(text, a, Pozice(KonecBunky, text) - a);
+}
+
+// False for a line without the results marker; else the working text is made to begin at the
+// first data row.
+bool ZacatekTabulky(QString& text, const TZnacky& z) {
+    if (!Obsahuje(text, z.vysledky))
+        return false;
+    Zahod(text, Pozice(z.hlavickaPolozek, text) + 7);
+    Zahod(text, Pozice(ZacatekRadku, text) - 1);
+    return true;
+}
+
+// The item name and limits of the row at the front of `text`; drops through its first cell.
+TRadekTabulky CtiRadekTabulky(QString& text, bool cesky) {
+    TRadekTabulky r{QString(), QStringLiteral("0"), QStringLiteral("0")};
+    r.nazev = EntityStranky(Bunka(Vezmi(text, 1, Pozice(KonecRadku, text) + 4)), cesky);
+    Zahod(text, Pozice(KonecBunky, text) + 4);
+    const QString rozsah = Bunka(text);
+    if (const qsizetype p = Pozice(OddelovacRozsahu, rozsah)) {
+        r.dolni = Vezmi(rozsah, 1, p - 1);
+        r.horni = Vezmi(rozsah, p + 3, 10);
+    }
+    return r;
+}
+
+// The rows of the table at the front of `text`, read as the row loop of the results steps reads
+// them when every row with a name has its item.
+QList<TRadekTabulky> RadkyTabulky(QString text, bool cesky) {
+    QList<TRadekTabulky> radky;
+    while (Obsahuje(text, ZacatekRadku)) {
+        radky << CtiRadekTabulky(text, cesky);
+        if (!Formaty::Orizni(radky.constLast().nazev).isEmpty())
+            Zahod(text, Pozice(KonecBunky, text) + 4);
+        Zahod(text, Pozice(KonecRadku, text) + 4);
+    }
+    return radky;
+}
+
+// Calls `naRadek` with every line of `text`, without its line feed and carriage returns, until it
+// gives false.
+template <typename F> void ProRadky(const QString& text, F naRadek) {
+    qsizetype zacatek = 0;
+    while (zacatek < text.size()) {
+        qsizetype konec = text.indexOf(QLatin1Char('\n'), zacatek);
+        if (konec < 0)
+            konec = text.size();
+        QString radek = text.mid(zacatek, konec - zacatek);
+        radek.remove(QLatin1Char('\r'));
+        if (!naRadek(std::move(radek)))
+            return;
+        zacatek = konec + 1;
+    }
+}
+
 // The state of one page and the steps applied to each of its lines.
 class TCteniStranky {
 public:
@@ -150,9 +213,7 @@ public:
 private:
     bool Cesky() const { return m_jazyk == TJazyk::CZ; }
 
-    QString Entity(const QString& text) const {
-        return Cesky() && Obsahuje(text, u"&#") ? PrevedEntity(text) : text;
-    }
+    QString Entity(const QString& text) const { return EntityStranky(text, Cesky()); }
 
     bool JeHlavicka(const QString& text) const {
         return Obsahuje(text, m_z.titul) || (Cesky() && Obsahuje(text, m_z.titul5));
@@ -226,17 +287,13 @@ private:
         }
     }
 
-    // The content of the first cell of `text`.
-    static QString Bunka(const QString& text) {
-        const qsizetype a = Pozice(ZacatekBunky, text) + 26;
-        return Vezmi(text, a, Pozice(KonecBunky, text) - a);
-    }
-
     bool KrokyVysledku(QString& text) {
-        if (!Obsahuje(text, m_z.vysledky))
+        if (!ZacatekTabulky(text, m_z))
             return true;
-        Zahod(text, Pozice(m_z.hlavickaPolozek, text) + 7);
-        Zahod(text, Pozice(ZacatekRadku, text) - 1);
+        // The item steps see the whole table first; the dry reading assumes every named row's
+        // item is had, as it mostly is.
+        if (m_idMereni > 0 && Obsahuje(text, ZacatekRadku))
+            m_kroky.KrokTabulka(m_idKarty, RadkyTabulky(text, Cesky()));
 
         // Every turn drops at least four characters, so the loop ends.
         while (Obsahuje(text, ZacatekRadku)) {
@@ -248,19 +305,8 @@ private:
                 m_kroky.KrokBezMereni();
                 return false;
             }
-            const QString radek = Vezmi(text, 1, Pozice(KonecRadku, text) + 4);
-            const QString nazev = Entity(Bunka(radek));
-            Zahod(text, Pozice(KonecBunky, text) + 4);
-
-            const QString rozsah = Bunka(text);
-            QString dolni = QStringLiteral("0");
-            QString horni = QStringLiteral("0");
-            if (const qsizetype p = Pozice(OddelovacRozsahu, rozsah)) {
-                dolni = Vezmi(rozsah, 1, p - 1);
-                horni = Vezmi(rozsah, p + 3, 10);
-            }
-
-            const int idPolozky = m_kroky.KrokPolozka(m_idKarty, nazev, dolni, horni);
+            const TRadekTabulky r = CtiRadekTabulky(text, Cesky());
+            const int idPolozky = m_kroky.KrokPolozka(m_idKarty, r.nazev, r.dolni, r.horni);
             if (idPolozky >= 0) {
                 Zahod(text, Pozice(KonecBunky, text) + 4);
                 m_kroky.KrokHodnota(m_idMereni, idPolozky, Bunka(text));
@@ -335,21 +381,22 @@ std::optional<TJazyk> JazykStranky(const QString& text) {
     return std::nullopt;
 }
 
+int PocetHodnotStranky(const QString& text, TJazyk jazyk) {
+    const TZnacky& z = Znacky(jazyk);
+    int pocet = 0;
+    ProRadky(text, [&](QString radek) {
+        if (ZacatekTabulky(radek, z))
+            for (const TRadekTabulky& r : RadkyTabulky(radek, jazyk == TJazyk::CZ))
+                pocet += Formaty::Orizni(r.nazev).isEmpty() ? 0 : 1;
+        return true;
+    });
+    return pocet;
+}
+
 void CtiReport(const QString& text, TJazyk jazyk, IUkladaniReportu& kroky) {
+    kroky.PocetHodnot(PocetHodnotStranky(text, jazyk));
     TCteniStranky stranka(jazyk, kroky);
-    qsizetype zacatek = 0;
-    while (zacatek < text.size()) {
-        qsizetype konec = text.indexOf(QLatin1Char('\n'), zacatek);
-        if (konec < 0)
-            konec = text.size();
-        if (!kroky.Pokracovat())
-            return;
-        QString radek = text.mid(zacatek, konec - zacatek);
-        radek.remove(QLatin1Char('\r'));
-        if (!stranka.CtiRadek(std::move(radek)))
-            return;
-        zacatek = konec + 1;
-    }
+    ProRadky(text, [&](QString radek) { return kroky.Pokracovat() && stranka.CtiRadek(std::move(radek)); });
 }
 
 void CtiReport(const QByteArray& obsah, TJazyk jazyk, IUkladaniReportu& kroky) {

@@ -5,12 +5,20 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QTime>
 #include <optional>
 
 // Variant of a report page.
 enum class TJazyk { CZ, SK };
+
+// A row of a results table as the item step gets it: the item's name and limits, as cut.
+struct TRadekTabulky {
+    QString nazev;
+    QString dolni;
+    QString horni;
+};
 
 // The storing steps, called in page order while the page is read.
 class IUkladaniReportu {
@@ -31,6 +39,14 @@ public:
     // Asked before each line of the page and each row of the results table: false ends the page
     // there (the run is to stop).
     virtual bool Pokracovat() { return true; }
+    // Told before the first line: how many rows with an item name the page's results tables hold.
+    virtual void PocetHodnot(int pocet) { (void)pocet; }
+    // Called before the item steps of a results table that has a measurement to store under, with
+    // its rows in order, as the item steps will get them when each row's item is had.
+    virtual void KrokTabulka(int idKarty, const QList<TRadekTabulky>& radky) {
+        (void)idKarty;
+        (void)radky;
+    }
 };
 
 // Replaces the character references of the Czech pages' letters (Š ž ř Ť č ě ů š ň Ž ť ď Ř) by
@@ -46,6 +62,9 @@ QString NactiStranku(const QString& cesta);
 // The language of a page's text: "Jméno" makes it Czech (also when "Meno" is there too), "Meno"
 // Slovak; nothing when neither is there.
 std::optional<TJazyk> JazykStranky(const QString& text);
+
+// The number of rows with an item name in the results tables of a page's text.
+int PocetHodnotStranky(const QString& text, TJazyk jazyk);
 
 // Reads one page from its text and calls the steps. A date part that is not a number, a date that
 // does not exist and a time that does not read as hh:mm throw EChyba; the steps already called

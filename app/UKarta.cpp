@@ -7,16 +7,21 @@
 #include "Zpravy.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <algorithm>
 
 TFormKarta::TFormKarta(QWidget* parent)
     : TDialogRegistru(parent, QStringLiteral("FormKarta"), QStringLiteral("Název karty")),
-      meNazev(new TMujEdit(this)) {
+      meNazev(new TMujEdit(this)), lblPocetHodnot(new QLabel(this)) {
     meNazev->setObjectName(QStringLiteral("meNazev"));
     meNazev->setMaxLength(80);
     meNazev->setMinimumWidth(300);
     PridejRadek(QStringLiteral("Název:"), meNazev);
     PridejAktivni();
+    lblPocetHodnot->setObjectName(QStringLiteral("lblPocetHodnot"));
+    lblPocetHodnot->hide();
+    static_cast<QVBoxLayout*>(layout())->addWidget(lblPocetHodnot);
     Dokonci();
     FormCreate();
 }
@@ -54,10 +59,14 @@ void TFormKarta::UlozData() {
 }
 
 namespace {
-bool ZobrazKartu(int& ID, const QString* nazev) {
+bool ZobrazKartu(int& ID, const QString* nazev, int pocetHodnot = -1) {
     TFormKarta f(OknoRamce());
     f.ID = -1;
     f.Operace = u'N';
+    if (pocetHodnot >= 0) {
+        f.lblPocetHodnot->setText(QStringLiteral("Hodnot na stránce reportu: %1").arg(pocetHodnot));
+        f.lblPocetHodnot->show();
+    }
     if (nazev) {
         // The proposed name is shown whole: one the column cannot hold is refused when saving
         // instead of being stored cut under a name the next import would not find.
@@ -76,8 +85,8 @@ bool NovaKarta(int& ID) {
     return ZobrazKartu(ID, nullptr);
 }
 
-bool ZalozKartu(int& ID, const QString& nazev) {
-    return ZobrazKartu(ID, &nazev);
+bool ZalozKartu(int& ID, const QString& nazev, int pocetHodnot) {
+    return ZobrazKartu(ID, &nazev, pocetHodnot);
 }
 
 int ZjistiIdKarty(const QString& nazev) {

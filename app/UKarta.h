@@ -4,13 +4,15 @@
 #include <QString>
 
 bool NovaKarta(int& ID);
-// Shows the dialog with the proposed name; true when the user saved.
-bool ZalozKartu(int& ID, const QString& nazev);
+// Shows the dialog with the proposed name; true when the user saved. A `pocetHodnot` of 0 or more
+// is shown as the number of values the report page holds.
+bool ZalozKartu(int& ID, const QString& nazev, int pocetHodnot = -1);
 // Identifier of the first card of that name, or -1.
 int ZjistiIdKarty(const QString& nazev);
 
 #include "DialogRegistru.h"
 
+class QLabel;
 class TMujEdit;
 
 // The modal dialog of a new card: name and active flag.
@@ -20,6 +22,7 @@ public:
     explicit TFormKarta(QWidget* parent);
 
     TMujEdit* meNazev;
+    QLabel* lblPocetHodnot; // how many values the page to be imported holds; hidden otherwise
 
     bool KontrolaUdaju() override;
     void UlozData();

@@ -6,6 +6,7 @@
 #include "UMereni.h"
 #include "UOsoba.h"
 #include "UPolozka.h"
+#include "UPolozkyNove.h"
 #include "Zpravy.h"
 
 #include <utility>
@@ -73,7 +74,7 @@ bool TUkladaniReportu::KrokKarta(const QString& nazevStranky, int& idKarty) {
     const QString nazev = Formaty::Orizni(nazevStranky);
     idKarty = nazev.isEmpty() ? -1 : ZjistiIdKarty(nazev);
     if (idKarty == -1 && !nazev.isEmpty())
-        ZalozKartu(idKarty, nazev);
+        ZalozKartu(idKarty, nazev, m_pocetHodnot);
     if (idKarty == -1)
         return Prerus(QStringLiteral("Karta nemá přiřazeno ID. Zpracování bude přerušeno."));
     return true;
@@ -136,10 +137,14 @@ int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazevStranky, cons
     // markup) opens no dialog.
     const QPair<int, QString> klic(idKarty, nazev);
     int idPolozky = m_import.Polozky.value(klic, -1);
-    if (idPolozky < 0 && !nazev.isEmpty())
+    if (m_selhane.contains(klic))
+        idPolozky = -2;
+    else if (idPolozky < 0 && !nazev.isEmpty() && !m_nenalezene.contains(klic) &&
+             !m_nezalozene.contains(klic))
         idPolozky = ZjistiIdPolozky(idKarty, nazev);
-    // -2 is a failed look-up, reported there already: no dialog for it.
-    if (idPolozky == -1 && !nazev.isEmpty())
+    // -2 is a failed look-up, reported there already: no dialog for it. An item the user left out
+    // of the dialog of new items is not offered again.
+    if (idPolozky == -1 && !nazev.isEmpty() && !m_nezalozene.contains(klic))
         ZalozPolozku(idPolozky, idKarty, nazev, dolni, horni);
     if (idPolozky > 0)
         m_import.Polozky.insert(klic, idPolozky);
@@ -151,6 +156,38 @@ int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazevStranky, cons
                 "Položka testování nemá přiřazeno ID. Zpracování bude pokračovat další položkou."));
     }
     return idPolozky;
+}
+
+void TUkladaniReportu::KrokTabulka(int idKarty, const QList<TRadekTabulky>& radky) {
+    QList<TRadekTabulky> nove;
+    for (const TRadekTabulky& r : radky) {
+        const QString nazev = Formaty::Orizni(r.nazev);
+        const QPair<int, QString> klic(idKarty, nazev);
+        if (nazev.isEmpty() || m_import.Polozky.contains(klic) || m_nenalezene.contains(klic) ||
+            m_selhane.contains(klic) || m_nezalozene.contains(klic))
+            continue;
+        const int idPolozky = ZjistiIdPolozky(idKarty, nazev);
+        if (idPolozky > 0) {
+            m_import.Polozky.insert(klic, idPolozky);
+        } else if (idPolozky == -1) {
+            m_nenalezene.insert(klic);
+            nove << TRadekTabulky{nazev, r.dolni, r.horni};
+        } else {
+            m_selhane.insert(klic);
+        }
+    }
+    // One new item keeps the item dialog of its row.
+    if (nove.size() < 2)
+        return;
+    const QHash<QString, int> zalozene = ZalozPolozky(idKarty, nove);
+    for (const TRadekTabulky& r : std::as_const(nove)) {
+        const QPair<int, QString> klic(idKarty, r.nazev);
+        m_nenalezene.remove(klic);
+        if (const int idPolozky = zalozene.value(r.nazev, -1); idPolozky > 0)
+            m_import.Polozky.insert(klic, idPolozky);
+        else
+            m_nezalozene.insert(klic);
+    }
 }
 
 void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) {

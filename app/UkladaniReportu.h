@@ -8,6 +8,8 @@
 #include "CteniReportu.h"
 #include "Databaze.h"
 
+#include <QPair>
+#include <QSet>
 #include <optional>
 
 class TImport;
@@ -23,6 +25,9 @@ public:
     int KrokPolozka(int idKarty, const QString& nazev, const QString& dolni, const QString& horni) override;
     void KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) override;
     void KrokBezMereni() override;
+    void PocetHodnot(int pocet) override { m_pocetHodnot = pocet; }
+    // Looks the table's items up; when two or more are new, one dialog offers them all.
+    void KrokTabulka(int idKarty, const QList<TRadekTabulky>& radky) override;
     // False once the program is asked to end (a termination signal) or the user stops the run
     // through its progress display: the run stops as an interrupted one.
     bool Pokracovat() override;
@@ -49,4 +54,11 @@ private:
     TImport& m_import;
     TDotaz m_vymazani; // on the page's connection; the insert stays prepared for the next row
     TDotaz m_vlozeni;
+    int m_pocetHodnot = -1; // rows with an item name on the page, shown by the card dialog
+    // Items of the page's tables, by card and trimmed name, that the table step looked up and did
+    // not find (the row's own step offers the item dialog without asking again), whose look-up
+    // failed (reported once), and that the user did not create in the dialog of new items.
+    QSet<QPair<int, QString>> m_nenalezene;
+    QSet<QPair<int, QString>> m_selhane;
+    QSet<QPair<int, QString>> m_nezalozene;
 };

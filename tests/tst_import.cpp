@@ -15,12 +15,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
@@ -173,19 +175,29 @@ TDialog Stiskni(const QString& trida, const QString& tlacitko) {
                     static_cast<QDialog*>(w)->reject();
             }};
 }
-// "TFormKarta:btnUlozit" as a table cell.
+// "TFormKarta:btnUlozit" as a table cell; "TFormPolozkyNove:btnUlozit:1,3" first unticks the
+// rows 1 and 3 of the dialog of new items.
 QList<TDialog> Dialogy(const QStringList& popis) {
     QList<TDialog> d;
     for (const QString& p : popis) {
         const QStringList c = p.split(QLatin1Char(':'));
-        d << Stiskni(c[0], c[1]);
+        TDialog krok = Stiskni(c[0], c[1]);
+        if (c.size() > 2)
+            krok.akce = [radky = c[2].split(QLatin1Char(',')), stisk = krok.akce](QWidget* w) {
+                for (const QString& r : radky)
+                    if (auto* cb = w->findChild<QCheckBox*>(QStringLiteral("cbZalozit_") + r))
+                        cb->setChecked(false);
+                stisk(w);
+            };
+        d << krok;
     }
     return d;
 }
 
-const QStringList PrikladDialogy{
-    QStringLiteral("TFormKarta:btnUlozit"), QStringLiteral("TFormMereni:btnUlozit"),
-    QStringLiteral("TFormPolozka:btnUlozit"), QStringLiteral("TFormPolozka:btnUlozit")};
+// The example page brings two new items: one dialog offers both.
+const QStringList PrikladDialogy{QStringLiteral("TFormKarta:btnUlozit"),
+                                 QStringLiteral("TFormMereni:btnUlozit"),
+                                 QStringLiteral("TFormPolozkyNove:btnUlozit")};
 
 // What the test saw of the open dialog.
 struct TVidenyDialog {
@@ -772,14 +784,24 @@ private slots:
             << PrikladDialogy << QList<int>{6}
             << QStringList{OtazkaOsoba, bezIdPolozky, bezIdPolozky, Dokonceno} << QList<int>{1, 1, 1, 2}
             << QStringList{QStringLiteral("Hořčík 0.86"), QStringLiteral("Vápník 2.35")};
-        QTest::newRow("položka zrušena")
-            << QStringList() << QStringList{karta, mereni, QStringLiteral("TFormPolozka:btnZpet"), polozka}
-            << QList<int>{6}
-            << QStringList{OtazkaOsoba,
-                           QStringLiteral("I:Položka testování nemá přiřazeno ID. Zpracování bude pokračovat "
-                                          "další položkou."),
-                           Dokonceno}
-            << QList<int>{1, 1, 1, 1} << QStringList{QStringLiteral("Vápník 2.35")};
+        QTest::newRow("jediná nová položka zrušena")
+            << QStringList{QStringLiteral(">Vápník<"), QStringLiteral(">  <")}
+            << QStringList{karta, mereni, QStringLiteral("TFormPolozka:btnZpet")} << QList<int>{6}
+            << QStringList{OtazkaOsoba, bezIdPolozky, bezIdPolozky, Dokonceno} << QList<int>{1, 1, 1, 0}
+            << QStringList();
+        QTest::newRow("jediná nová položka, druhá známá z téže stránky")
+            << QStringList{QStringLiteral(">Vápník<"), QStringLiteral(">Ho&#345;&#269;ík<")}
+            << QStringList{karta, mereni, polozka} << QList<int>{6} << QStringList{OtazkaOsoba, Dokonceno}
+            << QList<int>{1, 1, 1, 1}
+            << QStringList{QStringLiteral("Hořčík 0.86"), QStringLiteral("Hořčík 2.35")};
+        QTest::newRow("položka nezaložena")
+            << QStringList() << QStringList{karta, mereni, QStringLiteral("TFormPolozkyNove:btnUlozit:1")}
+            << QList<int>{6} << QStringList{OtazkaOsoba, bezIdPolozky, Dokonceno} << QList<int>{1, 1, 1, 1}
+            << QStringList{QStringLiteral("Vápník 2.35")};
+        QTest::newRow("nové položky zrušeny")
+            << QStringList() << QStringList{karta, mereni, QStringLiteral("TFormPolozkyNove:btnZpet")}
+            << QList<int>{6} << QStringList{OtazkaOsoba, bezIdPolozky, bezIdPolozky, Dokonceno}
+            << QList<int>{1, 1, 1, 0} << QStringList();
         QTest::newRow("hodnota s tečkou")
             << QStringList{QStringLiteral(">0,86<"), QStringLiteral(">4.2<")} << PrikladDialogy
             << QList<int>{6}
@@ -958,6 +980,110 @@ private slots:
         QCOMPARE(Pocet(QStringLiteral("osoba")), osob);
         QCOMPARE(Pocet(QStringLiteral("mereni")), 0);
         QCOMPARE(Pocet(QStringLiteral("hodnota")), 0);
+    }
+
+    // A page with ten new items: the card dialog tells how many values the page holds, one dialog
+    // offers all ten with their limits, and the ticked ones are stored (with their values) as edited.
+    void desetNovychPolozek() {
+        QString radky;
+        for (int i = 3; i <= 10; ++i)
+            radky += QStringLiteral("<TR class=rw><TD class=td align=middle>Prvek %1</TD><TD class=td "
+                                    "align=middle>%1.5 - %2.25</TD><TD class=td align=middle>%1,75</TD></TR>")
+                         .arg(i)
+                         .arg(i + 1);
+        const QString archiv =
+            Archiv({{QStringLiteral("report.htm"),
+                     Stranka(QStringLiteral("report_cz.htm"),
+                             {QStringLiteral(">Ho&#345;&#269;ík<"), QStringLiteral(">Prvek 1<"),
+                              QStringLiteral(">0.75 - 1.05<"), QStringLiteral(">1.5 - 2.25<"),
+                              QStringLiteral(">0,86<"), QStringLiteral(">1,75<"), QStringLiteral(">Vápník<"),
+                              QStringLiteral(">Prvek 2<"), QStringLiteral(">2,10 - 2,60<"),
+                              QStringLiteral(">2.5 - 3.25<"), QStringLiteral(">2,35<"),
+                              QStringLiteral(">2,75<"), QStringLiteral("</TR></table>"),
+                              QStringLiteral("</TR>") + radky + QStringLiteral("</table>")})}});
+        QString pocetHodnot;
+        QStringList nabidnuto;
+        TDialog karta{QStringLiteral("TFormKarta"), [&](QWidget* w) {
+                          if (auto* l = w->findChild<QLabel*>(QStringLiteral("lblPocetHodnot"));
+                              l && l->isVisible())
+                              pocetHodnot = l->text();
+                          Stiskni(QStringLiteral("TFormKarta"), QStringLiteral("btnUlozit")).akce(w);
+                      }};
+        TDialog nove{
+            QStringLiteral("TFormPolozkyNove"), [&](QWidget* w) {
+                for (int i = 1; w->findChild<QLineEdit*>(QStringLiteral("meNazev_%1").arg(i)); ++i) {
+                    const auto pole = [&](const QString& jmeno) {
+                        return w->findChild<QLineEdit*>(jmeno + QString::number(i))->text();
+                    };
+                    nabidnuto << pole(QStringLiteral("meNazev_")) + QLatin1Char('|') +
+                                     pole(QStringLiteral("meDolni_Mez_")) + QLatin1Char('|') +
+                                     pole(QStringLiteral("meHorni_Mez_"));
+                }
+                w->findChild<QLineEdit*>(QStringLiteral("meHorni_Mez_1"))->setText(QStringLiteral("3"));
+                w->findChild<QLineEdit*>(QStringLiteral("meNazev_2"))->setText(QStringLiteral("Druhý"));
+                Dialogy({QStringLiteral("TFormPolozkyNove:btnUlozit:4,8")}).constFirst().akce(w);
+            }};
+        KONTROLA(Importuj(
+            archiv, {karta, Stiskni(QStringLiteral("TFormMereni"), QStringLiteral("btnUlozit")), nove}, {6}));
+
+        QCOMPARE(pocetHodnot, QStringLiteral("Hodnot na stránce reportu: 10"));
+        QStringList ocekavano;
+        for (int i = 1; i <= 10; ++i)
+            ocekavano << QStringLiteral("Prvek %1|%1,5|%2,25").arg(i).arg(i + 1);
+        QCOMPARE(nabidnuto, ocekavano);
+        const QString bezIdPolozky = QStringLiteral(
+            "I:Položka testování nemá přiřazeno ID. Zpracování bude pokračovat další položkou.");
+        QCOMPARE(Zpravy(), (QStringList{OtazkaOsoba, bezIdPolozky, bezIdPolozky, Dokonceno}));
+        QCOMPARE(Pocet(QStringLiteral("polozka")), 8);
+        const QStringList ulozeno = UlozeneHodnoty();
+        QCOMPARE(ulozeno.size(), 8);
+        QVERIFY(ulozeno.contains(
+            QStringLiteral("Minerály|Jana Nováková|A|2015-03-12|10:30:00|Prvek 1|1.5|3|1.75")));
+        QVERIFY(ulozeno.contains(
+            QStringLiteral("Minerály|Jana Nováková|A|2015-03-12|10:30:00|Druhý|2.5|3.25|2.75")));
+        QVERIFY(ulozeno.filter(QStringLiteral("|Prvek 4|")).isEmpty());
+        QVERIFY(ulozeno.filter(QStringLiteral("|Prvek 8|")).isEmpty());
+        QVERIFY(!ulozeno.filter(QStringLiteral("|Prvek 10|")).isEmpty());
+    }
+
+    // The dialog of new items checks every ticked row as the item dialog does, stays open with the
+    // item dialog's message and the focus on the entry, and refuses a name ticked twice.
+    void kontrolyNovychPolozek() {
+        const QString archiv =
+            Archiv({{QStringLiteral("report.htm"),
+                     Stranka(QStringLiteral("report_cz.htm"),
+                             {QStringLiteral("0.75 - 1.05"), QStringLiteral("x - 1.05")})}});
+        QStringList fokus;
+        TDialog nove{QStringLiteral("TFormPolozkyNove"), [&](QWidget* w) {
+                         auto* ulozit = w->findChild<QAbstractButton*>(QStringLiteral("btnUlozit"));
+                         auto* dolni = w->findChild<QLineEdit*>(QStringLiteral("meDolni_Mez_1"));
+                         auto* nazev2 = w->findChild<QLineEdit*>(QStringLiteral("meNazev_2"));
+                         ulozit->click();
+                         fokus << (w->isVisible() && w->focusWidget() ? w->focusWidget()->objectName() : QString());
+                         dolni->setText(QStringLiteral("0,5"));
+                         nazev2->setText(QStringLiteral(" Hořčík "));
+                         ulozit->click();
+                         fokus << (w->isVisible() && w->focusWidget() ? w->focusWidget()->objectName() : QString());
+                         nazev2->setText(QStringLiteral("Vápník"));
+                         ulozit->click();
+                     }};
+        KONTROLA(Importuj(archiv,
+                          {Stiskni(QStringLiteral("TFormKarta"), QStringLiteral("btnUlozit")),
+                           Stiskni(QStringLiteral("TFormMereni"), QStringLiteral("btnUlozit")), nove},
+                          {6}));
+        QCOMPARE(fokus, (QStringList{QStringLiteral("meDolni_Mez_1"), QStringLiteral("meNazev_2")}));
+        const QString vlastnik = QStringLiteral("(titulek Informace, vlastník FormPolozkyNove)");
+        QCOMPARE(Zpravy(),
+                 (QStringList{OtazkaOsoba, QStringLiteral("I:V položce Dolní mez není číslo."), vlastnik,
+                              QStringLiteral("I:Tato hodnota již existuje. Zadejte jinou hodnotu."), vlastnik,
+                              Dokonceno}));
+        QCOMPARE(HodnotyPolozek(),
+                 (QStringList{QStringLiteral("Hořčík 0.86"), QStringLiteral("Vápník 2.35")}));
+        QCOMPARE(Dotaz(QStringLiteral("SELECT dolni_mez FROM polozka WHERE nazev = 'Hořčík'"))
+                     .value(0)
+                     .value(0)
+                     .toDouble(),
+                 0.5);
     }
 
     // A second header line whose date does not convert, after the page's first table was stored:

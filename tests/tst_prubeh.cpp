@@ -183,7 +183,7 @@ private slots:
         m_s->Zpravy().PriZprave(&PriZprave);
         m_s->Zpravy().ZaradOdpoved(6); // the person is registered
         VyberVOtevreni({archiv});
-        PotvrzujDialogy(4); // card, measurement, both items
+        PotvrzujDialogy(3); // card, measurement, the two new items
 
         m_h->actMereni_ImportExecute();
 
