@@ -1,4 +1,5 @@
 #include "KlientFB.h"
+#include "VytvoreniDB.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -39,13 +40,7 @@ bool JeSitovaChyba(const ISC_STATUS* stav) {
 } // namespace
 
 TPokus ZkusPripojit(const QString& cesta, const QString& uzivatel, const QString& heslo) {
-    QByteArray dpb(1, char(isc_dpb_version1));
-    for (const auto& [znacka, hodnota] :
-         {std::pair{isc_dpb_user_name, uzivatel.toUtf8()}, std::pair{isc_dpb_password, heslo.toUtf8()}}) {
-        dpb += char(znacka);
-        dpb += char(qMin(hodnota.size(), qsizetype(255)));
-        dpb += hodnota.left(255);
-    }
+    const QByteArray dpb = ParametryPripojeni(uzivatel, heslo);
     const QByteArray soubor = cesta.toUtf8();
     ISC_STATUS_ARRAY stav;
     isc_db_handle db = 0;

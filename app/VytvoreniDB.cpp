@@ -43,13 +43,7 @@ void VytvorSouborDatabaze(const QString& cesta, const QString& uzivatel, const Q
 }
 
 void SmazDatabazi(const QString& cesta, const QString& uzivatel, const QString& heslo) {
-    QByteArray dpb(1, char(isc_dpb_version1));
-    for (const auto& [znacka, hodnota] :
-         {std::pair{isc_dpb_user_name, uzivatel.toUtf8()}, std::pair{isc_dpb_password, heslo.toUtf8()}}) {
-        dpb += char(znacka);
-        dpb += char(qMin(hodnota.size(), qsizetype(255)));
-        dpb += hodnota.left(255);
-    }
+    const QByteArray dpb = ParametryPripojeni(uzivatel, heslo);
     const QByteArray soubor = cesta.toUtf8();
     ISC_STATUS_ARRAY stav;
     isc_db_handle db = 0;
@@ -83,6 +77,17 @@ QList<QPair<QString, QString>> IndexyVerze3() {
         {QStringLiteral("IX_MERENI_OSOBA"),
          QStringLiteral("CREATE INDEX IX_MERENI_OSOBA ON mereni (id_osoba)")},
     };
+}
+
+QByteArray ParametryPripojeni(const QString& uzivatel, const QString& heslo) {
+    QByteArray dpb(1, char(isc_dpb_version1));
+    for (const auto& [znacka, hodnota] :
+         {std::pair{isc_dpb_user_name, uzivatel.toUtf8()}, std::pair{isc_dpb_password, heslo.toUtf8()}}) {
+        dpb += char(znacka);
+        dpb += char(qMin(hodnota.size(), qsizetype(255)));
+        dpb += hodnota.left(255);
+    }
+    return dpb;
 }
 
 QStringList SpoctiNespocitaneIndexy(QSqlDatabase db) {

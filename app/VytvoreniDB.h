@@ -1,6 +1,7 @@
 // Creating an empty Firebird database file: the one thing the Qt driver cannot do.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -14,6 +15,9 @@ void VytvorSouborDatabaze(const QString& cesta, const QString& uzivatel, const Q
 // Deletes the database `cesta` through the engine (the way to delete one on a server), as the
 // administrator `uzivatel`/`heslo`. Throws EChyba.
 void SmazDatabazi(const QString& cesta, const QString& uzivatel, const QString& heslo);
+
+// The attachment parameters (DPB) of the engine's own API for the user `uzivatel`/`heslo`.
+QByteArray ParametryPripojeni(const QString& uzivatel, const QString& heslo);
 
 // `text` as an SQL string literal: in single quotes, inner quotes doubled.
 QString SqlRetezec(const QString& text);
