@@ -1,6 +1,7 @@
 #include "Databaze.h"
 
 #include "Formaty.h"
+#include "HlidaniCekani.h"
 #include "KlientFB.h"
 
 #include <QDir>
@@ -201,8 +202,7 @@ QString CeskyTextChyby(const QString& textStroje) {
          QStringLiteral("Text je delší, než databáze u tohoto údaje dovoluje.")},
         {{QStringLiteral("lock conflict"), QStringLiteral("deadlock"),
           QStringLiteral("update conflicts with concurrent update")},
-         QStringLiteral(
-             "Záznam právě mění jiné spojení s databází (konflikt zámků). Zkuste to znovu později.")},
+         TextKonfliktuZamku},
         {{QStringLiteral("connection lost"), QStringLiteral("connection shutdown"),
           QStringLiteral("Error reading data from the connection"),
           QStringLiteral("Error writing data to the connection"),
@@ -407,7 +407,7 @@ void TDotaz::Proved() {
     if (m_spojeni.isEmpty())
         Databaze::ZacniTransakci();
     Priprav();
-    if (!m_q->exec())
+    if (!ProvedHlidane())
         throw Databaze::ChybaZ(m_q->lastError());
     m_q->finish();
 }
@@ -416,11 +416,30 @@ QVariant TDotaz::ProvedSNavratem() {
     Zavri();
     Databaze::ZacniTransakci();
     Priprav();
-    if (!m_q->exec())
+    if (!ProvedHlidane())
         throw Databaze::ChybaZ(m_q->lastError());
     const QVariant hodnota = m_q->next() ? m_q->value(0) : QVariant();
     m_q->finish();
     return hodnota;
+}
+
+bool TDotaz::ProvedHlidane() {
+    HlidaniCekani::TStraz straz(m_q->driver());
+    if (m_q->exec()) {
+        straz.Ukonci();
+        return true;
+    }
+    if (!straz.Ukonci())
+        return false;
+    // Stopped by the bound: most likely it waited for a row another connection keeps locked.
+    EChyba chyba = Databaze::ChybaZ(m_q->lastError());
+    if (chyba.SpojeniPreruseno())
+        throw chyba;
+    throw EChyba(Databaze::TextKonfliktuZamku + QStringLiteral("\nPodrobnosti: Příkaz nedoběhl do %1 s a byl "
+                                                               "zastaven (%2).")
+                                                    .arg(straz.MezStraze() / 1000.0)
+                                                    .arg(m_q->lastError().databaseText().trimmed()),
+                 chyba.Cislo());
 }
 
 bool TDotaz::Dalsi() {

@@ -46,6 +46,9 @@ void Commit();
 void Rollback();
 
 EChyba ChybaZ(const QSqlError& chyba);
+// What a statement meets when another connection holds the row it changes.
+inline const QString TextKonfliktuZamku =
+    QStringLiteral("Záznam právě mění jiné spojení s databází (konflikt zámků). Zkuste to znovu později.");
 // The engine's common failures told in Czech, followed by the engine's own text as the detail;
 // any other text is given back as it is.
 QString CeskyTextChyby(const QString& textStroje);
@@ -122,6 +125,9 @@ public:
 
 private:
     void Priprav();
+    // Runs the prepared data-changing statement under the bound of HlidaniCekani; false when it
+    // failed otherwise, EChyba when the bound stopped it.
+    bool ProvedHlidane();
     // Ends the cursor; the statement stays prepared for a run with new values.
     void UkonciKurzor();
 

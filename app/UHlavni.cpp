@@ -2,6 +2,7 @@
 #include "UHlavni.h"
 #include "Aplikace.h"
 #include "DatovaSlozka.h"
+#include "HlidaniCekani.h"
 #include "Ikony.h"
 #include "Knihovny.h"
 #include "Nastaveni.h"
@@ -184,6 +185,10 @@ void TFormHlavni::NastavDatabazi() {
     p.Cesta =
         server.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("Data/kalmedo.fdb")) : server;
     Databaze::Nastav(p);
+    // How long a change may wait for a row another workstation holds, in seconds (0: no bound).
+    HlidaniCekani::NastavMez(
+        Nastaveni::CtiInteger(QStringLiteral("db_cekani_zamku")).value_or(HlidaniCekani::VychoziMezSekundy) *
+        1000);
 }
 
 namespace {

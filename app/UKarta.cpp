@@ -3,6 +3,7 @@
 #include "Databaze.h"
 #include "Mujedit.h"
 #include "Ramec.h"
+#include "Registrace.h"
 #include "SdileneDotazy.h"
 #include "Zpravy.h"
 
@@ -42,20 +43,38 @@ bool TFormKarta::KontrolaUdaju() {
         Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
         return false;
     }
+    m_jmenoVolne = pocet == 0;
     return true;
 }
 
 void TFormKarta::UlozData() {
+    int shoda = -1;
     try {
-        ID = Databaze::ProvedVlozeni(
-            Dotazy().QInsUpd1,
-            {QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (:PNazev, :PAktivni)"),
-             QStringLiteral("RETURNING id_karta")},
-            {{QStringLiteral("PNazev"), meNazev->text()},
-             {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
+        TDotaz& q = Dotazy().QInsUpd1;
+        Registrace::ProvedUlozeni(q, [&] {
+            // Another workstation may have stored the name since the dialog found it free.
+            shoda =
+                !m_jmenoVolne
+                    ? -1
+                    : Registrace::NajdiShodu(
+                          q, QStringLiteral("SELECT FIRST 1 id_karta AS id FROM karta WHERE nazev = :PNazev"),
+                          {{QStringLiteral("PNazev"), meNazev->text()}});
+            if (shoda >= 0)
+                return false;
+            ID = Registrace::Vloz(
+                q,
+                {QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (:PNazev, :PAktivni)"),
+                 QStringLiteral("RETURNING id_karta")},
+                {{QStringLiteral("PNazev"), meNazev->text()},
+                 {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
+            return true;
+        });
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
+        return;
     }
+    if (shoda >= 0)
+        Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
 }
 
 namespace {

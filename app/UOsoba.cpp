@@ -4,6 +4,7 @@
 #include "Formaty.h"
 #include "Mujedit.h"
 #include "Ramec.h"
+#include "Registrace.h"
 #include "SdileneDotazy.h"
 #include "Zpravy.h"
 
@@ -68,30 +69,51 @@ bool TFormOsoba::KontrolaUdaju() {
         Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
         return false;
     }
+    m_jmenoVolne = pocet == 0;
     return true;
 }
 
 void TFormOsoba::UlozData() {
+    const QString jmeno = meJmeno->text();
+    int shoda = -1;
     try {
-        TParametryDotazu parametry;
-        QString sql;
-        if (Operace == u'E') {
-            sql =
-                QStringLiteral("UPDATE osoba SET jmeno = :PJmeno, aktivni = :PAktivni WHERE id_osoba = :PID");
-            parametry << qMakePair(QStringLiteral("PID"), QVariant(ID));
-        } else {
-            sql = QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES (:PJmeno, :PAktivni)");
-        }
-        parametry << qMakePair(QStringLiteral("PJmeno"), QVariant(meJmeno->text()))
-                  << qMakePair(QStringLiteral("PAktivni"), QVariant(HodnotaAktivni(cbAktivni->isChecked())));
-        if (Operace == u'N')
-            ID = Databaze::ProvedVlozeni(Dotazy().QInsUpd1, {sql, QStringLiteral("RETURNING id_osoba")},
-                                         parametry);
-        else
-            Databaze::ProvedZmenu(Dotazy().QInsUpd1, {sql}, parametry);
+        TDotaz& q = Dotazy().QInsUpd1;
+        Registrace::ProvedUlozeni(q, [&] {
+            // Another workstation may have stored the name since the dialog found it free.
+            shoda = !m_jmenoVolne ? -1
+                                  : Registrace::NajdiShodu(
+                                        q,
+                                        QStringLiteral("SELECT FIRST 1 id_osoba AS id FROM osoba WHERE jmeno "
+                                                       "= :PJmeno AND id_osoba <> :PID"),
+                                        {{QStringLiteral("PJmeno"), jmeno}, {QStringLiteral("PID"), ID}});
+            if (shoda >= 0)
+                return false;
+            const TParametryDotazu parametry{
+                {QStringLiteral("PJmeno"), jmeno},
+                {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}};
+            if (Operace == u'E') {
+                q.SQL = QStringList{QStringLiteral(
+                    "UPDATE osoba SET jmeno = :PJmeno, aktivni = :PAktivni WHERE id_osoba = :PID")};
+                q.VymazParametry();
+                for (const auto& p : parametry)
+                    q.NastavParam(p.first, p.second);
+                q.NastavParam(QStringLiteral("PID"), ID);
+                q.Proved();
+            } else {
+                ID = Registrace::Vloz(
+                    q,
+                    {QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES (:PJmeno, :PAktivni)"),
+                     QStringLiteral("RETURNING id_osoba")},
+                    parametry);
+            }
+            return true;
+        });
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
+        return;
     }
+    if (shoda >= 0)
+        Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
 }
 
 bool NovaOsoba(int& ID) {

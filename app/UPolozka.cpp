@@ -7,6 +7,7 @@
 #include "Mujedit.h"
 #include "Prehled.h"
 #include "Ramec.h"
+#include "Registrace.h"
 #include "SdileneDotazy.h"
 #include "Zpravy.h"
 
@@ -81,10 +82,15 @@ bool TFormPolozka::KontrolaUdaju() {
         Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
         return false;
     }
+    m_jmenoVolne = pocet == 0;
     return true;
 }
 
 namespace {
+// The card is bound as a number, never pasted into the statement.
+const QString TextShody = QStringLiteral(
+    "SELECT FIRST 1 id_polozka AS id FROM polozka WHERE nazev = :PNazev AND id_karta = :PKarta");
+
 // NUMERIC(9,4) is kept as a 32-bit count of ten-thousandths; the driver would wrap a larger
 // limit silently instead of refusing it.
 void KontrolaRozsahu(double mez) {
@@ -95,6 +101,7 @@ void KontrolaRozsahu(double mez) {
 } // namespace
 
 void TFormPolozka::UlozData() {
+    int shoda = -1;
     try {
         double dolni = 0;
         double horni = 0;
@@ -103,19 +110,35 @@ void TFormPolozka::UlozData() {
             throw EChyba(QStringLiteral("Mez není číslo."));
         KontrolaRozsahu(dolni);
         KontrolaRozsahu(horni);
-        ID = Databaze::ProvedVlozeni(
-            Dotazy().QInsUpd1,
-            {QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) VALUES "
-                            "(:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)"),
-             QStringLiteral("RETURNING id_polozka")},
-            {{QStringLiteral("PKarta"), hcKarta->Value().toInt()},
-             {QStringLiteral("PNazev"), meNazev->text()},
-             {QStringLiteral("PDolni_mez"), dolni},
-             {QStringLiteral("PHorni_mez"), horni},
-             {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
+        TDotaz& q = Dotazy().QInsUpd1;
+        Registrace::ProvedUlozeni(q, [&] {
+            // Another workstation may have stored the name in the card since the dialog found it
+            // free.
+            shoda = !m_jmenoVolne
+                        ? -1
+                        : Registrace::NajdiShodu(q, TextShody,
+                                                 {{QStringLiteral("PNazev"), meNazev->text()},
+                                                  {QStringLiteral("PKarta"), hcKarta->Value().toInt()}});
+            if (shoda >= 0)
+                return false;
+            ID = Registrace::Vloz(
+                q,
+                {QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) "
+                                "VALUES (:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)"),
+                 QStringLiteral("RETURNING id_polozka")},
+                {{QStringLiteral("PKarta"), hcKarta->Value().toInt()},
+                 {QStringLiteral("PNazev"), meNazev->text()},
+                 {QStringLiteral("PDolni_mez"), dolni},
+                 {QStringLiteral("PHorni_mez"), horni},
+                 {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
+            return true;
+        });
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
+        return;
     }
+    if (shoda >= 0)
+        Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
 }
 
 bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dolniMez,

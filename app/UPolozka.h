@@ -32,4 +32,6 @@ public:
 
 private:
     void FormCreate();
+    // The entry check found the name free: saving checks it again in its own transaction.
+    bool m_jmenoVolne = false;
 };

@@ -8,6 +8,7 @@
 #include "Mujedit.h"
 #include "Prehled.h"
 #include "Ramec.h"
+#include "Registrace.h"
 #include "SdileneDotazy.h"
 #include "Zpravy.h"
 
@@ -153,8 +154,9 @@ bool TFormPolozkyNove::KontrolaUdaju() {
 void TFormPolozkyNove::UlozData() {
     IDs = QList<int>(cbZalozit.size(), -1);
     QList<int> nove(cbZalozit.size(), -1);
+    bool obsazeno = false;
     try {
-        TDotaz& QInsUpd1 = Dotazy().QInsUpd1;
+        QList<QPair<double, double>> meze(cbZalozit.size());
         for (int i = 0; i < cbZalozit.size(); ++i) {
             if (!cbZalozit[i]->isChecked())
                 continue;
@@ -170,26 +172,48 @@ void TFormPolozkyNove::UlozData() {
                     throw EChyba(
                         QStringLiteral("Mez %1 je mimo rozsah, který databáze uloží (nejvýše 214748,3647).")
                             .arg(Formaty::Desetiny(mez)));
-            QInsUpd1.SQL = {
-                QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) "
-                               "VALUES (:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)")};
-            QInsUpd1.VymazParametry();
-            QInsUpd1.NastavParam(QStringLiteral("PKarta"), hcKarta->Value().toInt());
-            QInsUpd1.NastavParam(QStringLiteral("PNazev"), meNazev[i]->text());
-            QInsUpd1.NastavParam(QStringLiteral("PDolni_mez"), dolni);
-            QInsUpd1.NastavParam(QStringLiteral("PHorni_mez"), horni);
-            QInsUpd1.NastavParam(QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked()));
-            QInsUpd1.Proved();
-            // Read inside the transaction, so each is the identifier of its own row.
-            nove[i] = Dotazy().LastID(QStringLiteral("polozka"));
+            meze[i] = {dolni, horni};
         }
-        // The items are saved together: one commit for all of them.
-        Databaze::Commit();
-        IDs = nove;
+        TDotaz& QInsUpd1 = Dotazy().QInsUpd1;
+        // The items are saved together: one commit for all of them, none when another workstation
+        // has stored one of the names in the card since the dialog checked them.
+        Registrace::ProvedUlozeni(QInsUpd1, [&] {
+            nove.fill(-1);
+            for (int i = 0; i < cbZalozit.size(); ++i) {
+                if (!cbZalozit[i]->isChecked())
+                    continue;
+                const TParametryDotazu karta{{QStringLiteral("PKarta"), hcKarta->Value().toInt()},
+                                             {QStringLiteral("PNazev"), meNazev[i]->text()}};
+                obsazeno =
+                    Registrace::NajdiShodu(QInsUpd1,
+                                           QStringLiteral("SELECT FIRST 1 id_polozka AS id FROM polozka "
+                                                          "WHERE nazev = :PNazev AND id_karta = :PKarta"),
+                                           karta) >= 0;
+                if (obsazeno)
+                    return false;
+                // Each row's own identifier comes back with it (the generator may have moved on
+                // for another workstation's row).
+                nove[i] = Registrace::Vloz(
+                    QInsUpd1,
+                    {QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) "
+                                    "VALUES (:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)"),
+                     QStringLiteral("RETURNING id_polozka")},
+                    karta + TParametryDotazu{
+                                {QStringLiteral("PDolni_mez"), meze[i].first},
+                                {QStringLiteral("PHorni_mez"), meze[i].second},
+                                {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
+            }
+            return true;
+        });
     } catch (const EChyba& chyba) {
         Dotazy().QInsUpd1.Zavri();
         ChybaUlozeni(chyba);
+        return;
     }
+    if (obsazeno)
+        Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
+    else
+        IDs = nove;
 }
 
 QHash<QString, int> ZalozPolozky(int idKarty, const QList<TRadekTabulky>& polozky) {

@@ -1,17 +1,22 @@
 // Two workstations on one database: the program (workstation A or B) and a second connection of
 // this test process standing for the other workstation, each in transactions of its own.
 #include "Databaze.h"
+#include "HlidaniCekani.h"
 #include "HtmlCombo.h"
 #include "Import.h"
+#include "Mujedit.h"
 #include "Sandbox.h"
 #include "TestSoubory.h"
 #include "UHlavni.h"
+#include "UKarta.h"
 #include "UMereniPrehled.h"
 #include "UOsoba.h"
 #include "Zpravy.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,6 +26,7 @@
 #include <QStringEncoder>
 #include <QTest>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -98,7 +104,10 @@ class TestPracoviste : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { s_priZprave = nullptr; }
+    void cleanup() {
+        s_priZprave = nullptr;
+        HlidaniCekani::NastavMez(HlidaniCekani::VychoziMezSekundy * 1000);
+    }
 
     // A imports a page while B reads the measurement: in the middle of the page B still sees the
     // measurement as it was before the page (the old values of a replaced measurement too); the
@@ -237,6 +246,172 @@ private slots:
         QCOMPARE(Dotaz(QStringLiteral("SELECT poznamka FROM mereni WHERE id_mereni = 1"))[0][0].toString(),
                  QStringLiteral("po kontrole"));
         QCOMPARE(s.Zpravy().Texty(), QStringList());
+    }
+
+    // Both workstations register the same new name at once: B has stored it (uncommitted) when A,
+    // whose dialog found the name free, saves. A waits for B and then finds B's row, so the dialog
+    // refuses the name; past the bound A gives up with the lock message. One row in every case.
+    void stejnyNovyZaznam_data() {
+        QTest::addColumn<QString>("tabulka");
+        QTest::addColumn<int>("mez");
+        QTest::addColumn<int>("drziB");
+        QTest::addColumn<QStringList>("zpravy");
+        const QStringList existuje{QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu.")};
+        QTest::newRow("osoba") << "osoba" << 20000 << 800 << existuje;
+        QTest::newRow("karta") << "karta" << 20000 << 800 << existuje;
+        QTest::newRow("B drží déle než mez")
+            << "osoba" << 500 << 4000 << QStringList{"Nepořadilo se uložit data", "*"};
+    }
+    void stejnyNovyZaznam() {
+        QFETCH(QString, tabulka);
+        QFETCH(int, mez);
+        QFETCH(int, drziB);
+        QFETCH(QStringList, zpravy);
+        TSandbox s;
+        s.PripravDatabazi();
+        s.Spust();
+        HlidaniCekani::NastavMez(mez);
+        const QString sloupec =
+            tabulka == QLatin1String("osoba") ? QStringLiteral("jmeno") : QStringLiteral("nazev");
+
+        // B: the registration's steps as another workstation's program runs them.
+        QSemaphore pripraveno;
+        QString chybaB;
+        const QString cesta = s.CestaSpojeni();
+        const QString heslo = s.HesloDB();
+        std::thread stanice([&] {
+            {
+                QSqlDatabase db =
+                    QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("stanice_b"));
+                db.setDatabaseName(cesta);
+                db.setUserName(QStringLiteral("sysdba"));
+                db.setPassword(heslo);
+                const bool otevreno = db.open();
+                QSqlQuery q(db);
+                if (!otevreno || !db.transaction() ||
+                    !q.exec(QStringLiteral(
+                        "UPDATE verze SET verze = verze WHERE id_verze = (SELECT min(id_verze) "
+                        "FROM verze)")) ||
+                    !q.exec(
+                        QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'Jana'").arg(tabulka, sloupec)) ||
+                    !q.next() || q.value(0).toInt() != 0 ||
+                    !q.exec(QStringLiteral("INSERT INTO %1 (%2, aktivni) VALUES ('Jana', 'A')")
+                                .arg(tabulka, sloupec)))
+                    chybaB = db.lastError().text() + q.lastError().text();
+                pripraveno.release();
+                std::this_thread::sleep_for(std::chrono::milliseconds(drziB));
+                if (chybaB.isEmpty() && !db.commit())
+                    chybaB = db.lastError().text();
+                q = QSqlQuery();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("stanice_b"));
+        });
+        pripraveno.acquire();
+
+        // A: the dialog's check (B's row is not committed yet), then saving.
+        QElapsedTimer cas;
+        cas.start();
+        int id = -2;
+        if (tabulka == QLatin1String("osoba")) {
+            TFormOsoba f(nullptr);
+            f.meJmeno->setText(QStringLiteral("Jana"));
+            QVERIFY(f.KontrolaUdaju());
+            f.UlozData();
+            id = f.ID;
+        } else {
+            TFormKarta f(nullptr);
+            f.meNazev->setText(QStringLiteral("Jana"));
+            QVERIFY(f.KontrolaUdaju());
+            f.UlozData();
+            id = f.ID;
+        }
+        const qint64 cekani = cas.elapsed();
+        stanice.join();
+        QVERIFY2(chybaB.isEmpty(), qPrintable(chybaB));
+
+        // A waited for B (or for the bound when B held longer).
+        QVERIFY2(cekani >= std::min(mez, drziB) / 2, qPrintable(QString::number(cekani)));
+        QCOMPARE(
+            Dotaz(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'Jana'").arg(tabulka, sloupec))[0][0]
+                .toInt(),
+            1);
+        QCOMPARE(id, -1);
+        QStringList texty = s.Zpravy().Texty();
+        if (zpravy.value(1) == QLatin1String("*")) {
+            QVERIFY2(texty.size() == 2, qPrintable(texty.join('|')));
+            QVERIFY2(texty[1].contains(Databaze::TextKonfliktuZamku), qPrintable(texty[1]));
+            texty[1] = QStringLiteral("*");
+        }
+        QCOMPARE(texty, zpravy);
+    }
+
+    // B changes a row and keeps its transaction open; A's change of the same row waits for it
+    // only as long as the bound allows, then ends with the lock-conflict message; the connection
+    // stays usable, and once B committed A's next attempt goes through.
+    void cekaniNaZamekMaMez_data() {
+        QTest::addColumn<QString>("zmenaB");
+        QTest::addColumn<QString>("zmenaA");
+        QTest::addColumn<QString>("stav");
+        QTest::addColumn<QString>("poB");
+        QTest::addColumn<QString>("poA");
+        QTest::newRow("poznámka proti poznámce")
+            << "UPDATE mereni SET poznamka = 'B' WHERE id_mereni = 1"
+            << "UPDATE mereni SET poznamka = 'A' WHERE id_mereni = :PMereni"
+            << "SELECT poznamka FROM mereni WHERE id_mereni = 1"
+            << "B"
+            << "A";
+        QTest::newRow("mazání hodnot proti úpravě hodnoty")
+            << "UPDATE hodnota SET hodnota = 6 WHERE id_mereni = 1"
+            << "DELETE from hodnota WHERE id_mereni = :PMereni"
+            << "SELECT count(*) || '/' || coalesce(max(hodnota), 0) FROM hodnota"
+            << "1/6.0000"
+            << "0/0.0000";
+    }
+    void cekaniNaZamekMaMez() {
+        QFETCH(QString, zmenaB);
+        QFETCH(QString, zmenaA);
+        QFETCH(QString, stav);
+        QFETCH(QString, poB);
+        QFETCH(QString, poA);
+        TSandbox s;
+        s.PripravDatabazi();
+        s.Spust();
+        Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Adam', 'A')"));
+        Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('Krev', 'A')"));
+        Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) "
+                              "VALUES (1, 'Hemoglobin', 0, 10, 'A')"));
+        Proved(
+            QStringLiteral("INSERT INTO mereni (id_osoba, datum, cas) VALUES (1, '2015-03-12', '08:00:00')"));
+        Proved(QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (1, 1, 5)"));
+        constexpr int mez = 700;
+        HlidaniCekani::NastavMez(mez);
+
+        TDruhaStanice b(s);
+        QVERIFY(b.Db().transaction());
+        QVERIFY(b.Proved(zmenaB));
+
+        TDotaz q;
+        QElapsedTimer cas;
+        cas.start();
+        QVERIFY(!Zpravy::ProvedZmenu(nullptr, q, {zmenaA}, {{QStringLiteral("PMereni"), 1}},
+                                     QStringLiteral("Změna se nepodařila.")));
+        const qint64 cekani = cas.elapsed();
+        QVERIFY2(cekani >= mez && cekani < 30000, qPrintable(QString::number(cekani)));
+        const QStringList texty = s.Zpravy().Texty();
+        QVERIFY(!texty.isEmpty());
+        QCOMPARE(texty.first(), QStringLiteral("Změna se nepodařila."));
+        QVERIFY2(texty.join(QLatin1Char('|')).contains(Databaze::TextKonfliktuZamku),
+                 qPrintable(texty.join('|')));
+        QVERIFY(!Databaze::Preruseno());
+
+        QVERIFY(b.Db().commit());
+        QCOMPARE(Dotaz(stav)[0][0].toString(), poB);
+        s.Zpravy().Vymaz();
+        QVERIFY(Zpravy::ProvedZmenu(nullptr, q, {zmenaA}, {{QStringLiteral("PMereni"), 1}},
+                                    QStringLiteral("nesmí selhat")));
+        QCOMPARE(s.Zpravy().Texty(), QStringList());
+        QCOMPARE(b.Cti(stav), QStringList{poA});
     }
 };
 
