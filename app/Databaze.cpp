@@ -302,21 +302,6 @@ void TVlastniTransakce::Commit() {
     }
 }
 
-void TVlastniTransakce::Proved(const QString& prikaz) {
-    QSqlQuery q(QSqlDatabase::database(m_jmeno, false));
-    if (!q.exec(prikaz))
-        throw ChybaZ(q.lastError());
-}
-
-void TVlastniTransakce::Savepoint(const QString& jmeno) {
-    Zacni();
-    Proved(QStringLiteral("SAVEPOINT ") + jmeno);
-}
-
-void TVlastniTransakce::RollbackNaSavepoint(const QString& jmeno) {
-    Proved(QStringLiteral("ROLLBACK TO SAVEPOINT ") + jmeno);
-}
-
 } // namespace Databaze
 
 TDotaz::TDotaz(const QString& spojeni) : m_spojeni(spojeni) {}

@@ -60,7 +60,7 @@ quint64 Generace();
 // A second connection to the same database with a transaction of its own, for work that must be
 // committed as one (an imported page) while the main connection goes on committing what it does
 // (registers). Opens on creation (throws EChyba); what was not committed is rolled back when it
-// goes away. Queries on it: TDotaz(Jmeno()), run after Zacni() or a savepoint.
+// goes away. Queries on it: TDotaz(Jmeno()), run after Zacni().
 class TVlastniTransakce {
 public:
     explicit TVlastniTransakce(const QString& jmeno);
@@ -74,12 +74,8 @@ public:
     // Commits what runs (nothing without a transaction). Throws EChyba; the transaction is then
     // rolled back.
     void Commit();
-    // A savepoint (the transaction begun first); a savepoint of the same name replaces it.
-    void Savepoint(const QString& jmeno);
-    void RollbackNaSavepoint(const QString& jmeno);
 
 private:
-    void Proved(const QString& prikaz);
     QString m_jmeno;
     bool m_aktivni = false;
 };

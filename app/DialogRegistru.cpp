@@ -126,34 +126,37 @@ QString HodnotaAktivni(bool zaskrtnuto) {
     return zaskrtnuto ? QStringLiteral("A") : QStringLiteral("N");
 }
 
-int ZjistiIdPresPom1(const QString& sql, const QList<QPair<QString, QVariant>>& parametry,
-                     const QString& pole, bool jedinyRadek, int priChybe, const QString& textChyby) {
-    TDotaz& q = Dotazy().QPom1;
-    if (q.JeOtevren()) {
-        Zpravy::Upozorneni(OknoRamce(), QStringLiteral("Detekován aktivní dotaz."),
-                           QStringLiteral("Systémová chyba"));
-        return priChybe;
-    }
+int ZjistiId(TDotaz& q, const TDotazNaId& hledani) {
     try {
-        q.SQL.clear();
+        q.SQL = {hledani.sql};
         q.VymazParametry();
-        q.SQL << sql;
-        for (const auto& p : parametry)
+        for (const auto& p : hledani.parametry)
             q.NastavParam(p.first, p.second);
         q.Otevri();
         int id = -1;
         if (!q.Eof()) {
-            id = q.Pole(pole).toInt();
-            if (jedinyRadek && q.Dalsi())
+            id = q.Pole(hledani.pole).toInt();
+            if (hledani.jedinyRadek && q.Dalsi())
                 id = -1;
         }
-        q.Zavri();
         return id;
     } catch (const EChyba& chyba) {
         q.Zavri();
-        Zpravy::Selhani(OknoRamce(), textChyby, chyba);
-        return priChybe;
+        Zpravy::Selhani(OknoRamce(), hledani.textChyby, chyba);
+        return hledani.priChybe;
     }
+}
+
+int ZjistiIdPresPom1(const TDotazNaId& hledani) {
+    TDotaz& q = Dotazy().QPom1;
+    if (q.JeOtevren()) {
+        Zpravy::Upozorneni(OknoRamce(), QStringLiteral("Detekován aktivní dotaz."),
+                           QStringLiteral("Systémová chyba"));
+        return hledani.priChybe;
+    }
+    const int id = ZjistiId(q, hledani);
+    q.Zavri();
+    return id;
 }
 
 namespace {

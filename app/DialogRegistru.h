@@ -10,6 +10,8 @@
 #include <QPair>
 #include <QVariant>
 
+class TDotaz;
+
 class QCheckBox;
 class QFormLayout;
 class QPushButton;
@@ -73,9 +75,23 @@ private:
 // "A" for a checked active flag, else "N".
 QString HodnotaAktivni(bool zaskrtnuto);
 
+// A look-up of one identifier: the statement with its parameters, the column `pole` whose value
+// is the identifier, whether the first row counts only when it is the only one (`jedinyRadek`),
+// what a failure gives (`priChybe`) and the message that tells it (`textChyby`).
+struct TDotazNaId {
+    QString sql;
+    QList<QPair<QString, QVariant>> parametry;
+    QString pole;
+    bool jedinyRadek = false;
+    int priChybe = -1;
+    QString textChyby;
+};
+
 // Look-up of one identifier through the shared QPom1. Busy query: the warning "Detekován
 // aktivní dotaz." and `priChybe`. Otherwise the column `pole` of the first row (with `jedinyRadek`
 // only when it is the only row), -1 when there is none; a failure closes QPom1, shows `textChyby`
 // with the error detail and gives `priChybe`.
-int ZjistiIdPresPom1(const QString& sql, const QList<QPair<QString, QVariant>>& parametry,
-                     const QString& pole, bool jedinyRadek, int priChybe, const QString& textChyby);
+int ZjistiIdPresPom1(const TDotazNaId& hledani);
+// The same look-up through `dotaz`, which stays prepared for the next run of the same statement
+// (a query of the import's page connection, inside the page's transaction).
+int ZjistiId(TDotaz& dotaz, const TDotazNaId& hledani);

@@ -108,8 +108,15 @@ bool ZalozKartu(int& ID, const QString& nazev, int pocetHodnot) {
     return ZobrazKartu(ID, &nazev, pocetHodnot);
 }
 
+TDotazNaId HledaniKarty(const QString& nazev) {
+    return {QStringLiteral("SELECT id_karta FROM karta WHERE nazev = :PNazev"),
+            {{QStringLiteral("PNazev"), nazev}},
+            QStringLiteral("id_karta"),
+            false,
+            -1,
+            QStringLiteral("Nepodařilo se zjistit ID karty.")};
+}
+
 int ZjistiIdKarty(const QString& nazev) {
-    return ZjistiIdPresPom1(QStringLiteral("SELECT id_karta FROM karta WHERE nazev = :PNazev"),
-                            {{QStringLiteral("PNazev"), nazev}}, QStringLiteral("id_karta"), false, -1,
-                            QStringLiteral("Nepodařilo se zjistit ID karty."));
+    return ZjistiIdPresPom1(HledaniKarty(nazev));
 }

@@ -1,6 +1,8 @@
 // The card dialog and the functions through which the rest of the program uses it.
 #pragma once
 
+#include "DialogRegistru.h"
+
 #include <QString>
 
 bool NovaKarta(int& ID);
@@ -9,8 +11,8 @@ bool NovaKarta(int& ID);
 bool ZalozKartu(int& ID, const QString& nazev, int pocetHodnot = -1);
 // Identifier of the first card of that name, or -1.
 int ZjistiIdKarty(const QString& nazev);
-
-#include "DialogRegistru.h"
+// The statement of that look-up.
+TDotazNaId HledaniKarty(const QString& nazev);
 
 class QLabel;
 class TMujEdit;

@@ -97,12 +97,18 @@ bool ZalozMereni(int& ID, int idOsoby, const QDate& datum, const QTime& cas) {
     return true;
 }
 
+TDotazNaId HledaniMereni(int idOsoby, const QDate& datum, const QTime& cas) {
+    return {QStringLiteral("SELECT id_mereni FROM mereni WHERE id_osoba = :POsoba AND datum = "
+                           ":Pdatum and cas = :PCas"),
+            {{QStringLiteral("POsoba"), idOsoby},
+             {QStringLiteral("PDatum"), datum},
+             {QStringLiteral("PCas"), cas}},
+            QStringLiteral("id_mereni"),
+            false,
+            -2,
+            QStringLiteral("Nepodařilo se zjistit ID měření.")};
+}
+
 int ZjistiIdMereni(int idOsoby, const QDate& datum, const QTime& cas) {
-    return ZjistiIdPresPom1(
-        QStringLiteral("SELECT id_mereni FROM mereni WHERE id_osoba = :POsoba AND datum = "
-                       ":Pdatum and cas = :PCas"),
-        {{QStringLiteral("POsoba"), idOsoby},
-         {QStringLiteral("PDatum"), datum},
-         {QStringLiteral("PCas"), cas}},
-        QStringLiteral("id_mereni"), false, -2, QStringLiteral("Nepodařilo se zjistit ID měření."));
+    return ZjistiIdPresPom1(HledaniMereni(idOsoby, datum, cas));
 }

@@ -1,6 +1,8 @@
 // The measurement header dialog and the functions through which the import uses it.
 #pragma once
 
+#include "DialogRegistru.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -8,8 +10,8 @@
 bool ZalozMereni(int& ID, int idOsoby, const QDate& datum, const QTime& cas);
 // Identifier of the person's measurement at that date and time; -1 for none; -2 on failure.
 int ZjistiIdMereni(int idOsoby, const QDate& datum, const QTime& cas);
-
-#include "DialogRegistru.h"
+// The statement of that look-up.
+TDotazNaId HledaniMereni(int idOsoby, const QDate& datum, const QTime& cas);
 
 class TCasEdit;
 class TDateEdit;

@@ -150,8 +150,15 @@ bool EditujOsobu(int ID) {
     return true;
 }
 
+TDotazNaId HledaniOsoby(const QString& jmeno) {
+    return {QStringLiteral("SELECT id_osoba FROM osoba WHERE jmeno = :PJmeno"),
+            {{QStringLiteral("PJmeno"), jmeno}},
+            QStringLiteral("id_osoba"),
+            false,
+            -1,
+            QStringLiteral("Nepodařilo se zjistit ID osoby.")};
+}
+
 int ZjistiIdOsoby(const QString& jmeno) {
-    return ZjistiIdPresPom1(QStringLiteral("SELECT id_osoba FROM osoba WHERE jmeno = :PJmeno"),
-                            {{QStringLiteral("PJmeno"), jmeno}}, QStringLiteral("id_osoba"), false, -1,
-                            QStringLiteral("Nepodařilo se zjistit ID osoby."));
+    return ZjistiIdPresPom1(HledaniOsoby(jmeno));
 }

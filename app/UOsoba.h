@@ -1,6 +1,8 @@
 // The person dialog and the functions through which the rest of the program uses it.
 #pragma once
 
+#include "DialogRegistru.h"
+
 #include <QString>
 
 // Creates a person through the empty dialog; true when the user saved (ID: the new identifier,
@@ -12,8 +14,8 @@ bool ZalozOsobu(int& ID, const QString& jmeno);
 bool EditujOsobu(int ID);
 // Identifier of the first person of that name, or -1.
 int ZjistiIdOsoby(const QString& jmeno);
-
-#include "DialogRegistru.h"
+// The statement of that look-up.
+TDotazNaId HledaniOsoby(const QString& jmeno);
 
 class TMujEdit;
 

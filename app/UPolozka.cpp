@@ -160,9 +160,15 @@ bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dol
     return true;
 }
 
+TDotazNaId HledaniPolozky(int idKarty, const QString& nazev) {
+    return {QStringLiteral("SELECT id_polozka FROM polozka WHERE id_karta = :PKarta AND nazev = :PNazev"),
+            {{QStringLiteral("PKarta"), idKarty}, {QStringLiteral("PNazev"), nazev}},
+            QStringLiteral("id_polozka"),
+            true,
+            -2,
+            QStringLiteral("Nepodařilo se zjistit ID položky měření.")};
+}
+
 int ZjistiIdPolozky(int idKarty, const QString& nazev) {
-    return ZjistiIdPresPom1(
-        QStringLiteral("SELECT id_polozka FROM polozka WHERE id_karta = :PKarta AND nazev = :PNazev"),
-        {{QStringLiteral("PKarta"), idKarty}, {QStringLiteral("PNazev"), nazev}},
-        QStringLiteral("id_polozka"), true, -2, QStringLiteral("Nepodařilo se zjistit ID položky měření."));
+    return ZjistiIdPresPom1(HledaniPolozky(idKarty, nazev));
 }

@@ -1,6 +1,8 @@
 // The test item dialog and the functions through which the import uses it.
 #pragma once
 
+#include "DialogRegistru.h"
+
 #include <QString>
 
 // Shows the dialog pre-filled with the card, the name and both limits (as written in the report);
@@ -9,8 +11,8 @@ bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dol
                   const QString& horniMez);
 // Identifier of the only item of that name in the card; -1 for none or several; -2 on failure.
 int ZjistiIdPolozky(int idKarty, const QString& nazev);
-
-#include "DialogRegistru.h"
+// The statement of that look-up.
+TDotazNaId HledaniPolozky(int idKarty, const QString& nazev);
 
 class THtmlCombo;
 class TMujEdit;

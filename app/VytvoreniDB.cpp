@@ -76,6 +76,8 @@ QList<QPair<QString, QString>> IndexyVerze3() {
          QStringLiteral("CREATE INDEX IX_HODNOTA_POLOZKA ON hodnota (id_polozka)")},
         {QStringLiteral("IX_MERENI_OSOBA"),
          QStringLiteral("CREATE INDEX IX_MERENI_OSOBA ON mereni (id_osoba)")},
+        {QStringLiteral("IX_POLOZKA_KARTA"),
+         QStringLiteral("CREATE INDEX IX_POLOZKA_KARTA ON polozka (id_karta)")},
     };
 }
 

@@ -30,7 +30,7 @@ QString VytvorTrigger(const QString& tabulka);
 inline constexpr int VerzeSchematu = 3;
 
 // The indexes of schema version 3, as (name, CREATE INDEX statement): the look-ups of a
-// measurement's values, an item's values and a person's measurements.
+// measurement's values, an item's values, a person's measurements and a card's items.
 QList<QPair<QString, QString>> IndexyVerze3();
 
 // Has the engine compute the selectivity of those indexes whose table holds rows but whose
@@ -44,4 +44,4 @@ QStringList SpoctiNespocitaneIndexy(QSqlDatabase db);
 // numbered in KrokyVerze (counted from 1) record a version with the parameter :PDatum. The
 // tables come first (version 2), then the indexes and version 3.
 QStringList KrokyVytvoreni();
-inline constexpr int KrokyVerze[] = {5, 24};
+inline constexpr int KrokyVerze[] = {5, 25};

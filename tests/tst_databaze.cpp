@@ -242,7 +242,7 @@ private slots:
                    "WHERE RDB$INDEX_NAME STARTING WITH 'IX_' ORDER BY 1"))
             indexy << r[0].toString();
         QCOMPARE(indexy, QStringList({"IX_HODNOTA_MERENI HODNOTA", "IX_HODNOTA_POLOZKA HODNOTA",
-                                      "IX_MERENI_OSOBA MERENI"}));
+                                      "IX_MERENI_OSOBA MERENI", "IX_POLOZKA_KARTA POLOZKA"}));
 
         const auto verze = Dotaz("SELECT id_verze, verze, datum FROM verze ORDER BY id_verze");
         QCOMPARE(verze.size(), 2);

@@ -397,7 +397,8 @@ private slots:
         QVERIFY(prehled->hcKarta->findText(QStringLiteral("Minerály")) >= 0);
         // The first values of the new database gave the look-ups' indexes their selectivity;
         // with the 0 of an index made on an empty table the engine plans full scans.
-        for (const char* index : {"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA"}) {
+        for (const char* index :
+             {"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA", "IX_POLOZKA_KARTA"}) {
             const QList<QVariantList> r =
                 Dotaz(QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
                           .arg(index));
@@ -725,7 +726,19 @@ private slots:
                                                         QStringLiteral(">2,35<"), QStringLiteral(">2,4<")})}},
             QStringLiteral("nahrada.zip"));
 
+        // Each transaction costs the engine a synchronous write: the look-ups of a page ride in the
+        // page's transaction, so the run starts one per page, one for the indexes' statistics at
+        // its end and the one reading the counter (not one per look-up and value).
+        const auto transakce = [] {
+            return Dotaz(QStringLiteral("SELECT CURRENT_TRANSACTION FROM rdb$database"))
+                .value(0)
+                .value(0)
+                .toInt();
+        };
+        const int predBehem = transakce();
         KONTROLA(Importuj(archiv, {}, {7, 6}));
+        const int zacatych = transakce() - predBehem;
+        QVERIFY2(zacatych <= 2 + 2, qPrintable(QString::number(zacatych)));
 
         QCOMPARE(Zpravy(), (QStringList{OtazkaImportovano, OtazkaNahradit, Dokonceno}));
         QCOMPARE(HodnotyPolozek(), (QStringList{QStringLiteral("Hořčík 0.5"), QStringLiteral("Hořčík 0.91"),
@@ -1054,19 +1067,20 @@ private slots:
                      Stranka(QStringLiteral("report_cz.htm"),
                              {QStringLiteral("0.75 - 1.05"), QStringLiteral("x - 1.05")})}});
         QStringList fokus;
-        TDialog nove{QStringLiteral("TFormPolozkyNove"), [&](QWidget* w) {
-                         auto* ulozit = w->findChild<QAbstractButton*>(QStringLiteral("btnUlozit"));
-                         auto* dolni = w->findChild<QLineEdit*>(QStringLiteral("meDolni_Mez_1"));
-                         auto* nazev2 = w->findChild<QLineEdit*>(QStringLiteral("meNazev_2"));
-                         ulozit->click();
-                         fokus << (w->isVisible() && w->focusWidget() ? w->focusWidget()->objectName() : QString());
-                         dolni->setText(QStringLiteral("0,5"));
-                         nazev2->setText(QStringLiteral(" Hořčík "));
-                         ulozit->click();
-                         fokus << (w->isVisible() && w->focusWidget() ? w->focusWidget()->objectName() : QString());
-                         nazev2->setText(QStringLiteral("Vápník"));
-                         ulozit->click();
-                     }};
+        TDialog nove{
+            QStringLiteral("TFormPolozkyNove"), [&](QWidget* w) {
+                auto* ulozit = w->findChild<QAbstractButton*>(QStringLiteral("btnUlozit"));
+                auto* dolni = w->findChild<QLineEdit*>(QStringLiteral("meDolni_Mez_1"));
+                auto* nazev2 = w->findChild<QLineEdit*>(QStringLiteral("meNazev_2"));
+                ulozit->click();
+                fokus << (w->isVisible() && w->focusWidget() ? w->focusWidget()->objectName() : QString());
+                dolni->setText(QStringLiteral("0,5"));
+                nazev2->setText(QStringLiteral(" Hořčík "));
+                ulozit->click();
+                fokus << (w->isVisible() && w->focusWidget() ? w->focusWidget()->objectName() : QString());
+                nazev2->setText(QStringLiteral("Vápník"));
+                ulozit->click();
+            }};
         KONTROLA(Importuj(archiv,
                           {Stiskni(QStringLiteral("TFormKarta"), QStringLiteral("btnUlozit")),
                            Stiskni(QStringLiteral("TFormMereni"), QStringLiteral("btnUlozit")), nove},

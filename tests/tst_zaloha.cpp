@@ -331,7 +331,8 @@ void TestZaloha::povyseniZVerze2() {
 
     QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
     QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
-    QCOMPARE(Indexy(), QStringList({"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA"}));
+    QCOMPARE(Indexy(),
+             QStringList({"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA", "IX_POLOZKA_KARTA"}));
     const QString dnes = QDate::currentDate().toString(Qt::ISODate);
     QCOMPARE(Verze(), (QStringList{QStringLiteral("2 ") + dnes, QStringLiteral("3 ") + dnes}));
     QCOMPARE(Dotaz(QStringLiteral("SELECT jmeno FROM osoba")).size(), 1);
@@ -370,7 +371,8 @@ void TestZaloha::povyseniZeStarsiVerze() {
     QCOMPARE(zpravy[0].titulek, QStringLiteral("Informace"));
     QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
     QCOMPARE(Obsah(m_s->Zalohy()), QStringList{Dnes() + QStringLiteral(".zip")});
-    QCOMPARE(Indexy(), QStringList({"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA"}));
+    QCOMPARE(Indexy(),
+             QStringList({"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA", "IX_POLOZKA_KARTA"}));
     // readable by the owner only, as the database
     QCOMPARE(int(QFile::permissions(ArchivPredPovysenim())) & 0x7077,
              int(QFile::ReadOwner | QFile::WriteOwner));
