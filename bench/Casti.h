@@ -13,6 +13,14 @@ void ZalohaProgramu(const TSlozky& s, const TVelikosti& v);
 void AutoZalohaProgramu(const TSlozky& s, const TVelikosti& v);
 void ObnovaProgramu(const TSlozky& s, const TVelikosti& v);
 
+// The import and the overview with the database on a Firebird server of this machine, started
+// in the working folder by scripts/fbserver.sh (SpustServer) and stopped again (ZastavServer, which
+// also points the settings back at the embedded database).
+bool SpustServer(const TSlozky& s, QString& chyba);
+void ZastavServer(const TSlozky& s);
+void ImportServeru(const TSlozky& s, const TVelikosti& v);
+void PrehledServeru(const TSlozky& s, const TVelikosti& v);
+
 // Bare programs: plain Qt on the same engine, nothing of the program.
 void DataImportuHole(const TSlozky& s, const TVelikosti& v); // the import's register
 void DataVelkeHole(const TSlozky& s, const TVelikosti& v);   // the overview's 1 M values

@@ -2,7 +2,7 @@
 // same engine, measured side by side in one run and printed as ratios with the peak memory of each.
 // Every measurement runs in a process of its own (this program started again with "--cast NAME").
 //
-//   kalmedo_bench [--maly] [--casti=import,prehled,start,zaloha] [--slozka=DIR] [--ponechat]
+//   kalmedo_bench [--maly] [--casti=import,prehled,start,zaloha,server] [--slozka=DIR] [--ponechat]
 #include "Aplikace.h"
 #include "Casti.h"
 #include "Prostredi.h"
@@ -56,6 +56,8 @@ const TCast Casti[] = {
     {"zaloha-program", TAplikaceCasti::Program, ZalohaProgramu},
     {"auto-zaloha-program", TAplikaceCasti::Konzole, AutoZalohaProgramu},
     {"obnova-program", TAplikaceCasti::Program, ObnovaProgramu},
+    {"import-server", TAplikaceCasti::Program, ImportServeru},
+    {"prehled-server", TAplikaceCasti::Program, PrehledServeru},
 };
 
 QString Hodnota(const QStringList& argumenty, const QString& jmeno) {
@@ -269,6 +271,7 @@ public:
     void Prehled();
     void Start();
     void Zaloha();
+    void Server();
     void Vypis(QTextStream& out) const;
 
     const TSlozky& m_s;
@@ -473,6 +476,40 @@ void TBenchmark::Zaloha() {
                  MB(pa.Cisla(QStringLiteral("velikost_archivu")).value(0)), MB(double(zipInfo.size()))));
 }
 
+void TBenchmark::Server() {
+    Krok(QStringLiteral("embedded vs a Firebird server on this machine: import and item switch"));
+    QString chyba;
+    if (!SpustServer(m_s, chyba))
+        return Chyba(chyba);
+    QList<double> import[2], nahrada[2], polozka[2];
+    for (int server : {0, 1}) {
+        for (int i = 0; i < m_v.opakovaniImportu; ++i) {
+            Kopiruj(m_s.DatabazeImportu(), m_s.DatabazeProgramu());
+            const TBeh b = Cast(server ? QStringLiteral("import-server") : QStringLiteral("import-program"));
+            import[server] << b.Cisla(QStringLiteral("novy"));
+            nahrada[server] << b.Cisla(QStringLiteral("nahrada"));
+        }
+        Kopiruj(m_s.VelkaDatabaze(), m_s.DatabazeProgramu());
+        polozka[server] << Cast(server ? QStringLiteral("prehled-server") : QStringLiteral("prehled-program"))
+                               .Cisla(QStringLiteral("polozka"));
+    }
+    ZastavServer(m_s);
+    const QString velikost = QStringLiteral("%1 x %2").arg(m_v.stranek).arg(m_v.radku);
+    Pridej({QStringLiteral("import %1 new: server/embedded").arg(velikost), Median(import[1]),
+            Median(import[0]), 0, QStringLiteral("-"), QString()});
+    Pridej({QStringLiteral("import %1 replace: server/emb.").arg(velikost), Median(nahrada[1]),
+            Median(nahrada[0]), 0, QStringLiteral("-"), QString()});
+    Pridej({QStringLiteral("item switch: server/embedded"), Median(polozka[1]), Median(polozka[0]), 0,
+            QStringLiteral("-"), QString()});
+    Poznamka(QStringLiteral("server / embedded: the program's import and item switch as above, once on the "
+                            "embedded engine and once through a Firebird 3 SuperServer on 127.0.0.1 "
+                            "(scripts/fbserver.sh, started and stopped by the run; setting db_server); "
+                            "the column \"program\" holds the server, \"bare\" the embedded engine. "
+                            "Median of %1 import run(s) and %2 item switches each.")
+                 .arg(import[0].size())
+                 .arg(polozka[0].size()));
+}
+
 void TBenchmark::Vypis(QTextStream& out) const {
     const int w[] = {36, 11, 11, 9, 26, 16};
     const auto radek = [&](const QStringList& b) {
@@ -515,7 +552,7 @@ int SpustBenchmark(int argc, char** argv) {
     const QStringList argumenty = QCoreApplication::arguments().mid(1);
     for (const QString& a : argumenty)
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            std::printf("kalmedo_bench [--maly] [--casti=import,prehled,start,zaloha] [--slozka=DIR] "
+            std::printf("kalmedo_bench [--maly] [--casti=import,prehled,start,zaloha,server] [--slozka=DIR] "
                         "[--ponechat]\n  --maly       smaller data, fewer runs (a quick look)\n"
                         "  --casti      only these measurements\n  --slozka     where the working "
                         "folder is made (default: the system's temporary folder)\n  --ponechat   keep "
@@ -558,12 +595,13 @@ int SpustBenchmark(int argc, char** argv) {
     b.Poznamka(QStringLiteral("a new database of the program is at schema version %1")
                    .arg(sablona.Cisla(QStringLiteral("verze")).value(0), 0, 'f', 0));
 
-    if (casti.contains(QStringLiteral("import"))) {
+    if (casti.contains(QStringLiteral("import")) || casti.contains(QStringLiteral("server"))) {
         b.Cast(QStringLiteral("data-import"));
-        b.Import();
+        if (casti.contains(QStringLiteral("import")))
+            b.Import();
     }
     const bool velka = casti.contains(QStringLiteral("prehled")) || casti.contains(QStringLiteral("start")) ||
-                       casti.contains(QStringLiteral("zaloha"));
+                       casti.contains(QStringLiteral("zaloha")) || casti.contains(QStringLiteral("server"));
     if (velka) {
         b.Krok(QStringLiteral("the big database: %1 persons, bulk inserts inside the engine").arg(v.osob));
         const TBeh d = b.Cast(QStringLiteral("data-velka"));
@@ -585,6 +623,8 @@ int SpustBenchmark(int argc, char** argv) {
         b.Start();
     if (casti.contains(QStringLiteral("zaloha")))
         b.Zaloha();
+    if (casti.contains(QStringLiteral("server")))
+        b.Server();
 
     QTextStream out(stdout);
     out << "\nKalmedo benchmark: the program against bare programs doing the same work (build "

@@ -2,7 +2,9 @@
 # Builds the benchmark (optimised, into the same build folder as sestav.sh) and runs it: the
 # program's own code against bare programs doing the same work, printed as ratios with the peak
 # memory of each. Arguments go to the benchmark: --maly for a quick run on smaller data,
-# --casti=import,prehled,start,zaloha for some measurements only, --ponechat to keep its folder.
+# --casti=import,prehled,start,zaloha,server for some measurements only (server: the import and the
+# item switch on the embedded engine and on a Firebird server started by scripts/fbserver.sh; not
+# run by default), --ponechat to keep its folder.
 set -euo pipefail
 koren="$(cd "$(dirname "$0")/.." && pwd)"
 sestava="${KALMEDO_BUILD_DIR:-$koren/build}"
