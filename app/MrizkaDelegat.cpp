@@ -1,6 +1,8 @@
 #include "MrizkaDelegat.h"
 
 #include "Formaty.h"
+#include "MrizkaModel.h"
+#include "Norma.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -10,6 +12,19 @@ TMrizkaDelegat::TMrizkaDelegat(QObject* parent) : QStyledItemDelegate(parent) {}
 void TMrizkaDelegat::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     DBGridDrawColumnCell(*option, index);
+    ZnackaMimoNormu(*option, index);
+}
+
+void TMrizkaDelegat::ZnackaMimoNormu(QStyleOptionViewItem& option, const QModelIndex& index) {
+    const QVariant poloha = index.data(TMrizkaModel::PolohaRole);
+    if (!poloha.isValid() || poloha.toInt() == static_cast<int>(Norma::TPoloha::VNorme))
+        return;
+    // Before the number, so the numbers of a right-aligned column keep their right edge.
+    option.text = Norma::Sipka(static_cast<Norma::TPoloha>(poloha.toInt())) + QLatin1Char(' ') + option.text;
+    if (option.state.testFlag(QStyle::State_Selected))
+        return;
+    option.backgroundBrush = index.data(Qt::BackgroundRole).value<QBrush>();
+    option.palette.setColor(QPalette::Text, Qt::black);
 }
 
 void TMrizkaDelegat::DBGridDrawColumnCell(QStyleOptionViewItem& option, const QModelIndex& index) {

@@ -1,5 +1,6 @@
 // The item delegate of every overview grid: banded rows (DBGridDrawColumnCell). The display texts
-// come from the grid's model (TMrizkaModel), which takes them from the format routines below.
+// come from the grid's model (TMrizkaModel), which takes them from the format routines below; a
+// value out of its range gets the arrow "↓"/"↑" before its number and the model's tint.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -11,6 +12,8 @@ public:
 
     // Banding of odd rows (counted from 1) before the default drawing of a cell.
     static void DBGridDrawColumnCell(QStyleOptionViewItem& option, const QModelIndex& index);
+    // The arrow and the tint of a value out of range (TMrizkaModel::PolohaRole), over the banding.
+    static void ZnackaMimoNormu(QStyleOptionViewItem& option, const QModelIndex& index);
     // Display text routines of a column (TSloupecMrizky::format).
     static QString FormatujDesetiny(const QVariant& hodnota);
     static QString FormatujCas(const QVariant& hodnota);

@@ -1,5 +1,9 @@
 #include "MrizkaModel.h"
 
+#include "Norma.h"
+#include "ZnackaNormy.h"
+
+#include <QBrush>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
@@ -121,6 +125,19 @@ QVariant TMrizkaModel::Pole(int radek, const QString& pole) const {
     return c < 0 ? QVariant() : zdroj->index(radek, c).data(Qt::EditRole);
 }
 
+Norma::TPoloha TMrizkaModel::Poloha(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this || index.column() >= m_zobrazene.size())
+        return Norma::TPoloha::VNorme;
+    const TSloupecMrizky& s = m_zobrazene[index.column()];
+    if (s.poleDolniMez.isEmpty() || s.poleHorniMez.isEmpty())
+        return Norma::TPoloha::VNorme;
+    const QVariant hodnota = mapToSource(index).data(Qt::EditRole);
+    if (hodnota.isNull())
+        return Norma::TPoloha::VNorme;
+    return Norma::Poloha(hodnota.toDouble(), Pole(index.row(), s.poleDolniMez).toDouble(),
+                         Pole(index.row(), s.poleHorniMez).toDouble());
+}
+
 QModelIndex TMrizkaModel::index(int row, int column, const QModelIndex& parent) const {
     if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
         return {};
@@ -176,6 +193,19 @@ QVariant TMrizkaModel::data(const QModelIndex& index, int role) const {
         return zdroj.data(Qt::EditRole);
     case Qt::TextAlignmentRole:
         return static_cast<int>(s.zarovnani.toInt());
+    case PolohaRole:
+        return s.poleDolniMez.isEmpty() ? QVariant() : QVariant(static_cast<int>(Poloha(index)));
+    case Qt::AccessibleTextRole: {
+        // Read aloud with its words, since the arrow and the tint only show it.
+        const Norma::TPoloha poloha = Poloha(index);
+        if (poloha == Norma::TPoloha::VNorme)
+            return zdroj.data(role);
+        return data(index, Qt::DisplayRole).toString() + QLatin1Char(' ') + Norma::Popis(poloha);
+    }
+    case Qt::BackgroundRole:
+        if (Poloha(index) != Norma::TPoloha::VNorme)
+            return QBrush(ZnackaNormy::PodkladMimoNormu);
+        return zdroj.data(role);
     default:
         return zdroj.data(role);
     }

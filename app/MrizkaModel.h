@@ -2,6 +2,8 @@
 // each with its title, alignment and display text. The display role gives the text as the grid
 // shows it (so a screen reader reads what the eye sees); the edit role and SurovaRole give the
 // stored value. Fields that are not listed (identifiers and the like) are not columns at all.
+// A column of measured values may be compared with the limits its row carries: a value out of
+// range gets PolohaRole, a tint and an accessible text that says so.
 #pragma once
 
 #include <QAbstractProxyModel>
@@ -11,7 +13,12 @@
 
 // One shown column: the field, its title, design width in pixels, alignment of cell and title,
 // the routine of its display text (none: the value as text), and a sample of the widest text
-// the column is meant to show whole (none: the title and the design width decide).
+// the column is meant to show whole (none: the title and the design width decide), and the fields
+// of the row holding the lower and upper limit its values are compared with (none: not compared).
+namespace Norma {
+enum class TPoloha;
+}
+
 struct TSloupecMrizky {
     QString pole;
     QString titulek;
@@ -19,6 +26,8 @@ struct TSloupecMrizky {
     Qt::Alignment zarovnani = Qt::AlignLeft | Qt::AlignVCenter;
     QString (*format)(const QVariant&) = nullptr;
     QString vzor = {};
+    QString poleDolniMez = {};
+    QString poleHorniMez = {};
 };
 
 class TMrizkaModel : public QAbstractProxyModel {
@@ -26,6 +35,8 @@ class TMrizkaModel : public QAbstractProxyModel {
 public:
     // The stored value of a cell, as the query gave it.
     static constexpr int SurovaRole = Qt::UserRole;
+    // Where the value of a compared column lies (Norma::TPoloha as int); invalid elsewhere.
+    static constexpr int PolohaRole = Qt::UserRole + 1;
 
     explicit TMrizkaModel(QObject* parent = nullptr);
 
@@ -42,6 +53,8 @@ public:
     int SloupecZdroje(const QString& pole) const;
     // The stored value of any field of the source in row `radek`; invalid when there is none.
     QVariant Pole(int radek, const QString& pole) const;
+    // Where the cell's value lies against its row's limits; inside for a column not compared.
+    Norma::TPoloha Poloha(const QModelIndex& index) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

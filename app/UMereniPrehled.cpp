@@ -298,7 +298,46 @@ void TFormMereniPrehled::NaplnKarty() {
 
 void TFormMereniPrehled::SQL_Refresh(int) {
     const TCekaciKurzor kurzor(this);
-    // The whole list is rebuilt here; the values follow once, below, not for every row change.
+    PrevezmiFiltr();
+    QPrehled.Zavri();
+    QPrehled.SQL.clear();
+    QPrehled.VymazParametry();
+    m_karta = NullInt;
+    m_nazevKarty = QStringLiteral("všechny karty");
+    if (hcKarta->currentIndex() > 0) {
+        QPrehled.NastavParam(QStringLiteral("PKarta"), hcKarta->Value().toInt());
+        m_karta = hcKarta->Value().toInt();
+        m_nazevKarty = hcKarta->currentText();
+    }
+    const QString karta = m_karta.isNull() ? QString() : QStringLiteral("AND K.id_karta = :PKarta");
+    // Each item with the number of the person's values of the period outside its range (an item
+    // without a range has none): the items, and once more for each such value, summed up. The
+    // values are reached from the person's measurements, one pass whatever the number of items.
+    QPrehled.SQL << QStringLiteral("SELECT kartanazev, polozkanazev, id_polozka, dolni_mez, horni_mez, "
+                                   "SUM(mimo) AS mimo_normu FROM (")
+                 << QStringLiteral("SELECT K.nazev as kartanazev, P.nazev as polozkanazev, P.id_polozka, "
+                                   "P.dolni_mez, P.horni_mez, 0 AS mimo")
+                 << QStringLiteral("FROM karta K, polozka P")
+                 << QStringLiteral("WHERE P.id_karta = K.id_karta") << QStringLiteral("AND K.aktivni = 'A' ")
+                 << QStringLiteral("AND P.aktivni = 'A' ") << karta << QStringLiteral("UNION ALL")
+                 << QStringLiteral("SELECT K.nazev, P.nazev, P.id_polozka, P.dolni_mez, P.horni_mez, 1")
+                 << QStringLiteral("FROM mereni M JOIN hodnota H ON H.id_mereni = M.id_mereni")
+                 << QStringLiteral("JOIN polozka P ON P.id_polozka = H.id_polozka")
+                 << QStringLiteral("JOIN karta K ON K.id_karta = P.id_karta")
+                 << QStringLiteral(
+                        "WHERE M.id_osoba = :POsoba AND M.datum >= :PDatumOd AND M.datum <= :PDatumDo")
+                 << QStringLiteral("AND K.aktivni = 'A' AND P.aktivni = 'A' ") << karta
+                 << QStringLiteral("AND (P.dolni_mez <> 0 OR P.horni_mez <> 0)")
+                 << QStringLiteral("AND (H.hodnota < P.dolni_mez OR H.hodnota > P.horni_mez)")
+                 << QStringLiteral(") X GROUP BY kartanazev, polozkanazev, id_polozka, dolni_mez, horni_mez")
+                 << QStringLiteral("ORDER BY kartanazev, polozkanazev");
+    OtevriPrehled(-1);
+
+    SQL_Hodnoty_Refresh(-1);
+}
+
+void TFormMereniPrehled::OtevriPrehled(int idPolozka) {
+    // The whole list is rebuilt here; the values follow once, after, not for every row change.
     m_sledovatPrehled = false;
     struct TObnova {
         bool& b;
@@ -306,33 +345,39 @@ void TFormMereniPrehled::SQL_Refresh(int) {
     } obnova{m_sledovatPrehled};
 
     QPrehled.Zavri();
-    QPrehled.SQL.clear();
-    QPrehled.VymazParametry();
-    QPrehled.SQL << QStringLiteral("SELECT K.nazev as kartanazev, P.nazev as polozkanazev, P.id_polozka, "
-                                   "P.dolni_mez, P.horni_mez")
-                 << QStringLiteral("FROM karta K, polozka P")
-                 << QStringLiteral("WHERE P.id_karta = K.id_karta") << QStringLiteral("AND K.aktivni = 'A' ")
-                 << QStringLiteral("AND P.aktivni = 'A' ");
-    m_karta = NullInt;
-    m_nazevKarty = QStringLiteral("všechny karty");
-    if (hcKarta->currentIndex() > 0) {
-        QPrehled.SQL << QStringLiteral("AND K.id_karta = :PKarta");
-        QPrehled.NastavParam(QStringLiteral("PKarta"), hcKarta->Value().toInt());
-        m_karta = hcKarta->Value().toInt();
-        m_nazevKarty = hcKarta->currentText();
-    }
-    QPrehled.SQL << QStringLiteral("ORDER BY K.nazev, P.nazev");
+    QPrehled.NastavParam(QStringLiteral("POsoba"), m_osoba);
+    QPrehled.NastavParam(QStringLiteral("PDatumOd"), m_datumOd);
+    QPrehled.NastavParam(QStringLiteral("PDatumDo"), m_datumDo);
     dsPrehled->clear();
     QPrehled.Otevri();
     dsPrehled->setQuery(QPrehled.Prevezmi());
-    Prehled::NastavRadek(dbgrdPrehled, 0);
+    Prehled::NastavRadek(
+        dbgrdPrehled,
+        idPolozka > 0 ? Prehled::NajdiRadek(dsPrehled, QStringLiteral("id_polozka"), idPolozka) : 0);
+}
 
-    SQL_Hodnoty_Refresh(-1);
+void TFormMereniPrehled::ObnovPocty() {
+    // The values changed under the current filter: the counts of the items list follow, on the
+    // same item.
+    const TCekaciKurzor kurzor(this);
+    PrevezmiFiltr();
+    OtevriPrehled(PolePrehledu(QStringLiteral("id_polozka")).toInt());
+}
+
+void TFormMereniPrehled::PrevezmiFiltr() {
+    // Without a chosen person there is nothing to filter on: the selection stays empty.
+    const QString osoba = hcOsoba->Value();
+    m_osoba = osoba.isEmpty() ? NullInt : QVariant(osoba.toInt());
+    m_jmenoOsoby = osoba.isEmpty() ? QString() : hcOsoba->currentText();
+    m_datumOd = DatumFiltru(datum_od);
+    m_datumDo = DatumFiltru(datum_do);
 }
 
 void TFormMereniPrehled::NastavSloupcePrehledu() {
     Prehled::NastavSloupce(dbgrdPrehled, {{QStringLiteral("polozkanazev"), QStringLiteral("Položka"), 240},
-                                          {QStringLiteral("kartanazev"), QStringLiteral("Karta"), 152}});
+                                          {QStringLiteral("kartanazev"), QStringLiteral("Karta"), 152},
+                                          {QStringLiteral("mimo_normu"), QStringLiteral("Mimo normu"), 60,
+                                           Qt::AlignRight | Qt::AlignVCenter}});
 }
 
 void TFormMereniPrehled::NastavSloupceHodnot() {
@@ -343,7 +388,8 @@ void TFormMereniPrehled::NastavSloupceHodnot() {
                                           {QStringLiteral("cas"), QStringLiteral("Čas"), 37, vpravo,
                                            &TMrizkaDelegat::FormatujCas, QStringLiteral("00:00")},
                                           {QStringLiteral("hodnota"), QStringLiteral("Hodnota"), 55, vpravo,
-                                           &TMrizkaDelegat::FormatujDesetiny, QStringLiteral("00 000,00")},
+                                           &TMrizkaDelegat::FormatujDesetiny, QStringLiteral("↑ 00 000,00"),
+                                           QStringLiteral("dolni_mez"), QStringLiteral("horni_mez")},
                                           {QStringLiteral("poznamka"), QStringLiteral("Poznámka"), 100}});
 }
 
@@ -368,20 +414,19 @@ void TFormMereniPrehled::OtevriHodnoty() {
 void TFormMereniPrehled::SQL_Hodnoty_Refresh(int PKtereID) {
     {
         const TCekaciKurzor kurzor(this);
-        // 1. Without a chosen person there is nothing to filter on: the selection stays empty.
-        const QString osoba = hcOsoba->Value();
-        m_osoba = osoba.isEmpty() ? NullInt : QVariant(osoba.toInt());
-        m_jmenoOsoby = osoba.isEmpty() ? QString() : hcOsoba->currentText();
-        m_datumOd = DatumFiltru(datum_od);
-        m_datumDo = DatumFiltru(datum_do);
+        // 1.
+        PrevezmiFiltr();
 
         QHodnoty.Zavri();
         QHodnoty.SQL.clear();
         QHodnoty.VymazParametry();
-        QHodnoty.SQL << QStringLiteral("SELECT M.id_mereni, datum, cas, H.hodnota, H.id_hodnota, M.poznamka")
-                     << QStringLiteral("FROM mereni M, hodnota H")
+        // The item's limits come with every row: the grid marks the values out of range.
+        QHodnoty.SQL << QStringLiteral("SELECT M.id_mereni, datum, cas, H.hodnota, H.id_hodnota, M.poznamka, "
+                                       "P.dolni_mez, P.horni_mez")
+                     << QStringLiteral("FROM mereni M, hodnota H, polozka P")
                      << QStringLiteral("WHERE M.id_mereni = H.id_mereni")
                      << QStringLiteral("AND H.id_polozka = :id_polozka")
+                     << QStringLiteral("AND P.id_polozka = H.id_polozka")
                      << QStringLiteral("AND M.id_osoba = :POsoba")
                      << QStringLiteral("AND M.datum >= :PDatumOd")
                      << QStringLiteral("AND M.datum <= :PDatumDo")
@@ -542,8 +587,10 @@ void TFormMereniPrehled::VymazHodnotu() {
     if (Zpravy::ProvedZmenu(this, Dotazy().QDelete1,
                             {QStringLiteral("DELETE FROM hodnota WHERE id_hodnota = :PId")},
                             {{QStringLiteral("PId"), PoleHodnot(QStringLiteral("id_hodnota")).toInt()}},
-                            QStringLiteral("Nepodařilo se vymazat hodnotu z měření.")))
+                            QStringLiteral("Nepodařilo se vymazat hodnotu z měření."))) {
+        ObnovPocty();
         SQL_Hodnoty_Refresh(-1);
+    }
 }
 
 void TFormMereniPrehled::VymazMereni() {
@@ -555,8 +602,10 @@ void TFormMereniPrehled::VymazMereni() {
     if (Zpravy::ProvedZmenu(this, Dotazy().QDelete1,
                             {QStringLiteral("DELETE FROM hodnota WHERE id_mereni = :PId")},
                             {{QStringLiteral("PId"), PoleHodnot(QStringLiteral("id_mereni")).toInt()}},
-                            QStringLiteral("Nepodařilo se vymazat všechny hodnoty z měření.")))
+                            QStringLiteral("Nepodařilo se vymazat všechny hodnoty z měření."))) {
+        ObnovPocty();
         SQL_Hodnoty_Refresh(-1);
+    }
 }
 
 namespace {

@@ -99,6 +99,13 @@ private:
     void NastavAkce(bool povolit);
     // Reopens the values query with the parameters of the last rebuild and the current item.
     void OtevriHodnoty();
+    // Reopens the items list with the filter taken last and stands on the item `idPolozka` (the
+    // first row when it is not there); the values are left to the caller.
+    void OtevriPrehled(int idPolozka);
+    // After values were deleted: the out-of-range counts of the items list anew.
+    void ObnovPocty();
+    // Takes the person and the date range from the filter panel.
+    void PrevezmiFiltr();
     void NastavSloupceHodnot();
     void NastavSloupcePrehledu();
     // Time and note of the trend's points, in the trend's order; one point of them by its position.

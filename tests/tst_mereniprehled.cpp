@@ -16,7 +16,9 @@
 #include "UGraf.h"
 #include "UHlavni.h"
 #include "UMereniPrehled.h"
+#include "ZnackaNormy.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,7 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -44,18 +47,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
-// The display text the grid's delegate gives a cell.
+// The display text and background the grid's delegate gives a cell.
 class TPristupDelegatu : public TMrizkaDelegat {
 public:
-    static QString Text(const QAbstractItemDelegate* d, const QModelIndex& index) {
+    static QStyleOptionViewItem Volby(const QAbstractItemDelegate* d, const QModelIndex& index) {
         QStyleOptionViewItem o;
         const auto init = &TPristupDelegatu::initStyleOption;
         (static_cast<const TMrizkaDelegat*>(d)->*init)(&o, index);
-        return o.text;
+        return o;
+    }
+    static QString Text(const QAbstractItemDelegate* d, const QModelIndex& index) {
+        return Volby(d, index).text;
     }
 };
 
@@ -311,7 +318,12 @@ private slots:
         QCOMPARE(Polozky(f), (QStringList{"Krevní obraz/Hemoglobin", "Krevní obraz/Leukocyty",
                                           "Krevní obraz/Trombocyty", "Moč/pH"}));
         QCOMPARE(f->dbgrdPrehled->currentIndex().row(), 0);
-        QCOMPARE(Sloupce(f->dbgrdPrehled), (QStringList{"Položka|240", "Karta|152"}));
+        const QStringList polozky = Sloupce(f->dbgrdPrehled);
+        QCOMPARE(polozky.mid(0, 2), (QStringList{"Položka|240", "Karta|152"}));
+        QCOMPARE(polozky.size(), 3);
+        QCOMPARE(polozky.at(2).section(QLatin1Char('|'), 0, 0), QStringLiteral("Mimo normu"));
+        QVERIFY(polozky.at(2).section(QLatin1Char('|'), 1).toInt() >=
+                f->dbgrdPrehled->fontMetrics().horizontalAdvance(QStringLiteral("Mimo normu")));
         // Date and time columns never narrower than their design width, and wide enough for their text.
         const QStringList hodnoty = Sloupce(f->dbgrdHodnoty);
         QCOMPARE(hodnoty.size(), 4);
@@ -1049,6 +1061,197 @@ private slots:
         // Leukocyty 4 - 10: 10,0001 lies above.
         NaRadek(f->dbgrdPrehled, 1);
         QCOMPARE(f->cht1->PolohaBodu(f->cht1->PocetBodu() - 1), Norma::TPoloha::NadNormou);
+    }
+
+    // A value of the values grid against its item's limits: outside it has an arrow before the
+    // number, a tint and says so to a screen reader; on a limit or inside it has none; an item
+    // without a range (0 and 0) marks nothing.
+    void znackyMimoNormu_data() {
+        QTest::addColumn<QString>("dolni");
+        QTest::addColumn<QString>("horni");
+        QTest::addColumn<QString>("hodnota");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("precteno");
+        QTest::newRow("pod dolní mezí") << "120.5"
+                                        << "160"
+                                        << "118.75"
+                                        << "↓ 118,75"
+                                        << "118,75 pod normou";
+        QTest::newRow("těsně pod") << "120.5"
+                                   << "160"
+                                   << "120.4999"
+                                   << "↓ 120,4999"
+                                   << "120,4999 pod normou";
+        QTest::newRow("na dolní mezi") << "120.5"
+                                       << "160"
+                                       << "120.5"
+                                       << "120,5"
+                                       << "120,5";
+        QTest::newRow("uvnitř") << "120.5"
+                                << "160"
+                                << "135"
+                                << "135"
+                                << "135";
+        QTest::newRow("na horní mezi") << "120.5"
+                                       << "160"
+                                       << "160"
+                                       << "160"
+                                       << "160";
+        QTest::newRow("nad horní mezí") << "120.5"
+                                        << "160"
+                                        << "160.0001"
+                                        << "↑ 160,0001"
+                                        << "160,0001 nad normou";
+        QTest::newRow("záporná dolní mez") << "-2.5"
+                                           << "0"
+                                           << "-3"
+                                           << "↓ -3"
+                                           << "-3 pod normou";
+        QTest::newRow("bez rozsahu") << "0"
+                                     << "0"
+                                     << "-1"
+                                     << "-1"
+                                     << "-1";
+        QTest::newRow("bez rozsahu kladná") << "0"
+                                            << "0"
+                                            << "5"
+                                            << "5"
+                                            << "5";
+    }
+    void znackyMimoNormu() {
+        QFETCH(QString, dolni);
+        QFETCH(QString, horni);
+        QFETCH(QString, hodnota);
+        QFETCH(QString, text);
+        QFETCH(QString, precteno);
+        Proved(QStringLiteral("INSERT INTO karta (id_karta, nazev, aktivni) VALUES (9, 'Zkouška', 'A')"));
+        Proved(
+            QStringLiteral("INSERT INTO polozka (id_polozka, id_karta, nazev, dolni_mez, horni_mez, aktivni) "
+                           "VALUES (91, 9, 'Zkoušená', %1, %2, 'A')")
+                .arg(dolni, horni));
+        Proved(
+            QStringLiteral("INSERT INTO mereni (id_mereni, id_osoba, datum, cas, poznamka) VALUES (901, 1, "
+                           "%1, TIME '10:00:00', NULL)")
+                .arg(D(Y, 2, 2)));
+        Proved(QStringLiteral("INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES (901, "
+                              "901, 91, %1)")
+                   .arg(hodnota));
+        // and one inside, so the second row shows an unmarked cell next to it
+        Proved(QStringLiteral("INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES (902, "
+                              "901, 91, %1)")
+                   .arg(horni));
+        TFormMereniPrehled* f = Otevri();
+        f->hcKarta->NastavPrvekzHodnoty(QStringLiteral("9"));
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+        QCOMPARE(Hodnoty(f).size(), 2);
+        const TMrizkaModel* model = Prehled::ModelMrizky(f->dbgrdHodnoty);
+        const int sloupec = model->Sloupec(QStringLiteral("hodnota"));
+        // the row of the value tried (the driver's double may differ in the last digit)
+        const QList<double> hodnoty = Hodnoty(f);
+        const int radek = int(std::find_if(hodnoty.cbegin(), hodnoty.cend(),
+                                           [&](double h) { return qAbs(h - hodnota.toDouble()) < 1e-9; }) -
+                              hodnoty.cbegin());
+        QVERIFY(radek < 2);
+        const QModelIndex bunka = model->index(radek, sloupec);
+        const QStyleOptionViewItem volby = TPristupDelegatu::Volby(f->dbgrdHodnoty->itemDelegate(), bunka);
+        QCOMPARE(volby.text, text);
+        const bool oznacena = text != precteno;
+        QCOMPARE(volby.backgroundBrush.color() == ZnackaNormy::PodkladMimoNormu, oznacena);
+        QCOMPARE(QAccessible::queryAccessibleInterface(f->dbgrdHodnoty)
+                     ->tableInterface()
+                     ->cellAt(radek, sloupec)
+                     ->text(QAccessible::Name),
+                 precteno);
+        // The other columns of the row are never marked.
+        const QModelIndex datum = model->index(radek, model->Sloupec(QStringLiteral("datum")));
+        QCOMPARE(TPristupDelegatu::Text(f->dbgrdHodnoty->itemDelegate(), datum), "02.02." + Rok(Y));
+        QVERIFY(TPristupDelegatu::Volby(f->dbgrdHodnoty->itemDelegate(), datum).backgroundBrush.color() !=
+                ZnackaNormy::PodkladMimoNormu);
+        // The value at the upper limit, in the other row, is inside.
+        const QModelIndex mez = model->index(1 - radek, sloupec);
+        QVERIFY(!TPristupDelegatu::Text(f->dbgrdHodnoty->itemDelegate(), mez)
+                     .contains(QRegularExpression(QStringLiteral("[↓↑]"))));
+    }
+
+    // "Mimo normu" in the items list: the person's values of the filtered period outside the item's
+    // range; values on a limit, of another person or outside the period do not count. Deleting a
+    // value in the overview updates the count and stays on the item.
+    void pocetMimoNormu_data() {
+        QTest::addColumn<int>("osoba");
+        QTest::addColumn<QDate>("od");
+        QTest::addColumn<QDate>("do_");
+        QTest::addColumn<QStringList>("pocty");
+        QTest::newRow("letošní rok") << 0 << QDate(Y, 1, 1) << QDate(Y, 12, 31)
+                                     << QStringList{"Hemoglobin 1", "Leukocyty 1", "Trombocyty 0", "Zinek 0",
+                                                    "pH 0"};
+        QTest::newRow("tři roky") << 0 << QDate(Y - 1, 1, 1) << QDate(Y + 1, 12, 31)
+                                  << QStringList{"Hemoglobin 3", "Leukocyty 1", "Trombocyty 0", "Zinek 0",
+                                                 "pH 0"};
+        QTest::newRow("jediný den") << 0 << QDate(Y, 8, 20) << QDate(Y, 8, 20)
+                                    << QStringList{"Hemoglobin 1", "Leukocyty 1", "Trombocyty 0", "Zinek 0",
+                                                   "pH 0"};
+        QTest::newRow("mimo hodnoty")
+            << 0 << QDate(Y, 7, 1) << QDate(Y, 7, 31)
+            << QStringList{"Hemoglobin 0", "Leukocyty 0", "Trombocyty 0", "Zinek 0", "pH 0"};
+        QTest::newRow("druhá osoba") << 1 << QDate(Y, 1, 1) << QDate(Y, 12, 31)
+                                     << QStringList{"Hemoglobin 1", "Leukocyty 0", "Trombocyty 0", "Zinek 0",
+                                                    "pH 0"};
+    }
+    void pocetMimoNormu() {
+        QFETCH(int, osoba);
+        QFETCH(QDate, od);
+        QFETCH(QDate, do_);
+        QFETCH(QStringList, pocty);
+        // Below last year, on the lower limit this year, another person's value below, an item
+        // without a range with values on both sides of 0; pH 7 lies on its upper limit.
+        PridejMimoNormu();
+        Proved(QStringLiteral(
+            "INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES (18, 101, "
+            "11, 100)"));
+        Proved(QStringLiteral(
+            "INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES (19, 103, "
+            "11, 120.5)"));
+        Proved(QStringLiteral(
+            "INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES (20, 201, "
+            "11, 170)"));
+        Proved(
+            QStringLiteral("INSERT INTO polozka (id_polozka, id_karta, nazev, dolni_mez, horni_mez, aktivni) "
+                           "VALUES (15, 1, 'Zinek', 0, 0, 'A')"));
+        Proved(QStringLiteral(
+            "INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES (21, 102, "
+            "15, 5)"));
+        Proved(QStringLiteral(
+            "INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES (22, 104, "
+            "15, -5)"));
+        TFormMereniPrehled* f = Otevri();
+        f->hcOsoba->setCurrentIndex(osoba);
+        f->datum_od->SetDate(od);
+        f->datum_do->SetDate(do_);
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+        auto pocty_ = [f] {
+            const TMrizkaModel* model = Prehled::ModelMrizky(f->dbgrdPrehled);
+            QStringList p;
+            for (int r = 0; r < model->rowCount(); ++r)
+                p << model->index(r, model->Sloupec(QStringLiteral("polozkanazev"))).data().toString() +
+                         QLatin1Char(' ') +
+                         model->index(r, model->Sloupec(QStringLiteral("mimo_normu"))).data().toString();
+            return p;
+        };
+        QCOMPARE(pocty_(), pocty);
+
+        // Hemoglobin's value 118,75 of 20.08. goes: the count follows, the item stays current.
+        if (osoba != 0 || !(od <= QDate(Y, 8, 20) && QDate(Y, 8, 20) <= do_))
+            return;
+        const int radek = int(Hodnoty(f).indexOf(118.75));
+        QVERIFY(radek >= 0);
+        NaRadek(f->dbgrdHodnoty, radek);
+        m_sandbox->Zpravy().ZaradOdpoved(6);
+        m_hlavni->actVymaz_Hodnoty->trigger();
+        QVERIFY(!Hodnoty(f).contains(118.75));
+        QStringList potom = pocty;
+        potom[0] = QStringLiteral("Hemoglobin %1").arg(pocty[0].section(QLatin1Char(' '), 1).toInt() - 1);
+        QCOMPARE(pocty_(), potom);
+        QCOMPARE(Prehled::PoleRadku(f->dbgrdPrehled, QStringLiteral("id_polozka")).toInt(), 11);
     }
 
     // "Hodnoty do CSV": the values grid of the current item, read back field by field.

@@ -164,7 +164,8 @@ private slots:
         QVERIFY(f);
         const QString r = Rok(Y);
         QCOMPARE(TabulkaPristupne(f->dbgrdPrehled),
-                 (QStringList{"Položka|Karta", "Hemoglobin|Krevní obraz", "Leukocyty|Krevní obraz"}));
+                 (QStringList{"Položka|Karta|Mimo normu", "Hemoglobin|Krevní obraz|0",
+                              "Leukocyty|Krevní obraz|0"}));
         QCOMPARE(TabulkaPristupne(f->dbgrdHodnoty),
                  (QStringList{"Datum|Čas|Hodnota|Poznámka", "31.12." + r + "|23:59|0,85|večer",
                               "03.02." + r + "|07:05|" + Tisic("000") + "|"}));
@@ -175,6 +176,27 @@ private slots:
         QCOMPARE(model->index(0, 0).data(Qt::EditRole).toDate(), QDate(Y, 12, 31));
         QCOMPARE(model->index(0, 2).data(TMrizkaModel::SurovaRole).toDouble(), 0.85);
         QCOMPARE(Prehled::PoleRadku(f->dbgrdHodnoty, QStringLiteral("id_hodnota")).toInt(), 71);
+    }
+
+    // A value out of range is read with its words ("pod normou", "nad normou"); the items list
+    // reads how many of the period's values lie outside.
+    void mrizkyMereniMimoNormu() {
+        Proved(QStringLiteral("INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) "
+                              "VALUES (73, 61, 51, 0.7)"));
+        Proved(QStringLiteral("INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) "
+                              "VALUES (74, 62, 51, 1000.5)"));
+        m_hlavni->actMereni_Prehled->trigger();
+        auto* f = m_hlavni->NajdiOkno<TFormMereniPrehled>();
+        QVERIFY(f);
+        const QString r = Rok(Y);
+        QCOMPARE(TabulkaPristupne(f->dbgrdPrehled),
+                 (QStringList{"Položka|Karta|Mimo normu", "Hemoglobin|Krevní obraz|2",
+                              "Leukocyty|Krevní obraz|0"}));
+        QCOMPARE(
+            TabulkaPristupne(f->dbgrdHodnoty),
+            (QStringList{"Datum|Čas|Hodnota|Poznámka", "31.12." + r + "|23:59|0,7 pod normou|večer",
+                         "31.12." + r + "|23:59|0,85|večer", "03.02." + r + "|07:05|" + Tisic("000") + "|",
+                         "03.02." + r + "|07:05|" + Tisic("000,5") + " nad normou|"}));
     }
 
     void mrizkyOsob() {
