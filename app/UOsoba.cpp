@@ -80,12 +80,13 @@ void TFormOsoba::UlozData() {
         TDotaz& q = Dotazy().QInsUpd1;
         Registrace::ProvedUlozeni(q, [&] {
             // Another workstation may have stored the name since the dialog found it free.
-            shoda = !m_jmenoVolne ? -1
-                                  : Registrace::NajdiShodu(
-                                        q,
-                                        QStringLiteral("SELECT FIRST 1 id_osoba AS id FROM osoba WHERE jmeno "
-                                                       "= :PJmeno AND id_osoba <> :PID"),
-                                        {{QStringLiteral("PJmeno"), jmeno}, {QStringLiteral("PID"), ID}});
+            shoda = !m_jmenoVolne && !PrevzitShodu
+                        ? -1
+                        : Registrace::NajdiShodu(
+                              q,
+                              QStringLiteral("SELECT FIRST 1 id_osoba AS id FROM osoba WHERE jmeno "
+                                             "= :PJmeno AND id_osoba <> :PID"),
+                              {{QStringLiteral("PJmeno"), jmeno}, {QStringLiteral("PID"), ID}});
             if (shoda >= 0)
                 return false;
             const TParametryDotazu parametry{
@@ -112,7 +113,9 @@ void TFormOsoba::UlozData() {
         ChybaUlozeni(chyba);
         return;
     }
-    if (shoda >= 0)
+    if (shoda >= 0 && PrevzitShodu)
+        ID = shoda;
+    else if (shoda >= 0)
         Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
 }
 
@@ -127,11 +130,12 @@ bool NovaOsoba(int& ID) {
     return true;
 }
 
-bool ZalozOsobu(int& ID, const QString& jmeno) {
+bool ZalozOsobu(int& ID, const QString& jmeno, bool prevzitShodu) {
     // Stored as given, without the dialog's checks.
     TFormOsoba f(OknoRamce());
     f.ID = -1;
     f.Operace = u'N';
+    f.PrevzitShodu = prevzitShodu;
     f.meJmeno->setMaxLength(32767);
     f.meJmeno->setText(jmeno);
     f.UlozData();

@@ -9,7 +9,9 @@
 // -1 when storing failed); the caller's ID stays untouched on cancel.
 bool NovaOsoba(int& ID);
 // Stores a new active person of that name without a dialog; always true, ID -1 when storing failed.
-bool ZalozOsobu(int& ID, const QString& jmeno);
+// With `prevzitShodu` (the import, whose look-up found no such person): when another workstation
+// has stored one since, that person's identifier is given and nothing is stored.
+bool ZalozOsobu(int& ID, const QString& jmeno, bool prevzitShodu = false);
 // Edits the person through the filled dialog; true when the user saved.
 bool EditujOsobu(int ID);
 // Identifier of the first person of that name, or -1.
@@ -30,6 +32,9 @@ public:
     void NactiData();
     bool KontrolaUdaju() override;
     void UlozData();
+    // The import's registration: a person of that name stored by the time of saving (another
+    // workstation's, since the import's look-up) is taken, its identifier in ID, not refused.
+    bool PrevzitShodu = false;
 
 private:
     void FormCreate();

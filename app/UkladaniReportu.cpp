@@ -97,7 +97,7 @@ bool TUkladaniReportu::KrokOsoba(const QString& jmenoStranky, int& idOsoby) {
     if (idOsoby == -1 && !jmeno.isEmpty() &&
         Zpravy::Otazka(m_import.Vlastnik(), QStringLiteral("Osoba ") + jmeno +
                                                 QStringLiteral(" nenalezena. Přejete si jí zaevidovat?")))
-        ZalozOsobu(idOsoby, jmeno);
+        ZalozOsobu(idOsoby, jmeno, true);
     if (idOsoby == -1)
         return Prerus(QStringLiteral("Osoba nemá přiřazeno ID. Zpracování bude přerušeno."));
     return true;

@@ -250,7 +250,8 @@ private slots:
 
     // Both workstations register the same new name at once: B has stored it (uncommitted) when A,
     // whose dialog found the name free, saves. A waits for B and then finds B's row, so the dialog
-    // refuses the name; past the bound A gives up with the lock message. One row in every case.
+    // refuses the name; past the bound A gives up with the lock message. The import's registration
+    // of a person takes B's row instead. One row in every case.
     void stejnyNovyZaznam_data() {
         QTest::addColumn<QString>("tabulka");
         QTest::addColumn<int>("mez");
@@ -259,6 +260,7 @@ private slots:
         const QStringList existuje{QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu.")};
         QTest::newRow("osoba") << "osoba" << 20000 << 800 << existuje;
         QTest::newRow("karta") << "karta" << 20000 << 800 << existuje;
+        QTest::newRow("osoba z importu") << "import" << 20000 << 800 << QStringList();
         QTest::newRow("B drží déle než mez")
             << "osoba" << 500 << 4000 << QStringList{"Nepořadilo se uložit data", "*"};
     }
@@ -271,6 +273,9 @@ private slots:
         s.PripravDatabazi();
         s.Spust();
         HlidaniCekani::NastavMez(mez);
+        const bool importem = tabulka == QLatin1String("import");
+        if (importem)
+            tabulka = QStringLiteral("osoba");
         const QString sloupec =
             tabulka == QLatin1String("osoba") ? QStringLiteral("jmeno") : QStringLiteral("nazev");
 
@@ -313,7 +318,10 @@ private slots:
         QElapsedTimer cas;
         cas.start();
         int id = -2;
-        if (tabulka == QLatin1String("osoba")) {
+        if (importem) {
+            // The import's look-up found no such person; the user said to register it.
+            QVERIFY(ZalozOsobu(id, QStringLiteral("Jana"), true));
+        } else if (tabulka == QLatin1String("osoba")) {
             TFormOsoba f(nullptr);
             f.meJmeno->setText(QStringLiteral("Jana"));
             QVERIFY(f.KontrolaUdaju());
@@ -336,7 +344,7 @@ private slots:
             Dotaz(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'Jana'").arg(tabulka, sloupec))[0][0]
                 .toInt(),
             1);
-        QCOMPARE(id, -1);
+        QCOMPARE(id, importem ? Dotaz(QStringLiteral("SELECT id_osoba FROM osoba"))[0][0].toInt() : -1);
         QStringList texty = s.Zpravy().Texty();
         if (zpravy.value(1) == QLatin1String("*")) {
             QVERIFY2(texty.size() == 2, qPrintable(texty.join('|')));
