@@ -65,14 +65,22 @@ int Precti(QSqlQuery& q, int sloupcu) {
 }
 
 // The overview's three statements, with positional parameters.
-const QString SqlPolozky =
-    QStringLiteral("SELECT K.nazev as kartanazev, P.nazev as polozkanazev, P.id_polozka, P.dolni_mez, "
-                   "P.horni_mez FROM karta K, polozka P WHERE P.id_karta = K.id_karta AND K.aktivni = 'A' "
-                   "AND P.aktivni = 'A' ORDER BY K.nazev, P.nazev");
-const QString SqlHodnoty =
-    QStringLiteral("SELECT M.id_mereni, datum, cas, H.hodnota, H.id_hodnota, M.poznamka FROM mereni M, "
-                   "hodnota H WHERE M.id_mereni = H.id_mereni AND H.id_polozka = ? AND M.id_osoba = ? AND "
-                   "M.datum >= ? AND M.datum <= ? ORDER BY datum desc, cas desc, H.hodnota");
+// The items list with each item's count of the person's out-of-range values in the period.
+const QString SqlPolozky = QStringLiteral(
+    "SELECT kartanazev, polozkanazev, id_polozka, dolni_mez, horni_mez, SUM(mimo) AS mimo_normu FROM ("
+    "SELECT K.nazev as kartanazev, P.nazev as polozkanazev, P.id_polozka, P.dolni_mez, P.horni_mez, 0 AS "
+    "mimo FROM karta K, polozka P WHERE P.id_karta = K.id_karta AND K.aktivni = 'A' AND P.aktivni = 'A' "
+    "UNION ALL SELECT K.nazev, P.nazev, P.id_polozka, P.dolni_mez, P.horni_mez, 1 FROM mereni M JOIN "
+    "hodnota H ON H.id_mereni = M.id_mereni JOIN polozka P ON P.id_polozka = H.id_polozka JOIN karta K ON "
+    "K.id_karta = P.id_karta WHERE M.id_osoba = ? AND M.datum >= ? AND M.datum <= ? AND K.aktivni = 'A' "
+    "AND P.aktivni = 'A' AND (P.dolni_mez <> 0 OR P.horni_mez <> 0) AND (H.hodnota < P.dolni_mez OR "
+    "H.hodnota > P.horni_mez)) X GROUP BY kartanazev, polozkanazev, id_polozka, dolni_mez, horni_mez "
+    "ORDER BY kartanazev, polozkanazev");
+const QString SqlHodnoty = QStringLiteral(
+    "SELECT M.id_mereni, datum, cas, H.hodnota, H.id_hodnota, M.poznamka, P.dolni_mez, P.horni_mez FROM "
+    "mereni M, hodnota H, polozka P WHERE M.id_mereni = H.id_mereni AND H.id_polozka = ? AND P.id_polozka "
+    "= H.id_polozka AND M.id_osoba = ? AND M.datum >= ? AND M.datum <= ? ORDER BY datum desc, cas desc, "
+    "H.hodnota");
 const QString SqlVyvoj =
     QStringLiteral("SELECT M.datum, H.hodnota, O.jmeno FROM karta K, polozka P, hodnota H, mereni M, osoba O "
                    "WHERE H.id_mereni = M.id_mereni AND H.id_polozka = P.id_polozka AND P.id_karta = "
@@ -243,17 +251,20 @@ void PrehledHoly(const TSlozky& s, const TVelikosti& v) {
             q->bindValue(2, od);
             q->bindValue(3, do_);
             Proved(*q);
-            radku += Precti(*q, q == &hodnoty ? 6 : 3);
+            radku += Precti(*q, q == &hodnoty ? 8 : 3);
         }
         if (radku != 2 * v.mereniNaOsobu)
             Selhani(QStringLiteral("bare look-up: %1 rows").arg(radku));
     };
-    // The items list; gives the item identifiers in its order.
-    auto seznamPolozek = [&] {
+    // The items list of a person; gives the item identifiers in its order.
+    auto seznamPolozek = [&](qint64 osoba) {
+        polozky.bindValue(0, osoba);
+        polozky.bindValue(1, od);
+        polozky.bindValue(2, do_);
         Proved(polozky);
         QVector<qint64> id;
         while (polozky.next()) {
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < 6; ++i)
                 (void)polozky.value(i);
             id << polozky.value(2).toLongLong();
         }
@@ -270,7 +281,7 @@ void PrehledHoly(const TSlozky& s, const TVelikosti& v) {
     }
     Proved(karty);
     Precti(karty, 2);
-    const QVector<qint64> idPolozek = seznamPolozek();
+    const QVector<qint64> idPolozek = seznamPolozek(idOsob.constFirst());
     if (idOsob.size() != v.osob || idPolozek.size() != v.karet * v.polozekNaKartu)
         Selhani(QStringLiteral("bare look-up: wrong lists"));
     detail(idPolozek.constFirst(), idOsob.constFirst());
@@ -283,8 +294,9 @@ void PrehledHoly(const TSlozky& s, const TVelikosti& v) {
     }
     for (int k = 0; k < v.prepnutiOsoby; ++k) {
         hodiny.start();
-        const QVector<qint64> id = seznamPolozek();
-        detail(id.constFirst(), idOsob.at(Data::IndexOsoby(k, int(idOsob.size()))));
+        const qint64 osoba = idOsob.at(Data::IndexOsoby(k, int(idOsob.size())));
+        const QVector<qint64> id = seznamPolozek(osoba);
+        detail(id.constFirst(), osoba);
         Vysledek(QStringLiteral("osoba"), Ms(hodiny.nsecsElapsed()));
     }
 }

@@ -384,8 +384,9 @@ void TBenchmark::Prehled() {
                  "clicked. Handler: until the call returns; with repaint: until the painting it "
                  "caused has been done. Bare: the same statements prepared once on a copy of the "
                  "database with the indexes, run with the new parameters, every row and column "
-                 "read (item switch: values and trend; person switch: items list, values and "
-                 "trend; opening: persons, cards, items, values, trend). Median of %5 item and %6 "
+                 "read (item switch: values and trend; person switch: items list with its "
+                 "out-of-range counts, values and trend; opening: persons, cards, items, values, "
+                 "trend). Median of %5 item and %6 "
                  "person switches.")
                  .arg(m_v.osob)
                  .arg(m_v.mereniNaOsobu)
