@@ -135,6 +135,20 @@ void Rollback() {
     Spojeni().rollback();
 }
 
+TCteni::TCteni() : m_zacala(!s_transakce) {
+    ZacniTransakci();
+}
+
+TCteni::~TCteni() {
+    // Nothing was changed: a commit that fails loses nothing, the rollback ends it all the same.
+    if (!m_zacala || !s_transakce)
+        return;
+    s_transakce = false;
+    QSqlDatabase db = Registrovane();
+    if (db.isOpen() && !db.commit())
+        db.rollback();
+}
+
 void ProvedZmenu(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry) {
     dotaz.SQL = sql;
     dotaz.VymazParametry();

@@ -45,6 +45,21 @@ void ZacniTransakci();
 void Commit();
 void Rollback();
 
+// The reads of one screen update in one transaction of the main connection, since every
+// transaction costs the engine a synchronous write of the database header: begun when the object
+// is made unless one runs already, and ended when it goes if it began it. The update reads all
+// its rows before then (a cursor ends with its transaction). Throws EChyba when it cannot begin.
+class TCteni {
+public:
+    TCteni();
+    ~TCteni();
+    TCteni(const TCteni&) = delete;
+    TCteni& operator=(const TCteni&) = delete;
+
+private:
+    bool m_zacala = false;
+};
+
 EChyba ChybaZ(const QSqlError& chyba);
 // What a statement meets when another connection holds the row it changes.
 inline const QString TextKonfliktuZamku =

@@ -298,6 +298,7 @@ void TFormMereniPrehled::NaplnKarty() {
 
 void TFormMereniPrehled::SQL_Refresh(int) {
     const TCekaciKurzor kurzor(this);
+    const Databaze::TCteni cteni;
     PrevezmiFiltr();
     QPrehled.Zavri();
     QPrehled.SQL.clear();
@@ -351,6 +352,8 @@ void TFormMereniPrehled::OtevriPrehled(int idPolozka) {
     dsPrehled->clear();
     QPrehled.Otevri();
     dsPrehled->setQuery(QPrehled.Prevezmi());
+    // Read whole while the update's transaction runs (the grid would read on after it ended).
+    Prehled::NactiVse(dsPrehled);
     Prehled::NastavRadek(
         dbgrdPrehled,
         idPolozka > 0 ? Prehled::NajdiRadek(dsPrehled, QStringLiteral("id_polozka"), idPolozka) : 0);
@@ -408,6 +411,7 @@ void TFormMereniPrehled::OtevriHodnoty() {
     dsHodnoty->clear();
     QHodnoty.Otevri();
     dsHodnoty->setQuery(QHodnoty.Prevezmi());
+    Prehled::NactiVse(dsHodnoty);
     Prehled::NastavRadek(dbgrdHodnoty, 0);
 }
 
@@ -478,6 +482,7 @@ void TFormMereniPrehled::dsPrehledDataChange() {
     if (!m_sledovatPrehled || m_zavreno)
         return;
     // The detail link: the values reopen for the new item with the filter they were built with.
+    const Databaze::TCteni cteni;
     {
         const TCekaciKurzor kurzor(this);
         OtevriHodnoty();
