@@ -150,24 +150,24 @@ TCteni::~TCteni() {
 }
 
 void ProvedZmenu(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry) {
-    dotaz.SQL = sql;
-    dotaz.VymazParametry();
-    for (const auto& p : parametry)
-        dotaz.NastavParam(p.first, p.second);
+    dotaz.Nastav(sql, parametry);
     dotaz.Proved();
     Commit();
 }
 
-int ProvedVlozeni(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry) {
-    dotaz.SQL = sql;
-    dotaz.VymazParametry();
-    for (const auto& p : parametry)
-        dotaz.NastavParam(p.first, p.second);
+int Vloz(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry) {
+    dotaz.Nastav(sql, parametry);
     bool ok = false;
     const int id = dotaz.ProvedSNavratem().toInt(&ok);
-    Commit();
     if (!ok)
         throw EChyba(QStringLiteral("Nový záznam nevrátil své ID."));
+    return id;
+}
+
+int ProvedVlozeni(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry) {
+    const int id = Vloz(dotaz, sql, parametry);
+    Commit();
+    dotaz.Zavri();
     return id;
 }
 
@@ -341,6 +341,13 @@ void TDotaz::UkonciKurzor() {
 
 void TDotaz::VymazParametry() {
     m_parametry.clear();
+}
+
+void TDotaz::Nastav(const QStringList& sql, const TParametryDotazu& parametry) {
+    SQL = sql;
+    m_parametry.clear();
+    for (const auto& p : parametry)
+        NastavParam(p.first, p.second);
 }
 
 void TDotaz::NastavParam(const QString& jmeno, const QVariant& hodnota) {

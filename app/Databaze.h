@@ -118,6 +118,8 @@ public:
     // Closes the cursor and releases the prepared statement.
     void Zavri();
     void VymazParametry();
+    // The statement `sql` with only the given parameters.
+    void Nastav(const QStringList& sql, const TParametryDotazu& parametry);
     // Name without the colon, matched to the statement's placeholders without regard to case.
     void NastavParam(const QString& jmeno, const QVariant& hodnota);
 
@@ -161,6 +163,8 @@ void ProvedZmenu(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& 
 // of the row this statement stored. (Reading the generator afterwards could give the row another
 // workstation stored in between.)
 int ProvedVlozeni(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry);
+// The INSERT ... RETURNING of ProvedVlozeni inside the running transaction, not committed.
+int Vloz(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry);
 } // namespace Databaze
 
 // A value of the field as stored: CHAR columns without the blanks the driver pads them with.

@@ -128,10 +128,7 @@ QString HodnotaAktivni(bool zaskrtnuto) {
 
 int ZjistiId(TDotaz& q, const TDotazNaId& hledani) {
     try {
-        q.SQL = {hledani.sql};
-        q.VymazParametry();
-        for (const auto& p : hledani.parametry)
-            q.NastavParam(p.first, p.second);
+        q.Nastav({hledani.sql}, hledani.parametry);
         q.Otevri();
         int id = -1;
         if (!q.Eof()) {

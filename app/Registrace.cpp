@@ -17,25 +17,10 @@ bool Predbehnuto(const EChyba& chyba) {
 
 int NajdiShodu(TDotaz& dotaz, const QString& kontrola, const TParametryDotazu& parametry) {
     dotaz.Zavri();
-    dotaz.SQL = QStringList{kontrola};
-    dotaz.VymazParametry();
-    for (const auto& p : parametry)
-        dotaz.NastavParam(p.first, p.second);
+    dotaz.Nastav({kontrola}, parametry);
     dotaz.Otevri();
     const int id = dotaz.Eof() ? -1 : dotaz.Pole(QStringLiteral("id")).toInt();
     dotaz.Zavri();
-    return id;
-}
-
-int Vloz(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry) {
-    dotaz.SQL = sql;
-    dotaz.VymazParametry();
-    for (const auto& p : parametry)
-        dotaz.NastavParam(p.first, p.second);
-    bool ok = false;
-    const int id = dotaz.ProvedSNavratem().toInt(&ok);
-    if (!ok)
-        throw EChyba(QStringLiteral("Nový záznam nevrátil své ID."));
     return id;
 }
 

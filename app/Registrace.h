@@ -18,9 +18,6 @@ namespace Registrace {
 // name is taken. Use it inside ProvedUlozeni only.
 int NajdiShodu(TDotaz& dotaz, const QString& kontrola, const TParametryDotazu& parametry);
 
-// Runs an INSERT ... RETURNING <identifier> inside ProvedUlozeni: the identifier of its row.
-int Vloz(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry);
-
 // Runs `ulozeni` in one transaction after taking the lock, and commits what it did; when it gives
 // false (a name found taken) the transaction is rolled back instead. A transaction another
 // workstation's registration overtook is begun again (a few times). Throws EChyba; the transaction

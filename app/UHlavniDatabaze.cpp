@@ -71,7 +71,7 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
         try {
             QInsUpd1.SQL = {kroky.at(krok - 1)};
             QInsUpd1.VymazParametry();
-            if (std::find(std::begin(KrokyVerze), std::end(KrokyVerze), krok) != std::end(KrokyVerze))
+            if (kroky.at(krok - 1).contains(QLatin1String(":PDatum")))
                 QInsUpd1.NastavParam(QStringLiteral("PDatum"), QDate::currentDate());
             QInsUpd1.Proved();
             Databaze::Commit();

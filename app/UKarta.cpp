@@ -61,7 +61,7 @@ void TFormKarta::UlozData() {
                           {{QStringLiteral("PNazev"), meNazev->text()}});
             if (shoda >= 0)
                 return false;
-            ID = Registrace::Vloz(
+            ID = Databaze::Vloz(
                 q,
                 {QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (:PNazev, :PAktivni)"),
                  QStringLiteral("RETURNING id_karta")},

@@ -500,9 +500,12 @@ QVariant TFormMereniPrehled::PoleHodnot(const QString& pole) const {
 
 // --- chart -------------------------------------------------------------------------------------------
 
-QList<TPodrobnostiBodu> TFormMereniPrehled::PodrobnostiVyvoje() {
-    // The values of the same item and filter, in the trend's order: time and note of each point.
+TPolozkaVysledku TFormMereniPrehled::PolozkaMrizky() {
     TPolozkaVysledku polozka;
+    polozka.karta = PolePrehledu(QStringLiteral("kartanazev")).toString();
+    polozka.polozka = PolePrehledu(QStringLiteral("polozkanazev")).toString();
+    polozka.dolni = PolePrehledu(QStringLiteral("dolni_mez")).toDouble();
+    polozka.horni = PolePrehledu(QStringLiteral("horni_mez")).toDouble();
     Prehled::NactiVse(dsHodnoty);
     for (int r = 0; r < dsHodnoty->rowCount(); ++r) {
         const QSqlRecord z = dsHodnoty->record(r);
@@ -510,8 +513,13 @@ QList<TPodrobnostiBodu> TFormMereniPrehled::PodrobnostiVyvoje() {
             z.value(QStringLiteral("datum")).toDate(), z.value(QStringLiteral("cas")).toTime(),
             z.value(QStringLiteral("hodnota")).toDouble(), z.value(QStringLiteral("poznamka")).toString()};
     }
+    return polozka;
+}
+
+QList<TPodrobnostiBodu> TFormMereniPrehled::PodrobnostiVyvoje() {
+    // The values of the same item and filter, in the trend's order: time and note of each point.
     QList<TPodrobnostiBodu> podrobnosti;
-    for (const THodnotaVysledku& h : polozka.Chronologicky())
+    for (const THodnotaVysledku& h : PolozkaMrizky().Chronologicky())
         podrobnosti << TPodrobnostiBodu{h.datum, h.cas, h.poznamka};
     return podrobnosti;
 }

@@ -22,6 +22,7 @@ class TDateEdit;
 class THtmlCombo;
 class TTrendGraf;
 struct TPodrobnostiBodu;
+struct TPolozkaVysledku;
 struct TVyberVysledku;
 
 class TFormMereniPrehled : public QWidget {
@@ -108,6 +109,8 @@ private:
     void PrevezmiFiltr();
     void NastavSloupceHodnot();
     void NastavSloupcePrehledu();
+    // The current item with every row of the values grid (all of them read).
+    TPolozkaVysledku PolozkaMrizky();
     // Time and note of the trend's points, in the trend's order; one point of them by its position.
     QList<TPodrobnostiBodu> PodrobnostiVyvoje();
     static TPodrobnostiBodu PodrobnostiBodu(const QList<TPodrobnostiBodu>& podrobnosti, int i,

@@ -223,18 +223,7 @@ void TFormMereniPrehled::GrafJakoObrazek() {
 
 void TFormMereniPrehled::HodnotyDoCsv() {
     // The values grid as it is: the current item's values of the filtered period.
-    TPolozkaVysledku polozka;
-    polozka.karta = PolePrehledu(QStringLiteral("kartanazev")).toString();
-    polozka.polozka = PolePrehledu(QStringLiteral("polozkanazev")).toString();
-    polozka.dolni = PolePrehledu(QStringLiteral("dolni_mez")).toDouble();
-    polozka.horni = PolePrehledu(QStringLiteral("horni_mez")).toDouble();
-    Prehled::NactiVse(dsHodnoty);
-    for (int r = 0; r < dsHodnoty->rowCount(); ++r) {
-        const QSqlRecord z = dsHodnoty->record(r);
-        polozka.hodnoty << THodnotaVysledku{
-            z.value(QStringLiteral("datum")).toDate(), z.value(QStringLiteral("cas")).toTime(),
-            z.value(QStringLiteral("hodnota")).toDouble(), z.value(QStringLiteral("poznamka")).toString()};
-    }
+    const TPolozkaVysledku polozka = PolozkaMrizky();
     const QString cesta =
         VyberSoubor(this, QStringLiteral("Hodnoty do CSV"), {FiltrCsv},
                     UlozeniSouboru::JmenoSouboru(m_jmenoOsoby + QStringLiteral(" - ") + polozka.polozka));

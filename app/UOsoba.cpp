@@ -93,15 +93,13 @@ void TFormOsoba::UlozData() {
                 {QStringLiteral("PJmeno"), jmeno},
                 {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}};
             if (Operace == u'E') {
-                q.SQL = QStringList{QStringLiteral(
-                    "UPDATE osoba SET jmeno = :PJmeno, aktivni = :PAktivni WHERE id_osoba = :PID")};
-                q.VymazParametry();
-                for (const auto& p : parametry)
-                    q.NastavParam(p.first, p.second);
+                q.Nastav({QStringLiteral(
+                             "UPDATE osoba SET jmeno = :PJmeno, aktivni = :PAktivni WHERE id_osoba = :PID")},
+                         parametry);
                 q.NastavParam(QStringLiteral("PID"), ID);
                 q.Proved();
             } else {
-                ID = Registrace::Vloz(
+                ID = Databaze::Vloz(
                     q,
                     {QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES (:PJmeno, :PAktivni)"),
                      QStringLiteral("RETURNING id_osoba")},

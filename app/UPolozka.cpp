@@ -121,7 +121,7 @@ void TFormPolozka::UlozData() {
                                                   {QStringLiteral("PKarta"), hcKarta->Value().toInt()}});
             if (shoda >= 0)
                 return false;
-            ID = Registrace::Vloz(
+            ID = Databaze::Vloz(
                 q,
                 {QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) "
                                 "VALUES (:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)"),

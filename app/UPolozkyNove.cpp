@@ -193,7 +193,7 @@ void TFormPolozkyNove::UlozData() {
                     return false;
                 // Each row's own identifier comes back with it (the generator may have moved on
                 // for another workstation's row).
-                nove[i] = Registrace::Vloz(
+                nove[i] = Databaze::Vloz(
                     QInsUpd1,
                     {QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) "
                                     "VALUES (:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)"),

@@ -36,10 +36,7 @@ bool TUkladaniReportu::ZmenaStranky(TDotaz& dotaz, const QString& sql, const TPa
                                     const QString& textChyby) {
     try {
         m_import.Stranka().Zacni();
-        dotaz.SQL = {sql};
-        dotaz.VymazParametry();
-        for (const auto& p : parametry)
-            dotaz.NastavParam(p.first, p.second);
+        dotaz.Nastav({sql}, parametry);
         dotaz.Proved();
         return true;
     } catch (const EChyba& chyba) {

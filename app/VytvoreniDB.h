@@ -41,7 +41,6 @@ QList<QPair<QString, QString>> IndexyVerze3();
 QStringList SpoctiNespocitaneIndexy(QSqlDatabase db);
 
 // The steps of creating the schema in an empty database, each committed on its own; the steps
-// numbered in KrokyVerze (counted from 1) record a version with the parameter :PDatum. The
-// tables come first (version 2), then the indexes and version 3.
+// that record a version take the parameter :PDatum. The tables come first (version 2), then the
+// indexes and version 3.
 QStringList KrokyVytvoreni();
-inline constexpr int KrokyVerze[] = {5, 25};

@@ -15,16 +15,6 @@
 
 namespace {
 
-void Priprav(QSqlQuery& q, const QString& sql) {
-    if (!q.prepare(sql))
-        Selhani(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
-}
-
-void Proved(QSqlQuery& q) {
-    if (!q.exec())
-        Selhani(QStringLiteral("%1: %2").arg(q.lastQuery(), q.lastError().text()));
-}
-
 void Zacni(QSqlDatabase& db) {
     if (!db.transaction())
         Selhani(QStringLiteral("transaction: ") + db.lastError().text());
@@ -170,22 +160,22 @@ void ImportHoly(const TSlozky& s, const TVelikosti& v) {
         for (int p = 1; p <= v.stranek; ++p) {
             Zacni(db);
             QSqlQuery vloz(db), savepoint(db), uvolni(db);
-            Priprav(vloz,
-                    QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (?, ?, ?)"));
+            HolePriprav(vloz, QStringLiteral(
+                                  "INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (?, ?, ?)"));
             if (savepointy) {
-                Priprav(savepoint, QStringLiteral("SAVEPOINT HODNOTA"));
-                Priprav(uvolni, QStringLiteral("RELEASE SAVEPOINT HODNOTA ONLY"));
+                HolePriprav(savepoint, QStringLiteral("SAVEPOINT HODNOTA"));
+                HolePriprav(uvolni, QStringLiteral("RELEASE SAVEPOINT HODNOTA ONLY"));
             }
             if (p == 1 && !nahradit) {
                 QSqlQuery mereni(db);
-                Priprav(mereni,
-                        QStringLiteral(
-                            "INSERT INTO mereni (id_osoba, datum, cas, poznamka) VALUES (?, ?, ?, ?)"));
+                HolePriprav(mereni,
+                            QStringLiteral(
+                                "INSERT INTO mereni (id_osoba, datum, cas, poznamka) VALUES (?, ?, ?, ?)"));
                 mereni.bindValue(0, idOsoby);
                 mereni.bindValue(1, Data::DatumImportu);
                 mereni.bindValue(2, Data::CasImportu);
                 mereni.bindValue(3, QString());
-                Proved(mereni);
+                HoleProved(mereni);
                 QSqlQuery posledni(db);
                 if (!posledni.exec(QStringLiteral("SELECT GEN_ID(mereni, 0) FROM RDB$DATABASE")) ||
                     !posledni.next())
@@ -193,19 +183,19 @@ void ImportHoly(const TSlozky& s, const TVelikosti& v) {
                 idMereni = posledni.value(0).toLongLong();
             } else if (p == 1) {
                 QSqlQuery vymaz(db);
-                Priprav(vymaz, QStringLiteral("DELETE FROM hodnota WHERE id_mereni = ?"));
+                HolePriprav(vymaz, QStringLiteral("DELETE FROM hodnota WHERE id_mereni = ?"));
                 vymaz.bindValue(0, idMereni);
-                Proved(vymaz);
+                HoleProved(vymaz);
             }
             for (int r = 1; r <= v.radku; ++r) {
                 if (savepointy)
-                    Proved(savepoint);
+                    HoleProved(savepoint);
                 vloz.bindValue(0, idMereni);
                 vloz.bindValue(1, polozky[p][r]);
                 vloz.bindValue(2, Data::HodnotaImportu(p, r));
-                Proved(vloz);
+                HoleProved(vloz);
                 if (savepointy)
-                    Proved(uvolni);
+                    HoleProved(uvolni);
             }
             Potvrd(db);
         }
@@ -236,11 +226,11 @@ void PrehledHoly(const TSlozky& s, const TVelikosti& v) {
     const QDate do_(QDate::currentDate().year(), 12, 31);
 
     QSqlQuery osoby(db), karty(db), polozky(db), hodnoty(db), vyvoj(db);
-    Priprav(osoby, SqlOsoby);
-    Priprav(karty, SqlKarty);
-    Priprav(polozky, SqlPolozky);
-    Priprav(hodnoty, SqlHodnoty);
-    Priprav(vyvoj, SqlVyvoj);
+    HolePriprav(osoby, SqlOsoby);
+    HolePriprav(karty, SqlKarty);
+    HolePriprav(polozky, SqlPolozky);
+    HolePriprav(hodnoty, SqlHodnoty);
+    HolePriprav(vyvoj, SqlVyvoj);
 
     // The values of an item for a person: the grid's rows and the chart's rows.
     auto detail = [&](qint64 polozka, qint64 osoba) {
@@ -250,7 +240,7 @@ void PrehledHoly(const TSlozky& s, const TVelikosti& v) {
             q->bindValue(1, osoba);
             q->bindValue(2, od);
             q->bindValue(3, do_);
-            Proved(*q);
+            HoleProved(*q);
             radku += Precti(*q, q == &hodnoty ? 8 : 3);
         }
         if (radku != 2 * v.mereniNaOsobu)
@@ -261,7 +251,7 @@ void PrehledHoly(const TSlozky& s, const TVelikosti& v) {
         polozky.bindValue(0, osoba);
         polozky.bindValue(1, od);
         polozky.bindValue(2, do_);
-        Proved(polozky);
+        HoleProved(polozky);
         QVector<qint64> id;
         while (polozky.next()) {
             for (int i = 0; i < 6; ++i)
@@ -273,13 +263,13 @@ void PrehledHoly(const TSlozky& s, const TVelikosti& v) {
 
     QElapsedTimer hodiny;
     hodiny.start();
-    Proved(osoby);
+    HoleProved(osoby);
     QVector<qint64> idOsob;
     while (osoby.next()) {
         idOsob << osoby.value(0).toLongLong();
         (void)osoby.value(1);
     }
-    Proved(karty);
+    HoleProved(karty);
     Precti(karty, 2);
     const QVector<qint64> idPolozek = seznamPolozek(idOsob.constFirst());
     if (idOsob.size() != v.osob || idPolozek.size() != v.karet * v.polozekNaKartu)

@@ -44,32 +44,23 @@ QByteArray StrankaImportu(int stranka, int radku) {
 
 namespace {
 
-void Priprav(QSqlQuery& q, const QString& sql) {
-    if (!q.prepare(sql))
-        Selhani(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
-}
-
-void Proved(QSqlQuery& q) {
-    if (!q.exec())
-        Selhani(QStringLiteral("%1: %2").arg(q.lastQuery(), q.lastError().text()));
-}
-
 // Cards `karet` with `polozek` items each, in one transaction.
 void PridejKarty(QSqlDatabase& db, int karet, int polozek) {
     db.transaction();
     QSqlQuery karta(db);
-    Priprav(karta, QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (?, 'A')"));
+    HolePriprav(karta, QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (?, 'A')"));
     QSqlQuery polozka(db);
-    Priprav(polozka, QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) "
-                                    "VALUES (?, ?, 1, 10, 'A')"));
+    HolePriprav(polozka,
+                QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) "
+                               "VALUES (?, ?, 1, 10, 'A')"));
     for (int k = 1; k <= karet; ++k) {
         karta.bindValue(0, NazevKarty(k));
-        Proved(karta);
+        HoleProved(karta);
         const qint64 idKarty = HoleCislo(db, QStringLiteral("SELECT GEN_ID(karta, 0) FROM RDB$DATABASE"));
         for (int p = 1; p <= polozek; ++p) {
             polozka.bindValue(0, idKarty);
             polozka.bindValue(1, NazevPolozky(p));
-            Proved(polozka);
+            HoleProved(polozka);
         }
     }
     if (!db.commit())
@@ -99,9 +90,9 @@ void VynuceneZapisy(const QString& soubor, bool zapnout) {
 
 void PripravRegistrImportu(QSqlDatabase& db, const TVelikosti& v) {
     QSqlQuery osoba(db);
-    Priprav(osoba, QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES (?, 'A')"));
+    HolePriprav(osoba, QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES (?, 'A')"));
     osoba.bindValue(0, OsobaImportu);
-    Proved(osoba);
+    HoleProved(osoba);
     PridejKarty(db, v.stranek, v.radku);
 }
 

@@ -173,6 +173,16 @@ void HoleProved(QSqlDatabase& db, const QString& sql) {
         Selhani(QStringLiteral("%1: %2").arg(sql.left(200), q.lastError().text()));
 }
 
+void HolePriprav(QSqlQuery& q, const QString& sql) {
+    if (!q.prepare(sql))
+        Selhani(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+}
+
+void HoleProved(QSqlQuery& q) {
+    if (!q.exec())
+        Selhani(QStringLiteral("%1: %2").arg(q.lastQuery(), q.lastError().text()));
+}
+
 qint64 HoleCislo(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
     if (!q.exec(sql) || !q.next())

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -95,3 +96,6 @@ QSqlDatabase HoleSpojeni(const QString& soubor, const QString& jmeno = QStringLi
 void HoleProved(QSqlDatabase& db, const QString& sql);
 // The first column of the first row of `sql` (an integer), or ends the part.
 qint64 HoleCislo(QSqlDatabase& db, const QString& sql);
+// Prepares and runs a statement of the bare programs; a failure ends the part.
+void HolePriprav(QSqlQuery& q, const QString& sql);
+void HoleProved(QSqlQuery& q);

@@ -31,6 +31,16 @@
 namespace {
 
 // The other workstation: its own attachment to the sandbox's database.
+// A person with one measurement holding one value of one item (all identifiers 1).
+void JednoMereni() {
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Adam', 'A')"));
+    Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('Krev', 'A')"));
+    Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) "
+                          "VALUES (1, 'Hemoglobin', 0, 10, 'A')"));
+    Proved(QStringLiteral("INSERT INTO mereni (id_osoba, datum, cas) VALUES (1, '2015-03-12', '08:00:00')"));
+    Proved(QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (1, 1, 5)"));
+}
+
 class TDruhaStanice {
 public:
     explicit TDruhaStanice(const TSandbox& s) {
@@ -224,13 +234,7 @@ private slots:
         TSandbox s;
         s.PripravDatabazi();
         s.Spust();
-        Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Adam', 'A')"));
-        Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('Krev', 'A')"));
-        Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) "
-                              "VALUES (1, 'Hemoglobin', 0, 10, 'A')"));
-        Proved(
-            QStringLiteral("INSERT INTO mereni (id_osoba, datum, cas) VALUES (1, '2015-03-12', '08:00:00')"));
-        Proved(QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (1, 1, 5)"));
+        JednoMereni();
 
         TDruhaStanice b(s);
         QVERIFY(b.Db().transaction());
@@ -385,13 +389,7 @@ private slots:
         TSandbox s;
         s.PripravDatabazi();
         s.Spust();
-        Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Adam', 'A')"));
-        Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('Krev', 'A')"));
-        Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) "
-                              "VALUES (1, 'Hemoglobin', 0, 10, 'A')"));
-        Proved(
-            QStringLiteral("INSERT INTO mereni (id_osoba, datum, cas) VALUES (1, '2015-03-12', '08:00:00')"));
-        Proved(QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (1, 1, 5)"));
+        JednoMereni();
         constexpr int mez = 700;
         HlidaniCekani::NastavMez(mez);
 
