@@ -3,6 +3,7 @@
 #include "Formaty.h"
 #include "HlidaniCekani.h"
 #include "KlientFB.h"
+#include "OvladacCteni.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QSqlRecord>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace Databaze {
 
@@ -20,11 +22,27 @@ bool s_transakce = false;
 quint64 s_generace = 1;
 // The connection to the server broke and has not been opened again since.
 bool s_preruseno = false;
+// The generation under which the reading connection was opened.
+quint64 s_generaceCteni = 0;
 
 QSqlDatabase Registrovane() {
     if (QSqlDatabase::contains(JmenoSpojeni))
         return QSqlDatabase::database(JmenoSpojeni, false);
     return QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), JmenoSpojeni);
+}
+
+QSqlDatabase RegistrovaneCteni() {
+    if (QSqlDatabase::contains(JmenoCteni))
+        return QSqlDatabase::database(JmenoCteni, false);
+    // The registration owns the driver.
+    return QSqlDatabase::addDatabase(std::make_unique<TOvladacCteni>().release(), JmenoCteni);
+}
+
+// Its prepared statements belong to the attachment that goes; TDotaz prepares again under the new
+// generation that the main connection's closing counts.
+void ZavriCteni() {
+    if (QSqlDatabase::contains(JmenoCteni))
+        QSqlDatabase::database(JmenoCteni, false).close();
 }
 } // namespace
 
@@ -37,6 +55,7 @@ void Nastav(const TParametry& parametry) {
     s_preruseno = false;
     if (db.isOpen())
         Odpoj();
+    ZavriCteni();
     ++s_generace;
     db.setDatabaseName(parametry.Cesta);
     db.setUserName(parametry.Uzivatel);
@@ -96,7 +115,25 @@ void Odpoj() {
         db.rollback();
     s_transakce = false;
     ++s_generace;
+    ZavriCteni();
     db.close();
+}
+
+QSqlDatabase SpojeniCteni() {
+    const QSqlDatabase hlavni = Spojeni();
+    if (!hlavni.isOpen())
+        throw ChybaZ(hlavni.lastError());
+    QSqlDatabase db = RegistrovaneCteni();
+    if (db.isOpen() && s_generaceCteni == s_generace)
+        return db;
+    db.close();
+    db.setDatabaseName(hlavni.databaseName());
+    db.setUserName(hlavni.userName());
+    db.setPassword(hlavni.password());
+    if (!db.open())
+        throw ChybaZ(db.lastError());
+    s_generaceCteni = s_generace;
+    return db;
 }
 
 bool JePripojeno() {
@@ -133,20 +170,6 @@ void Rollback() {
         return;
     s_transakce = false;
     Spojeni().rollback();
-}
-
-TCteni::TCteni() : m_zacala(!s_transakce) {
-    ZacniTransakci();
-}
-
-TCteni::~TCteni() {
-    // Nothing was changed: a commit that fails loses nothing, the rollback ends it all the same.
-    if (!m_zacala || !s_transakce)
-        return;
-    s_transakce = false;
-    QSqlDatabase db = Registrovane();
-    if (db.isOpen() && !db.commit())
-        db.rollback();
 }
 
 void ProvedZmenu(TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry) {
@@ -193,6 +216,7 @@ EChyba ChybaZ(const QSqlError& chyba) {
         if (db.isOpen()) {
             s_transakce = false;
             ++s_generace;
+            ZavriCteni();
             db.close();
         }
         s_preruseno = true;
@@ -361,7 +385,10 @@ void TDotaz::NastavParam(const QString& jmeno, const QVariant& hodnota) {
 }
 
 void TDotaz::Priprav() {
-    QSqlDatabase db = m_spojeni.isEmpty() ? Databaze::Spojeni() : QSqlDatabase::database(m_spojeni, false);
+    QSqlDatabase db = m_spojeni.isEmpty() ? Databaze::Spojeni()
+                      : m_spojeni == QLatin1String(Databaze::JmenoCteni)
+                          ? Databaze::SpojeniCteni()
+                          : QSqlDatabase::database(m_spojeni, false);
     if (!db.isOpen())
         throw Databaze::ChybaZ(db.lastError());
     QStringList jmena;
@@ -471,6 +498,12 @@ QVariant TDotaz::Pole(const QString& jmeno) const {
 }
 
 QSqlQuery TDotaz::Prevezmi() {
+    // On the reading connection the model gets a copy of the rows and the statement stays prepared.
+    if (m_q && m_spojeni == QLatin1String(Databaze::JmenoCteni)) {
+        QSqlQuery kopie = TOvladacCteni::KopieVysledku(*m_q);
+        UkonciKurzor();
+        return kopie;
+    }
     QSqlQuery q = m_q ? std::move(*m_q) : QSqlQuery();
     Zavri();
     return q;

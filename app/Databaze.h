@@ -14,6 +14,10 @@
 namespace Databaze {
 
 inline constexpr char JmenoSpojeni[] = "kalmedo";
+// The connection of reads that must be quick and see what any connection committed (TOvladacCteni):
+// its statements stay prepared while it is open. Opened with the main connection's settings on
+// first use and closed whenever the main connection closes. Queries on it: TDotaz(JmenoCteni).
+inline constexpr char JmenoCteni[] = "kalmedo_cteni";
 
 struct TParametry {
     QString Cesta;    // database path handed to the engine: absolute file, or host:path for a server
@@ -34,7 +38,9 @@ bool DatabazeExistuje();
 // that the program relies on after backup and restore).
 QSqlDatabase Spojeni();
 void Pripoj(); // opens the connection, throws EChyba
-void Odpoj();  // rolls back an open transaction and closes the connection
+void Odpoj();  // rolls back an open transaction and closes the connection (and the reading one)
+// The reading connection, opened first (with the main connection) when it is closed. Throws EChyba.
+QSqlDatabase SpojeniCteni();
 bool JePripojeno();
 // True after a statement found the connection to the server broken, until it is open again.
 bool Preruseno();
@@ -44,21 +50,6 @@ bool Preruseno();
 void ZacniTransakci();
 void Commit();
 void Rollback();
-
-// The reads of one screen update in one transaction of the main connection, since every
-// transaction costs the engine a synchronous write of the database header: begun when the object
-// is made unless one runs already, and ended when it goes if it began it. The update reads all
-// its rows before then (a cursor ends with its transaction). Throws EChyba when it cannot begin.
-class TCteni {
-public:
-    TCteni();
-    ~TCteni();
-    TCteni(const TCteni&) = delete;
-    TCteni& operator=(const TCteni&) = delete;
-
-private:
-    bool m_zacala = false;
-};
 
 EChyba ChybaZ(const QSqlError& chyba);
 // What a statement meets when another connection holds the row it changes.

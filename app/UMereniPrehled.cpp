@@ -298,9 +298,8 @@ void TFormMereniPrehled::NaplnKarty() {
 
 void TFormMereniPrehled::SQL_Refresh(int) {
     const TCekaciKurzor kurzor(this);
-    const Databaze::TCteni cteni;
     PrevezmiFiltr();
-    QPrehled.Zavri();
+    // The same text keeps its prepared statement.
     QPrehled.SQL.clear();
     QPrehled.VymazParametry();
     m_karta = NullInt;
@@ -345,15 +344,12 @@ void TFormMereniPrehled::OtevriPrehled(int idPolozka) {
         ~TObnova() { b = true; }
     } obnova{m_sledovatPrehled};
 
-    QPrehled.Zavri();
     QPrehled.NastavParam(QStringLiteral("POsoba"), m_osoba);
     QPrehled.NastavParam(QStringLiteral("PDatumOd"), m_datumOd);
     QPrehled.NastavParam(QStringLiteral("PDatumDo"), m_datumDo);
     dsPrehled->clear();
     QPrehled.Otevri();
     dsPrehled->setQuery(QPrehled.Prevezmi());
-    // Read whole while the update's transaction runs (the grid would read on after it ended).
-    Prehled::NactiVse(dsPrehled);
     Prehled::NastavRadek(
         dbgrdPrehled,
         idPolozka > 0 ? Prehled::NajdiRadek(dsPrehled, QStringLiteral("id_polozka"), idPolozka) : 0);
@@ -403,7 +399,6 @@ QDate TFormMereniPrehled::DatumFiltru(const TDateEdit* edit) {
 }
 
 void TFormMereniPrehled::OtevriHodnoty() {
-    QHodnoty.Zavri();
     QHodnoty.NastavParam(QStringLiteral("id_polozka"),
                          PolePrehledu(QStringLiteral("id_polozka")).isNull()
                              ? NullInt
@@ -411,7 +406,6 @@ void TFormMereniPrehled::OtevriHodnoty() {
     dsHodnoty->clear();
     QHodnoty.Otevri();
     dsHodnoty->setQuery(QHodnoty.Prevezmi());
-    Prehled::NactiVse(dsHodnoty);
     Prehled::NastavRadek(dbgrdHodnoty, 0);
 }
 
@@ -421,7 +415,6 @@ void TFormMereniPrehled::SQL_Hodnoty_Refresh(int PKtereID) {
         // 1.
         PrevezmiFiltr();
 
-        QHodnoty.Zavri();
         QHodnoty.SQL.clear();
         QHodnoty.VymazParametry();
         // The item's limits come with every row: the grid marks the values out of range.
@@ -457,7 +450,6 @@ void TFormMereniPrehled::SQL_Hodnoty_Refresh(int PKtereID) {
 
 void TFormMereniPrehled::SQL_Vyvoj_Refresh(int) {
     const TCekaciKurzor kurzor(this);
-    QVyvoj.Zavri();
     QVyvoj.SQL.clear();
     QVyvoj.VymazParametry();
     QVyvoj.SQL << QStringLiteral("SELECT M.datum, H.hodnota, O.jmeno")
@@ -482,7 +474,6 @@ void TFormMereniPrehled::dsPrehledDataChange() {
     if (!m_sledovatPrehled || m_zavreno)
         return;
     // The detail link: the values reopen for the new item with the filter they were built with.
-    const Databaze::TCteni cteni;
     {
         const TCekaciKurzor kurzor(this);
         OtevriHodnoty();

@@ -74,9 +74,11 @@ public:
     QSqlQueryModel* dsPrehled = nullptr; // result of QPrehled shown in dbgrdPrehled
     QSqlQueryModel* dsHodnoty = nullptr; // result of QHodnoty shown in dbgrdHodnoty
 
-    TDotaz QPrehled;
-    TDotaz QHodnoty;
-    TDotaz QVyvoj;
+    // On the reading connection: prepared once, each switch runs them again with new values and
+    // sees what was committed up to then.
+    TDotaz QPrehled{QLatin1String(Databaze::JmenoCteni)};
+    TDotaz QHodnoty{QLatin1String(Databaze::JmenoCteni)};
+    TDotaz QVyvoj{QLatin1String(Databaze::JmenoCteni)};
 
     // Field `pole` of the current row of the items / values grid (invalid when there is none).
     QVariant PolePrehledu(const QString& pole) const;

@@ -507,18 +507,18 @@ private slots:
         TFormMereniPrehled* f = Otevri();
         const QString r = Rok(Y);
 
-        // Each transaction costs the engine a synchronous write: the reads of an item switch (values
-        // and trend) and of "Filtrovat" (items, values and trend) share one; the other counted here
-        // is the one reading the counter.
+        // Each transaction costs the engine a synchronous write: an item switch (values and trend)
+        // and "Filtrovat" (items, values and trend) start none, they run on the reading connection's
+        // lasting one; the one counted here is the one reading the counter.
         const auto transakce = [] {
             return Dotaz(QStringLiteral("SELECT CURRENT_TRANSACTION FROM rdb$database")).at(0).at(0).toInt();
         };
         int predtim = transakce();
         QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
-        QCOMPARE(transakce() - predtim, 1 + 1);
+        QCOMPARE(transakce() - predtim, 1);
         predtim = transakce();
         NaRadek(f->dbgrdPrehled, 1);
-        QCOMPARE(transakce() - predtim, 1 + 1);
+        QCOMPARE(transakce() - predtim, 1);
         QCOMPARE(Hodnoty(f), (QList<double>{7, 6.5}));
         QCOMPARE(BodyGrafu(f->cht1), (QList<double>{6.5, 7}));
         QCOMPARE(BodyGrafu(f->cht1, 1), (QList<double>{4, 4}));
