@@ -100,7 +100,9 @@ void TSlozky::Pouzij() const {
 }
 
 void Vysledek(const QString& klic, double hodnota) {
-    std::printf("@ %s %.6f\n", qPrintable(klic), hodnota);
+    // Not printf's %f: the application sets the user's locale, whose decimal comma the parent
+    // process would not read.
+    std::printf("@ %s %s\n", qPrintable(klic), QByteArray::number(hodnota, 'f', 6).constData());
     std::fflush(stdout);
 }
 
