@@ -68,6 +68,13 @@ public:
 
     // Item identifiers the run has looked up or registered, by card and name as the page gives it.
     QHash<QPair<int, QString>, int> Polozky;
+    // The look-ups of card, person, measurement and item, on the reading connection: they see what
+    // any connection committed (the register dialogs' rows as soon as they are stored) and stay
+    // prepared from page to page and run to run.
+    TDotaz QHledaniKarty{QLatin1String(Databaze::JmenoCteni)};
+    TDotaz QHledaniOsoby{QLatin1String(Databaze::JmenoCteni)};
+    TDotaz QHledaniMereni{QLatin1String(Databaze::JmenoCteni)};
+    TDotaz QHledaniPolozky{QLatin1String(Databaze::JmenoCteni)};
 
     QWidget* Vlastnik() const { return m_vlastnik; }
     // The transaction of the page being stored, on a connection of its own (opened on first use,

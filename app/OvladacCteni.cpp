@@ -9,10 +9,10 @@
 #include <QSqlResult>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ibase.h>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -76,6 +76,28 @@ QSqlError ChybaStroje(const QString& popis, const ISC_STATUS* stav, QSqlError::E
 
 double Mocnina10(int exponent) {
     return std::pow(10.0, exponent);
+}
+
+// An integer column's parameter, a decimal one rounded to its scale; false when the column cannot
+// hold the value (the Qt driver would store it wrapped around).
+template <typename T> bool ZapisCele(const XSQLVAR& v, const QVariant& hodnota) {
+    T cislo = 0;
+    const QMetaType typ = hodnota.metaType();
+    if (v.sqlscale < 0 || typ == QMetaType::fromType<double>() || typ == QMetaType::fromType<float>()) {
+        const double n = std::round(hodnota.toDouble() * Mocnina10(-v.sqlscale));
+        // -min is 2^(bits-1), exact as a double: below it every whole number fits.
+        if (!(n >= double(std::numeric_limits<T>::min()) && n < -double(std::numeric_limits<T>::min())))
+            return false;
+        cislo = T(n);
+    } else {
+        bool ok = false;
+        const qlonglong n = hodnota.toLongLong(&ok);
+        if (!ok || n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max())
+            return false;
+        cislo = T(n);
+    }
+    std::memcpy(v.sqldata, &cislo, sizeof cislo);
+    return true;
 }
 
 QMetaType TypPole(const XSQLVAR& v) {
@@ -361,39 +383,16 @@ private:
             return true;
         }
         *v.sqlind = 0;
-        const auto cele = [&](qint64 nejmene, qint64 nejvice) -> std::optional<qint64> {
-            const double n = v.sqlscale < 0 ? std::round(hodnota.toDouble() * Mocnina10(-v.sqlscale))
-                                            : double(hodnota.toLongLong());
-            if (n < double(nejmene) || n > double(nejvice))
-                return std::nullopt;
-            return qint64(n);
-        };
         bool ok = true;
         switch (v.sqltype & ~1) {
         case SQL_SHORT:
-            if (const auto n =
-                    cele(std::numeric_limits<ISC_SHORT>::min(), std::numeric_limits<ISC_SHORT>::max()))
-                *reinterpret_cast<ISC_SHORT*>(v.sqldata) = ISC_SHORT(*n);
-            else
-                ok = false;
+            ok = ZapisCele<ISC_SHORT>(v, hodnota);
             break;
         case SQL_LONG:
-            if (const auto n =
-                    cele(std::numeric_limits<ISC_LONG>::min(), std::numeric_limits<ISC_LONG>::max()))
-                *reinterpret_cast<ISC_LONG*>(v.sqldata) = ISC_LONG(*n);
-            else
-                ok = false;
+            ok = ZapisCele<ISC_LONG>(v, hodnota);
             break;
         case SQL_INT64:
-            if (v.sqlscale < 0) {
-                if (const auto n =
-                        cele(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()))
-                    *reinterpret_cast<ISC_INT64*>(v.sqldata) = *n;
-                else
-                    ok = false;
-            } else {
-                *reinterpret_cast<ISC_INT64*>(v.sqldata) = hodnota.toLongLong();
-            }
+            ok = ZapisCele<ISC_INT64>(v, hodnota);
             break;
         case SQL_FLOAT:
             *reinterpret_cast<float*>(v.sqldata) = float(hodnota.toDouble());

@@ -12,22 +12,7 @@
 #include <utility>
 
 TUkladaniReportu::TUkladaniReportu(TImport& import)
-    : m_import(import), m_vymazani(TImport::JmenoSpojeniStranky), m_vlozeni(TImport::JmenoSpojeniStranky),
-      m_hledani(TImport::JmenoSpojeniStranky), m_hledaniPolozky(TImport::JmenoSpojeniStranky) {}
-
-int TUkladaniReportu::Najdi(TDotaz& dotaz, const TDotazNaId& hledani) {
-    try {
-        m_import.Stranka().Zacni();
-    } catch (const EChyba& chyba) {
-        Zpravy::Selhani(m_import.Vlastnik(), hledani.textChyby, chyba);
-        return hledani.priChybe;
-    }
-    const int id = ZjistiId(dotaz, hledani);
-    // The page's transaction sees the database as it was when the page began: what a register
-    // dialog stored since (a second header of the page naming the card just registered) is
-    // looked up again as it stands now.
-    return id == -1 ? ZjistiIdPresPom1(hledani) : id;
-}
+    : m_import(import), m_vymazani(TImport::JmenoSpojeniStranky), m_vlozeni(TImport::JmenoSpojeniStranky) {}
 
 // The engine runs every statement under a savepoint of its own: a statement it refuses leaves
 // nothing behind and the transaction goes on, so a refused value is undone alone without a
@@ -47,7 +32,7 @@ bool TUkladaniReportu::ZmenaStranky(TDotaz& dotaz, const QString& sql, const TPa
 }
 
 bool TUkladaniReportu::Dokonci() {
-    for (TDotaz* dotaz : {&m_vymazani, &m_vlozeni, &m_hledani, &m_hledaniPolozky})
+    for (TDotaz* dotaz : {&m_vymazani, &m_vlozeni})
         dotaz->Zavri();
     TSouhrnArchivu& souhrn = m_import.Souhrn;
     try {
@@ -80,7 +65,7 @@ bool TUkladaniReportu::Prerus(const QString& text) {
 // never registered.
 bool TUkladaniReportu::KrokKarta(const QString& nazevStranky, int& idKarty) {
     const QString nazev = Formaty::Orizni(nazevStranky);
-    idKarty = nazev.isEmpty() ? -1 : Najdi(m_hledani, HledaniKarty(nazev));
+    idKarty = nazev.isEmpty() ? -1 : ZjistiId(m_import.QHledaniKarty, HledaniKarty(nazev));
     if (idKarty == -1 && !nazev.isEmpty())
         ZalozKartu(idKarty, nazev, m_pocetHodnot);
     if (idKarty == -1)
@@ -90,7 +75,7 @@ bool TUkladaniReportu::KrokKarta(const QString& nazevStranky, int& idKarty) {
 
 bool TUkladaniReportu::KrokOsoba(const QString& jmenoStranky, int& idOsoby) {
     const QString jmeno = Formaty::Orizni(jmenoStranky);
-    idOsoby = jmeno.isEmpty() ? -1 : Najdi(m_hledani, HledaniOsoby(jmeno));
+    idOsoby = jmeno.isEmpty() ? -1 : ZjistiId(m_import.QHledaniOsoby, HledaniOsoby(jmeno));
     if (idOsoby == -1 && !jmeno.isEmpty() &&
         Zpravy::Otazka(m_import.Vlastnik(), QStringLiteral("Osoba ") + jmeno +
                                                 QStringLiteral(" nenalezena. Přejete si jí zaevidovat?")))
@@ -101,7 +86,7 @@ bool TUkladaniReportu::KrokOsoba(const QString& jmenoStranky, int& idOsoby) {
 }
 
 bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& cas, int& idMereni) {
-    idMereni = Najdi(m_hledani, HledaniMereni(idOsoby, datum, cas));
+    idMereni = ZjistiId(m_import.QHledaniMereni, HledaniMereni(idOsoby, datum, cas));
     // Once the run has its measurement, later pages only add their values to the one they find.
     if (!m_import.MereniNalezeno) {
         if (idMereni < 0) {
@@ -149,7 +134,7 @@ int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazevStranky, cons
         idPolozky = -2;
     else if (idPolozky < 0 && !nazev.isEmpty() && !m_nenalezene.contains(klic) &&
              !m_nezalozene.contains(klic))
-        idPolozky = Najdi(m_hledaniPolozky, HledaniPolozky(idKarty, nazev));
+        idPolozky = ZjistiId(m_import.QHledaniPolozky, HledaniPolozky(idKarty, nazev));
     // -2 is a failed look-up, reported there already: no dialog for it. An item the user left out
     // of the dialog of new items is not offered again.
     if (idPolozky == -1 && !nazev.isEmpty() && !m_nezalozene.contains(klic))
@@ -174,7 +159,7 @@ void TUkladaniReportu::KrokTabulka(int idKarty, const QList<TRadekTabulky>& radk
         if (nazev.isEmpty() || m_import.Polozky.contains(klic) || m_nenalezene.contains(klic) ||
             m_selhane.contains(klic) || m_nezalozene.contains(klic))
             continue;
-        const int idPolozky = Najdi(m_hledaniPolozky, HledaniPolozky(idKarty, nazev));
+        const int idPolozky = ZjistiId(m_import.QHledaniPolozky, HledaniPolozky(idKarty, nazev));
         if (idPolozky > 0) {
             m_import.Polozky.insert(klic, idPolozky);
         } else if (idPolozky == -1) {

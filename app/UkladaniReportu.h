@@ -2,9 +2,9 @@
 // missing (mostly through a register dialog the user confirms), asks the user where a choice is
 // needed and decides whether the row, the page or the whole import run goes on. Values and
 // the deletion of a replaced measurement's values go into the page's transaction, committed when
-// the page ends (Dokonci); register dialogs commit on their own. The look-ups run in the page's
-// transaction too, so that a page starts and commits one transaction only (each transaction
-// costs the engine a synchronous write of the database header).
+// the page ends (Dokonci); register dialogs commit on their own. The look-ups run on the reading
+// connection, which starts no transaction for them, so that a page starts and commits one
+// transaction only (each transaction costs the engine a synchronous write of the database header).
 #pragma once
 
 #include "CteniReportu.h"
@@ -48,10 +48,6 @@ private:
     // Tells the user why, asks the run to stop; the page ends.
     bool Prerus(const QString& text);
     bool VymazHodnotyMereni(int idMereni);
-    // A look-up inside the page's transaction through `dotaz`, kept prepared for the page; what
-    // it does not find is looked up once more outside it.
-    int Najdi(TDotaz& dotaz, const TDotazNaId& hledani);
-
     // A change inside the page's transaction, undone alone when the database refuses it: the
     // failure is told with `textChyby` and the detail. False after a failure.
     bool ZmenaStranky(TDotaz& dotaz, const QString& sql, const TParametryDotazu& parametry,
@@ -60,8 +56,6 @@ private:
     TImport& m_import;
     TDotaz m_vymazani; // on the page's connection; the insert stays prepared for the next row
     TDotaz m_vlozeni;
-    TDotaz m_hledani; // card, person and measurement
-    TDotaz m_hledaniPolozky;
     int m_pocetHodnot = -1; // rows with an item name on the page, shown by the card dialog
     // Items of the page's tables, by card and trimmed name, that the table step looked up and did
     // not find (the row's own step offers the item dialog without asking again), whose look-up

@@ -726,9 +726,9 @@ private slots:
                                                         QStringLiteral(">2,35<"), QStringLiteral(">2,4<")})}},
             QStringLiteral("nahrada.zip"));
 
-        // Each transaction costs the engine a synchronous write: the look-ups of a page ride in the
-        // page's transaction, so the run starts one per page, one for the indexes' statistics at
-        // its end and the one reading the counter (not one per look-up and value).
+        // Each transaction costs the engine a synchronous write: the look-ups run in the reading
+        // connection's lasting transaction, so the run starts one per page, one for the indexes'
+        // statistics at its end and the one reading the counter (not one per look-up and value).
         const auto transakce = [] {
             return Dotaz(QStringLiteral("SELECT CURRENT_TRANSACTION FROM rdb$database"))
                 .value(0)

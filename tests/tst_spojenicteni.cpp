@@ -163,13 +163,22 @@ private slots:
         }
 
         // A value the column cannot hold is refused, not wrapped around.
-        q.Nastav({"SELECT count(*) FROM osoba WHERE id_osoba = :PId"}, {{"PId", qlonglong(1) << 32}});
-        try {
-            q.Otevri();
-            QFAIL("an identifier beyond INTEGER was bound");
-        } catch (const EChyba& chyba) {
-            QVERIFY2(chyba.Zprava().contains(QLatin1String("mimo rozsah")), qPrintable(chyba.Zprava()));
+        const QList<QPair<QStringList, QVariant>> mimo{
+            {{"SELECT count(*) FROM osoba WHERE id_osoba = :PId"}, qlonglong(1) << 31},
+            {{"SELECT count(*) FROM hodnota WHERE hodnota = :PId"}, 214748.3648},
+            {{"SELECT count(*) FROM hodnota WHERE hodnota = :PId"}, -214748.36485},
+            {{"SELECT count(*) FROM hodnota WHERE CAST(id_hodnota AS BIGINT) = :PId"}, 9.3e18},
+        };
+        for (const auto& [sql, hodnota] : mimo) {
+            q.Nastav(sql, {{"PId", hodnota}});
+            try {
+                q.Otevri();
+                QFAIL(qPrintable(QStringLiteral("%1 was bound").arg(hodnota.toString())));
+            } catch (const EChyba& chyba) {
+                QVERIFY2(chyba.Zprava().contains(QLatin1String("mimo rozsah")), qPrintable(chyba.Zprava()));
+            }
         }
+        q.Nastav({"SELECT count(*) FROM osoba WHERE id_osoba = :PId"}, {});
         q.NastavParam(QStringLiteral("PId"), 1);
         q.Otevri();
         QCOMPARE(q.Pole(QStringLiteral("COUNT")).toInt(), 1);
