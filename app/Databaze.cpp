@@ -3,7 +3,7 @@
 #include "Formaty.h"
 #include "HlidaniCekani.h"
 #include "KlientFB.h"
-#include "OvladacCteni.h"
+#include "OvladacFB.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +35,8 @@ QSqlDatabase RegistrovaneCteni() {
     if (QSqlDatabase::contains(JmenoCteni))
         return QSqlDatabase::database(JmenoCteni, false);
     // The registration owns the driver.
-    return QSqlDatabase::addDatabase(std::make_unique<TOvladacCteni>().release(), JmenoCteni);
+    return QSqlDatabase::addDatabase(std::make_unique<TOvladacFB>(TOvladacFB::TRezim::Cteni).release(),
+                                     JmenoCteni);
 }
 
 // Its prepared statements belong to the attachment that goes; TDotaz prepares again under the new
@@ -300,7 +301,14 @@ QVariant BezVyplne(const QSqlField& pole, const QVariant& hodnota) {
 namespace Databaze {
 
 TVlastniTransakce::TVlastniTransakce(const QString& jmeno) : m_jmeno(jmeno) {
-    QSqlDatabase db = QSqlDatabase::cloneDatabase(Registrovane(), m_jmeno);
+    // Our driver: a statement stays prepared from one transaction to the next and runs again at the
+    // cost of one call to the engine (the imported values, one INSERT after another).
+    const QSqlDatabase hlavni = Registrovane();
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        std::make_unique<TOvladacFB>(TOvladacFB::TRezim::Transakce).release(), m_jmeno);
+    db.setDatabaseName(hlavni.databaseName());
+    db.setUserName(hlavni.userName());
+    db.setPassword(hlavni.password());
     if (!db.open()) {
         const EChyba chyba = ChybaZ(db.lastError());
         db = QSqlDatabase();
@@ -500,7 +508,7 @@ QVariant TDotaz::Pole(const QString& jmeno) const {
 QSqlQuery TDotaz::Prevezmi() {
     // On the reading connection the model gets a copy of the rows and the statement stays prepared.
     if (m_q && m_spojeni == QLatin1String(Databaze::JmenoCteni)) {
-        QSqlQuery kopie = TOvladacCteni::KopieVysledku(*m_q);
+        QSqlQuery kopie = TOvladacFB::KopieVysledku(*m_q);
         UkonciKurzor();
         return kopie;
     }

@@ -14,7 +14,7 @@
 namespace Databaze {
 
 inline constexpr char JmenoSpojeni[] = "kalmedo";
-// The connection of reads that must be quick and see what any connection committed (TOvladacCteni):
+// The connection of reads that must be quick and see what any connection committed (TOvladacFB):
 // its statements stay prepared while it is open. Opened with the main connection's settings on
 // first use and closed whenever the main connection closes. Queries on it: TDotaz(JmenoCteni).
 inline constexpr char JmenoCteni[] = "kalmedo_cteni";
@@ -66,7 +66,8 @@ quint64 Generace();
 // A second connection to the same database with a transaction of its own, for work that must be
 // committed as one (an imported page) while the main connection goes on committing what it does
 // (registers). Opens on creation (throws EChyba); what was not committed is rolled back when it
-// goes away. Queries on it: TDotaz(Jmeno()), run after Zacni().
+// goes away. Queries on it: TDotaz(Jmeno()), run after Zacni(); a statement stays prepared from one
+// transaction to the next (TOvladacFB).
 class TVlastniTransakce {
 public:
     explicit TVlastniTransakce(const QString& jmeno);

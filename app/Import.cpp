@@ -72,11 +72,15 @@ void TImport::ZpracujSoubory() {
     MereniNalezeno = false;
     PreruseniZpracovani = false;
     Polozky.clear();
+    PolozkyKaret.clear();
     Souhrn = {};
     m_poradiStranky = m_pocetStranek = 0;
     // The page connection lasts for the run only. The first values of a new database give its
     // indexes their selectivity, without which the look-ups are planned as full scans.
     const auto konecBehu = qScopeGuard([this] {
+        // The statements go before their connection.
+        QVlozeniHodnoty.Zavri();
+        QVymazaniHodnot.Zavri();
         m_stranka.reset();
         if (Databaze::JePripojeno())
             SpoctiNespocitaneIndexy(Databaze::Spojeni());

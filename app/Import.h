@@ -75,12 +75,19 @@ public:
     TDotaz QHledaniOsoby{QLatin1String(Databaze::JmenoCteni)};
     TDotaz QHledaniMereni{QLatin1String(Databaze::JmenoCteni)};
     TDotaz QHledaniPolozky{QLatin1String(Databaze::JmenoCteni)};
+    // The items of each card the run has met, as (name, identifier), read once per run.
+    QHash<int, QList<QPair<QString, int>>> PolozkyKaret;
+    TDotaz QPolozkyKarty{QLatin1String(Databaze::JmenoCteni)};
 
     QWidget* Vlastnik() const { return m_vlastnik; }
     // The transaction of the page being stored, on a connection of its own (opened on first use,
     // throws EChyba): a page's deletion and values are committed together when the page ends.
     Databaze::TVlastniTransakce& Stranka();
     static inline const QString JmenoSpojeniStranky = QStringLiteral("kalmedo_stranka");
+    // The page's changes on its connection, prepared once for the run: the values' INSERT and the
+    // deletion of a replaced measurement's values.
+    TDotaz QVlozeniHodnoty{JmenoSpojeniStranky};
+    TDotaz QVymazaniHodnot{JmenoSpojeniStranky};
     const QString& SlozkaTemp() const { return m_slozkaTemp; }
 
     // The whole run on `archiv`: VymazTemp, RozbalSoubory, ZpracujSoubory, VymazTemp.

@@ -11,8 +11,42 @@
 
 #include <utility>
 
-TUkladaniReportu::TUkladaniReportu(TImport& import)
-    : m_import(import), m_vymazani(TImport::JmenoSpojeniStranky), m_vlozeni(TImport::JmenoSpojeniStranky) {}
+TUkladaniReportu::TUkladaniReportu(TImport& import) : m_import(import) {}
+
+// A page names a card's items one after another: the card's items are read once per run, and a
+// name that one of them carries exactly, with no other of the card's names equal to it but for
+// case, is taken from there. The database compares names without regard to case and to trailing
+// blanks: any other name is looked up by it, and its answer holds.
+int TUkladaniReportu::NajdiPolozku(int idKarty, const QString& nazev) {
+    auto karta = m_import.PolozkyKaret.find(idKarty);
+    if (karta == m_import.PolozkyKaret.end()) {
+        QList<QPair<QString, int>> polozky;
+        TDotaz& q = m_import.QPolozkyKarty;
+        try {
+            q.Nastav({QStringLiteral("SELECT id_polozka, nazev FROM polozka WHERE id_karta = :PKarta")},
+                     {{QStringLiteral("PKarta"), idKarty}});
+            for (q.Otevri(); !q.Eof(); q.Dalsi())
+                polozky.append({q.Pole(QStringLiteral("nazev")).toString(),
+                                q.Pole(QStringLiteral("id_polozka")).toInt()});
+        } catch (const EChyba&) {
+            // Each name is then looked up on its own, which tells the user about a failure.
+            polozky.clear();
+        }
+        karta = m_import.PolozkyKaret.insert(idKarty, polozky);
+    }
+    int id = -1;
+    int shodnych = 0;
+    for (const auto& [jmeno, idPolozky] : std::as_const(*karta)) {
+        if (jmeno.compare(nazev, Qt::CaseInsensitive) != 0)
+            continue;
+        ++shodnych;
+        if (jmeno == nazev)
+            id = idPolozky;
+    }
+    if (shodnych == 1 && id > 0)
+        return id;
+    return ZjistiId(m_import.QHledaniPolozky, HledaniPolozky(idKarty, nazev));
+}
 
 // The engine runs every statement under a savepoint of its own: a statement it refuses leaves
 // nothing behind and the transaction goes on, so a refused value is undone alone without a
@@ -32,8 +66,6 @@ bool TUkladaniReportu::ZmenaStranky(TDotaz& dotaz, const QString& sql, const TPa
 }
 
 bool TUkladaniReportu::Dokonci() {
-    for (TDotaz* dotaz : {&m_vymazani, &m_vlozeni})
-        dotaz->Zavri();
     TSouhrnArchivu& souhrn = m_import.Souhrn;
     try {
         m_import.Stranka().Commit();
@@ -113,7 +145,8 @@ bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& 
 // Deletes the values of every card of the measurement, so a replaced measurement holds only what
 // the run stores again.
 bool TUkladaniReportu::VymazHodnotyMereni(int idMereni) {
-    if (!ZmenaStranky(m_vymazani, QStringLiteral("DELETE from hodnota WHERE id_mereni = :PMereni"),
+    if (!ZmenaStranky(m_import.QVymazaniHodnot,
+                      QStringLiteral("DELETE from hodnota WHERE id_mereni = :PMereni"),
                       {{QStringLiteral("PMereni"), idMereni}},
                       QStringLiteral("Nepodařilo se vymazat původní hodnoty měření."))) {
         m_import.PreruseniZpracovani = true;
@@ -134,7 +167,7 @@ int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazevStranky, cons
         idPolozky = -2;
     else if (idPolozky < 0 && !nazev.isEmpty() && !m_nenalezene.contains(klic) &&
              !m_nezalozene.contains(klic))
-        idPolozky = ZjistiId(m_import.QHledaniPolozky, HledaniPolozky(idKarty, nazev));
+        idPolozky = NajdiPolozku(idKarty, nazev);
     // -2 is a failed look-up, reported there already: no dialog for it. An item the user left out
     // of the dialog of new items is not offered again.
     if (idPolozky == -1 && !nazev.isEmpty() && !m_nezalozene.contains(klic))
@@ -159,7 +192,7 @@ void TUkladaniReportu::KrokTabulka(int idKarty, const QList<TRadekTabulky>& radk
         if (nazev.isEmpty() || m_import.Polozky.contains(klic) || m_nenalezene.contains(klic) ||
             m_selhane.contains(klic) || m_nezalozene.contains(klic))
             continue;
-        const int idPolozky = ZjistiId(m_import.QHledaniPolozky, HledaniPolozky(idKarty, nazev));
+        const int idPolozky = NajdiPolozku(idKarty, nazev);
         if (idPolozky > 0) {
             m_import.Polozky.insert(klic, idPolozky);
         } else if (idPolozky == -1) {
@@ -200,7 +233,7 @@ void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& h
         return;
     }
     const bool ulozeno =
-        ZmenaStranky(m_vlozeni,
+        ZmenaStranky(m_import.QVlozeniHodnoty,
                      QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES "
                                     "(:PMereni, :PPolozka, :PHodnota)"),
                      {{QStringLiteral("PMereni"), idMereni},

@@ -48,14 +48,15 @@ private:
     // Tells the user why, asks the run to stop; the page ends.
     bool Prerus(const QString& text);
     bool VymazHodnotyMereni(int idMereni);
+    // The item `nazev` (trimmed) of the card: -1 when there is none, -2 after a failed look-up.
+    int NajdiPolozku(int idKarty, const QString& nazev);
+
     // A change inside the page's transaction, undone alone when the database refuses it: the
     // failure is told with `textChyby` and the detail. False after a failure.
     bool ZmenaStranky(TDotaz& dotaz, const QString& sql, const TParametryDotazu& parametry,
                       const QString& textChyby);
 
     TImport& m_import;
-    TDotaz m_vymazani; // on the page's connection; the insert stays prepared for the next row
-    TDotaz m_vlozeni;
     int m_pocetHodnot = -1; // rows with an item name on the page, shown by the card dialog
     // Items of the page's tables, by card and trimmed name, that the table step looked up and did
     // not find (the row's own step offers the item dialog without asking again), whose look-up

@@ -1,7 +1,8 @@
-// The reading connection (TOvladacCteni through TDotaz): values as the Qt driver gives them, its
+// The reading connection (TOvladacFB through TDotaz): values as the Qt driver gives them, its
 // parameters, what it sees of other connections' work and when, that it changes nothing, and how
 // it follows the main connection's closing.
 #include "Databaze.h"
+#include "HlidaniCekani.h"
 #include "Sandbox.h"
 #include "UHlavni.h"
 
@@ -261,6 +262,80 @@ private slots:
         }
         // The connection goes on.
         QCOMPARE(Cti(q, {"SELECT count(*) FROM osoba"}), (QList<QVariantList>{{qlonglong(2)}}));
+    }
+
+    // A connection with transactions of its own (the import's page) on the same driver: a statement
+    // prepared once runs in transaction after transaction, a refused one leaves the rest of its
+    // transaction, a rollback takes all back, and a wait for another connection's lock is bounded.
+    void vlastniTransakce() {
+        Databaze::TVlastniTransakce stranka(QStringLiteral("tst_stranka"));
+        TDotaz vloz(stranka.Jmeno());
+        const auto vlozHodnotu = [&](const QVariant& hodnota) {
+            vloz.Nastav({"INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (1, 1, :PHodnota)"},
+                        {{"PHodnota", hodnota}});
+            vloz.Proved();
+        };
+        const auto hodnoty = [] {
+            QStringList h;
+            for (const auto& r : Dotaz(QStringLiteral("SELECT hodnota FROM hodnota WHERE id_mereni = 1 "
+                                                      "ORDER BY hodnota")))
+                h << QString::number(r[0].toDouble());
+            return h;
+        };
+        // Without a transaction nothing runs.
+        QVERIFY_THROWS_EXCEPTION(EChyba, vlozHodnotu(7.0));
+
+        stranka.Zacni();
+        vlozHodnotu(7.0);
+        // NOT NULL refused: the statement alone is undone.
+        QVERIFY_THROWS_EXCEPTION(EChyba, vlozHodnotu(QVariant(QMetaType::fromType<double>())));
+        vlozHodnotu(8.5);
+        QCOMPARE(hodnoty(), (QStringList{"0.0001"})); // not committed yet
+        stranka.Commit();
+        QCOMPARE(hodnoty(), (QStringList{"0.0001", "7", "8.5"}));
+
+        stranka.Zacni();
+        vlozHodnotu(9.0);
+        stranka.Commit();
+        {
+            // What a page connection did not commit goes with it.
+            Databaze::TVlastniTransakce jinaStranka(QStringLiteral("tst_stranka2"));
+            jinaStranka.Zacni();
+            TDotaz q(jinaStranka.Jmeno());
+            q.Nastav({"INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (1, 1, 10)"}, {});
+            q.Proved();
+        }
+        QCOMPARE(hodnoty(), (QStringList{"0.0001", "7", "8.5", "9"}));
+
+        // Another connection holds the row; the page's deletion gives up after the bound and its
+        // transaction stays usable.
+        QSqlDatabase jina = QSqlDatabase::cloneDatabase(Databaze::Spojeni(), QStringLiteral("tst_jina"));
+        QVERIFY(jina.open());
+        QVERIFY(jina.transaction());
+        QSqlQuery zamek(jina);
+        QVERIFY(zamek.exec(QStringLiteral("UPDATE hodnota SET hodnota = 7.5 WHERE hodnota = 7")));
+        const int mez = HlidaniCekani::Mez();
+        HlidaniCekani::NastavMez(300);
+        stranka.Zacni();
+        TDotaz vymaz(stranka.Jmeno());
+        vymaz.Nastav({"DELETE FROM hodnota WHERE hodnota = :PHodnota"}, {{"PHodnota", 7.0}});
+        QElapsedTimer hodiny;
+        hodiny.start();
+        try {
+            vymaz.Proved();
+            QFAIL("the deletion went through another connection's lock");
+        } catch (const EChyba& chyba) {
+            QVERIFY2(chyba.Zprava().startsWith(Databaze::TextKonfliktuZamku), qPrintable(chyba.Zprava()));
+        }
+        QVERIFY(hodiny.elapsed() < 5000);
+        HlidaniCekani::NastavMez(mez);
+        vlozHodnotu(11.0);
+        stranka.Commit();
+        QVERIFY(jina.rollback());
+        zamek = QSqlQuery();
+        jina = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("tst_jina"));
+        QCOMPARE(hodnoty(), (QStringList{"0.0001", "7", "8.5", "9", "11"}));
     }
 
     // The main connection's closing (backup, restore, a lost server) closes the reading one; the

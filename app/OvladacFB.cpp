@@ -1,4 +1,4 @@
-#include "OvladacCteni.h"
+#include "OvladacFB.h"
 
 #include "VytvoreniDB.h"
 
@@ -178,25 +178,25 @@ QVariant Hodnota(const XSQLVAR& v) {
 } // namespace
 
 // One statement of the reading connection, or the rows of one copied for a model.
-class TVysledekCteni final : public QSqlResult {
+class TVysledekFB final : public QSqlResult {
 public:
-    explicit TVysledekCteni(const TOvladacCteni* ovladac) : QSqlResult(ovladac) {
+    explicit TVysledekFB(const TOvladacFB* ovladac) : QSqlResult(ovladac) {
         ovladac->m_vysledky.append(this);
     }
     // A copy of the rows `zdroj` holds, with no statement of its own.
-    TVysledekCteni(const TOvladacCteni* ovladac, const TVysledekCteni& zdroj)
+    TVysledekFB(const TOvladacFB* ovladac, const TVysledekFB& zdroj)
         : QSqlResult(ovladac), m_zaznam(zdroj.m_zaznam), m_hodnoty(zdroj.m_hodnoty), m_radku(zdroj.m_radku) {
         setSelect(true);
         setActive(true);
         setAt(QSql::BeforeFirstRow);
     }
-    ~TVysledekCteni() override {
+    ~TVysledekFB() override {
         UvolniPrikaz();
-        if (const auto* ovladac = static_cast<const TOvladacCteni*>(driver()))
+        if (const auto* ovladac = static_cast<const TOvladacFB*>(driver()))
             ovladac->m_vysledky.removeOne(this);
     }
 
-    const TOvladacCteni* Ovladac() const { return static_cast<const TOvladacCteni*>(driver()); }
+    const TOvladacFB* Ovladac() const { return static_cast<const TOvladacFB*>(driver()); }
 
     // The statement goes while its attachment still exists.
     void UvolniPrikaz() {
@@ -236,12 +236,14 @@ protected:
         m_zaznam = QSqlRecord();
         setSelect(false);
         setActive(false);
-        const auto* ovladac = static_cast<const TOvladacCteni*>(driver());
+        const auto* ovladac = static_cast<const TOvladacFB*>(driver());
         if (!ovladac || !ovladac->isOpen()) {
-            setLastError(QSqlError(QStringLiteral("Spojení pro čtení není otevřeno."), {},
+            setLastError(QSqlError(QStringLiteral("Spojení s databází není otevřeno."), {},
                                    QSqlError::ConnectionError));
             return false;
         }
+        if (!ovladac->m_transakce)
+            return BezTransakce();
         isc_db_handle pripojeni = ovladac->m_pripojeni;
         isc_tr_handle transakce = ovladac->m_transakce;
         ISC_STATUS_ARRAY stav;
@@ -266,19 +268,20 @@ protected:
             if (isc_dsql_describe_bind(stav, &m_prikaz, SQLDA_VERSION1, m_vstup.Da()))
                 return Selhalo(QStringLiteral("Parametry nelze popsat."), stav, QSqlError::StatementError);
         }
-        // A reading connection changes nothing: only a plain SELECT runs on it.
         const char dotazNaTyp[] = {isc_info_sql_stmt_type};
         char odpoved[16] = {};
         if (isc_dsql_sql_info(stav, &m_prikaz, sizeof dotazNaTyp, dotazNaTyp, sizeof odpoved, odpoved))
             return Selhalo(QStringLiteral("Příkaz nelze popsat."), stav, QSqlError::StatementError);
         const short delka = short(isc_vax_integer(odpoved + 1, 2));
-        if (odpoved[0] != isc_info_sql_stmt_type ||
-            isc_vax_integer(odpoved + 3, delka) != isc_info_sql_stmt_select)
+        const long typ = odpoved[0] == isc_info_sql_stmt_type ? isc_vax_integer(odpoved + 3, delka) : -1;
+        m_kurzor = typ == isc_info_sql_stmt_select || typ == isc_info_sql_stmt_select_for_upd;
+        // A reading connection changes nothing: only a plain SELECT runs on it.
+        if (ovladac->Rezim() == TOvladacFB::TRezim::Cteni && typ != isc_info_sql_stmt_select)
             return Odmitnuto(QStringLiteral("Spojení pro čtení provádí jen dotazy SELECT."));
         for (int i = 0; i < m_vystup.Pocet(); ++i) {
             const XSQLVAR& v = m_vystup.Var(i);
             if (!TypPole(v).isValid())
-                return Odmitnuto(QStringLiteral("Sloupec %1 má typ, který spojení pro čtení nečte.")
+                return Odmitnuto(QStringLiteral("Sloupec %1 má typ, který program nečte.")
                                      .arg(QString::fromUtf8(v.aliasname, v.aliasname_length)));
             QSqlField pole(QString::fromUtf8(v.aliasname, v.aliasname_length).simplified(), TypPole(v),
                            QString::fromUtf8(v.relname, v.relname_length));
@@ -296,7 +299,8 @@ protected:
             v.sqltype |= 1; // every parameter may be null
             m_typyVstupu.append({v.sqltype, v.sqllen, v.sqldata});
         }
-        setSelect(true);
+        // A statement that gives values: a SELECT's rows, or the one row of RETURNING.
+        setSelect(m_vystup.Pocet() > 0);
         return true;
     }
 
@@ -304,11 +308,13 @@ protected:
         Vyprazdni();
         setActive(false);
         setAt(QSql::BeforeFirstRow);
-        const auto* ovladac = static_cast<const TOvladacCteni*>(driver());
+        const auto* ovladac = static_cast<const TOvladacFB*>(driver());
         if (!m_prikaz || !ovladac || !ovladac->isOpen()) {
             setLastError(QSqlError(QStringLiteral("Příkaz není připraven."), {}, QSqlError::StatementError));
             return false;
         }
+        if (!ovladac->m_transakce)
+            return BezTransakce();
         const QList<QVariant> hodnoty = boundValues();
         if (hodnoty.size() != m_vstup.Pocet()) {
             setLastError(QSqlError(
@@ -321,10 +327,30 @@ protected:
             if (!NastavParametr(i, hodnoty.at(i), texty[size_t(i)]))
                 return false;
         isc_tr_handle transakce = ovladac->m_transakce;
+        XSQLDA* vstup = m_vstup.Pocet() > 0 ? m_vstup.Da() : nullptr;
         ISC_STATUS_ARRAY stav;
-        if (isc_dsql_execute(stav, &transakce, &m_prikaz, SQLDA_VERSION1,
-                             m_vstup.Pocet() > 0 ? m_vstup.Da() : nullptr))
-            return Selhalo(QStringLiteral("Příkaz nelze provést."), stav, QSqlError::StatementError);
+        // The statement stays prepared after a failure: it runs again with other values.
+        if (!m_kurzor) {
+            // A change, with the one row it gives back (RETURNING) when it has output.
+            XSQLDA* vystup = m_vystup.Pocet() > 0 ? m_vystup.Da() : nullptr;
+            if (isc_dsql_execute2(stav, &transakce, &m_prikaz, SQLDA_VERSION1, vstup, vystup)) {
+                setLastError(
+                    ChybaStroje(QStringLiteral("Příkaz nelze provést."), stav, QSqlError::StatementError));
+                return false;
+            }
+            if (vystup) {
+                for (int i = 0; i < m_vystup.Pocet(); ++i)
+                    m_hodnoty.append(Hodnota(m_vystup.Var(i)));
+                m_radku = 1;
+            }
+            setActive(true);
+            return true;
+        }
+        if (isc_dsql_execute(stav, &transakce, &m_prikaz, SQLDA_VERSION1, vstup)) {
+            setLastError(
+                ChybaStroje(QStringLiteral("Příkaz nelze provést."), stav, QSqlError::StatementError));
+            return false;
+        }
         ISC_STATUS vysledek = 0;
         while ((vysledek = isc_dsql_fetch(stav, &m_prikaz, SQLDA_VERSION1, m_vystup.Da())) == 0) {
             for (int i = 0; i < m_vystup.Pocet(); ++i)
@@ -365,10 +391,21 @@ private:
         return false;
     }
 
+    bool BezTransakce() {
+        setLastError(
+            QSqlError(QStringLiteral("Příkaz běží jen uvnitř transakce."), {}, QSqlError::TransactionError));
+        return false;
+    }
+
     bool Odmitnuto(const QString& text) {
         setLastError(QSqlError(text, text, QSqlError::StatementError));
         UvolniPrikaz();
         m_zaznam = QSqlRecord();
+        return false;
+    }
+
+    bool ChybaParametru(const QString& text) {
+        setLastError(QSqlError(text, text, QSqlError::StatementError));
         return false;
     }
 
@@ -419,7 +456,7 @@ private:
             // Handed over as text of its own length: the engine converts and compares it.
             text = hodnota.toString().toUtf8();
             if (text.size() > std::numeric_limits<short>::max())
-                return Odmitnuto(QStringLiteral("Parametr %1 je příliš dlouhý.").arg(i + 1));
+                return ChybaParametru(QStringLiteral("Parametr %1 je příliš dlouhý.").arg(i + 1));
             v.sqltype = SQL_TEXT | 1;
             v.sqllen = short(text.size());
             v.sqldata = text.data();
@@ -428,8 +465,7 @@ private:
             *reinterpret_cast<FB_BOOLEAN*>(v.sqldata) = hodnota.toBool() ? FB_TRUE : FB_FALSE;
             break;
         default:
-            return Odmitnuto(
-                QStringLiteral("Parametr %1 má typ, který spojení pro čtení nepředá.").arg(i + 1));
+            return ChybaParametru(QStringLiteral("Parametr %1 má typ, který program nepředá.").arg(i + 1));
         }
         if (!ok) {
             setLastError(QSqlError(QStringLiteral("Hodnota parametru je mimo rozsah."),
@@ -443,6 +479,7 @@ private:
     }
 
     isc_stmt_handle m_prikaz = 0;
+    bool m_kurzor = false; // a SELECT: its rows are fetched
     TPopis m_vstup;
     TPopis m_vystup;
     QList<TTypVstupu> m_typyVstupu;
@@ -452,26 +489,28 @@ private:
     int m_radku = 0;
 };
 
-TOvladacCteni::TOvladacCteni(QObject* rodic) : QSqlDriver(rodic) {}
+TOvladacFB::TOvladacFB(TRezim rezim, QObject* rodic) : QSqlDriver(rodic), m_rezim(rezim) {}
 
-TOvladacCteni::~TOvladacCteni() {
+TOvladacFB::~TOvladacFB() {
     close();
 }
 
-bool TOvladacCteni::hasFeature(DriverFeature vlastnost) const {
+bool TOvladacFB::hasFeature(DriverFeature vlastnost) const {
     switch (vlastnost) {
     case QuerySize:
     case PreparedQueries:
     case PositionalPlaceholders:
     case Unicode:
         return true;
+    case Transactions:
+        return m_rezim == TRezim::Transakce;
     default:
         return false;
     }
 }
 
-bool TOvladacCteni::open(const QString& databaze, const QString& uzivatel, const QString& heslo,
-                         const QString&, int, const QString&) {
+bool TOvladacFB::open(const QString& databaze, const QString& uzivatel, const QString& heslo, const QString&,
+                      int, const QString&) {
     if (isOpen())
         close();
     QByteArray dpb = ParametryPripojeni(uzivatel, heslo);
@@ -489,33 +528,36 @@ bool TOvladacCteni::open(const QString& databaze, const QString& uzivatel, const
         setOpenError(true);
         return false;
     }
-    // Read-only and read committed: the engine counts such a transaction as committed from its
-    // start, so kept open it holds back no garbage collection.
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
-                               isc_tpb_nowait};
-    isc_tr_handle transakce = 0;
-    if (isc_start_transaction(stav, &transakce, 1, &pripojeni, short(sizeof tpb), tpb)) {
-        setLastError(
-            ChybaStroje(QStringLiteral("Transakci nelze začít."), stav, QSqlError::TransactionError));
-        ISC_STATUS_ARRAY stavOdpojeni;
-        isc_detach_database(stavOdpojeni, &pripojeni);
-        setOpenError(true);
-        return false;
+    if (m_rezim == TRezim::Cteni) {
+        // Read-only and read committed: the engine counts such a transaction as committed from its
+        // start, so kept open it holds back no garbage collection.
+        static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                   isc_tpb_rec_version, isc_tpb_nowait};
+        isc_tr_handle transakce = 0;
+        if (isc_start_transaction(stav, &transakce, 1, &pripojeni, short(sizeof tpb), tpb)) {
+            setLastError(
+                ChybaStroje(QStringLiteral("Transakci nelze začít."), stav, QSqlError::TransactionError));
+            ISC_STATUS_ARRAY stavOdpojeni;
+            isc_detach_database(stavOdpojeni, &pripojeni);
+            setOpenError(true);
+            return false;
+        }
+        m_transakce = transakce;
     }
     m_pripojeni = pripojeni;
-    m_transakce = transakce;
     setOpen(true);
     setOpenError(false);
     return true;
 }
 
-void TOvladacCteni::close() {
-    for (TVysledekCteni* v : std::as_const(m_vysledky))
+void TOvladacFB::close() {
+    for (TVysledekFB* v : std::as_const(m_vysledky))
         v->UvolniPrikaz();
     ISC_STATUS_ARRAY stav;
     if (m_transakce) {
+        // What was not committed goes; the reading transaction has nothing to lose.
         isc_tr_handle transakce = m_transakce;
-        if (isc_commit_transaction(stav, &transakce))
+        if (m_rezim == TRezim::Transakce || isc_commit_transaction(stav, &transakce))
             isc_rollback_transaction(stav, &transakce);
         m_transakce = 0;
     }
@@ -528,15 +570,63 @@ void TOvladacCteni::close() {
     setOpenError(false);
 }
 
-QSqlResult* TOvladacCteni::createResult() const {
-    return new TVysledekCteni(this); // owned by the QSqlQuery that asked for it
+bool TOvladacFB::beginTransaction() {
+    if (m_rezim != TRezim::Transakce || !isOpen() || m_transakce) {
+        setLastError(QSqlError(QStringLiteral("Transakci nelze začít."), {}, QSqlError::TransactionError));
+        return false;
+    }
+    isc_db_handle pripojeni = m_pripojeni;
+    isc_tr_handle transakce = 0;
+    ISC_STATUS_ARRAY stav;
+    // The engine's defaults, as the Qt driver begins its transactions: a snapshot that waits for locks.
+    if (isc_start_transaction(stav, &transakce, 1, &pripojeni, 0, nullptr)) {
+        setLastError(
+            ChybaStroje(QStringLiteral("Transakci nelze začít."), stav, QSqlError::TransactionError));
+        return false;
+    }
+    m_transakce = transakce;
+    return true;
 }
 
-QSqlQuery TOvladacCteni::KopieVysledku(const QSqlQuery& dotaz) {
-    const auto* zdroj = dynamic_cast<const TVysledekCteni*>(dotaz.result());
+bool TOvladacFB::commitTransaction() {
+    return KonecTransakce(true);
+}
+
+bool TOvladacFB::rollbackTransaction() {
+    return KonecTransakce(false);
+}
+
+bool TOvladacFB::KonecTransakce(bool potvrdit) {
+    if (m_rezim != TRezim::Transakce || !m_transakce) {
+        setLastError(QSqlError(QStringLiteral("Žádná transakce neběží."), {}, QSqlError::TransactionError));
+        return false;
+    }
+    isc_tr_handle transakce = m_transakce;
+    ISC_STATUS_ARRAY stav;
+    if (potvrdit ? isc_commit_transaction(stav, &transakce) : isc_rollback_transaction(stav, &transakce)) {
+        // A commit that failed leaves the transaction running, for the rollback.
+        setLastError(ChybaStroje(potvrdit ? QStringLiteral("Transakci nelze potvrdit.")
+                                          : QStringLiteral("Transakci nelze vrátit."),
+                                 stav, QSqlError::TransactionError));
+        return false;
+    }
+    m_transakce = 0;
+    return true;
+}
+
+QVariant TOvladacFB::handle() const {
+    return QVariant::fromValue<isc_db_handle>(m_pripojeni);
+}
+
+QSqlResult* TOvladacFB::createResult() const {
+    return new TVysledekFB(this); // owned by the QSqlQuery that asked for it
+}
+
+QSqlQuery TOvladacFB::KopieVysledku(const QSqlQuery& dotaz) {
+    const auto* zdroj = dynamic_cast<const TVysledekFB*>(dotaz.result());
     if (!zdroj || !zdroj->Ovladac())
         return QSqlQuery();
     // The copy belongs to the query made from it.
-    auto kopie = std::make_unique<TVysledekCteni>(zdroj->Ovladac(), *zdroj);
+    auto kopie = std::make_unique<TVysledekFB>(zdroj->Ovladac(), *zdroj);
     return QSqlQuery(kopie.release());
 }
