@@ -1170,6 +1170,37 @@ private slots:
         QCOMPARE(hodnoty.size(), 4);
     }
 
+    // The database compares item names without regard to case and to trailing blanks: a page that
+    // writes a stored item so is stored under it, without a dialog, as when each name was looked up
+    // by the database alone.
+    void polozkaPodobnehoJmena_data() {
+        QTest::addColumn<QString>("ulozene"); // the item's name as stored before the second page
+        QTest::addColumn<QString>("naStrance");
+        QTest::newRow("velká písmena") << "Vápník"
+                                       << "VÁPNÍK";
+        QTest::newRow("mezera za jménem") << "Vápník "
+                                          << "Vápník";
+    }
+    void polozkaPodobnehoJmena() {
+        QFETCH(QString, ulozene);
+        QFETCH(QString, naStrance);
+        const QString stranka = QStringLiteral("report_cz.htm");
+        KONTROLA(Importuj(Archiv({{QStringLiteral("report.htm"), Stranka(stranka, {})}}),
+                          Dialogy(PrikladDialogy), {6}));
+        Proved(QStringLiteral("UPDATE polozka SET nazev = '%1' WHERE nazev = 'Vápník'").arg(ulozene));
+        const QString archiv = Archiv(
+            {{QStringLiteral("report.htm"),
+              Stranka(stranka, {QStringLiteral(">Vápník<"), QLatin1Char('>') + naStrance + QLatin1Char('<'),
+                                QStringLiteral("10:30"), QStringLiteral("11:45"), QStringLiteral(">2,35<"),
+                                QStringLiteral(">2,4<")})}},
+            QStringLiteral("druhy.zip"));
+        KONTROLA(Importuj(archiv, Dialogy({QStringLiteral("TFormMereni:btnUlozit")})));
+        QCOMPARE(Zpravy(), QStringList{Dokonceno});
+        QCOMPARE(Pocet(QStringLiteral("polozka")), 2);
+        QCOMPARE(HodnotyPolozek().filter(ulozene.trimmed()).size(), 2);
+        QVERIFY(HodnotyPolozek().contains(ulozene + QStringLiteral(" 2.4")));
+    }
+
     // A page with a byte-order mark is read in its own encoding and stores what its Windows-1250
     // twin stores.
     void kodovaniStranky_data() {
