@@ -7,6 +7,7 @@ BALICKY=(
   qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n
   libqt6sql6-ibase libfbclient2 firebird3.0-server-core firebird-dev
   libzip-dev
+  zlib1g-dev
   xvfb xauth locales poppler-utils fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev qpdf
   zip unzip # the benchmark sets the backup and restore against them

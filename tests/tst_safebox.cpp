@@ -68,6 +68,7 @@ private slots:
     void neuspesnaZalohaNechaPredchoziArchiv_data();
     void neuspesnaZalohaNechaPredchoziArchiv();
 
+    void zalohaAObnovaVratiStejnySoubor_data();
     void zalohaAObnovaVratiStejnySoubor();
     void obnovaNajdeZaznam_data();
     void obnovaNajdeZaznam();
@@ -270,9 +271,28 @@ void TestSafebox::neuspesnaZalohaNechaPredchoziArchiv() {
         QCOMPARE(Precti(Archiv(m_zalohy)), predchozi);
 }
 
+void TestSafebox::zalohaAObnovaVratiStejnySoubor_data() {
+    // The database is deflated in blocks of 1 MiB side by side, each referring back into the one
+    // before: sizes below, at and across block ends, with repeats that reach over them.
+    QTest::addColumn<QByteArray>("obsah");
+    QByteArray jeden = NahodnaData(300000, 20240315);
+    jeden.append(QByteArray(200000, '\0'));
+    QTest::newRow("pod blokem") << jeden;
+    QByteArray opakovani;
+    const QByteArray vzor = NahodnaData(20000, 7); // repeated every 20000 bytes, across block ends
+    while (opakovani.size() < (2 << 20))
+        opakovani.append(vzor);
+    opakovani.truncate(2 << 20);
+    QTest::newRow("přesně dva bloky") << opakovani;
+    QByteArray smes = opakovani;
+    smes.append(NahodnaData(1 << 20, 11));
+    smes.append(QByteArray(12345, 'x'));
+    QTest::newRow("tři bloky a kus") << smes;
+    QTest::newRow("jeden bajt") << QByteArray("k");
+}
+
 void TestSafebox::zalohaAObnovaVratiStejnySoubor() {
-    QByteArray obsah = NahodnaData(300000, 20240315);
-    obsah.append(QByteArray(200000, '\0'));
+    QFETCH(QByteArray, obsah);
     QVERIFY(Zapis(m_databaze, obsah));
     const char16_t* slozka = u"";
     Odpovez(m_zalohy);

@@ -1,5 +1,7 @@
 #include "Zip.h"
 
+#include "ParalelniDeflate.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,10 +32,12 @@ EZip ChybaKodu(int kod) {
     return e;
 }
 
-// Adds the file `soubor` as the entry `jmeno`, deflated at the normal level.
-void PridejSoubor(zip_t* za, const QString& soubor, const QByteArray& jmeno) {
-    // length 0: the file up to its end, read when the archive is written
-    zip_source_t* zdroj = zip_source_file(za, Cesta(soubor).constData(), 0, 0);
+// Adds the file `soubor` as the entry `jmeno`, deflated at the normal level on every core when the
+// archive is written; `prubeh` is told the share of the file done.
+void PridejSoubor(zip_t* za, const QString& soubor, const QByteArray& jmeno,
+                  std::function<void(double)> prubeh, std::function<bool()> zruseno) {
+    zip_source_t* zdroj =
+        ZdrojDeflateParalelne(za, soubor, int(NormalniUroven), std::move(prubeh), std::move(zruseno));
     if (!zdroj)
         throw Chyba(za);
     const zip_int64_t index = zip_file_add(za, jmeno.constData(), zdroj, ZIP_FL_ENC_UTF_8);
@@ -119,13 +123,27 @@ QStringList Pridej(const QString& archiv, int priznaky, const QStringList& soubo
                    const TSledovani& sledovani) {
     TArchiv za = Otevri(archiv, priznaky);
     QStringList pridane;
+    QStringList cesty;
+    qint64 celkem = 0;
     for (const QString& soubor : soubory) {
         const QString jmeno = QFileInfo(soubor).fileName();
-        const QByteArray utf8 = jmeno.toUtf8();
-        if (zip_name_locate(za.get(), utf8.constData(), 0) >= 0)
+        if (zip_name_locate(za.get(), jmeno.toUtf8().constData(), 0) >= 0)
             continue; // the archive keeps the copy it holds
-        PridejSoubor(za.get(), soubor, utf8);
         pridane << jmeno;
+        cesty << soubor;
+        celkem += QFileInfo(soubor).size();
+    }
+    // The share done of all the files added, as their blocks go into the archive.
+    qint64 pred = 0;
+    for (qsizetype i = 0; i < cesty.size(); ++i) {
+        const qint64 velikost = QFileInfo(cesty.at(i)).size();
+        std::function<void(double)> prubeh;
+        if (sledovani.prubeh && celkem > 0)
+            prubeh = [&sledovani, pred, velikost, celkem](double podil) {
+                sledovani.prubeh((double(pred) + podil * double(velikost)) / double(celkem));
+            };
+        PridejSoubor(za.get(), cesty.at(i), pridane.at(i).toUtf8(), std::move(prubeh), sledovani.zruseno);
+        pred += velikost;
     }
     Sleduj(za.get(), sledovani);
     Zavri(za);

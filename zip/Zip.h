@@ -68,8 +68,8 @@ QString JmenoZaznamu(zip_t* za, zip_uint64_t index);
 
 // Adds to the archive `archiv` (opened with `priznaky`, e.g. ZIP_CREATE | ZIP_TRUNCATE) each of the
 // files `soubory` under its bare file name. A name the archive already holds is not added again.
-// New entries are deflated at the normal level (6), or stored when deflate does not make them
-// smaller. A new archive is readable by its owner only. Gives the file names added; throws EZip,
+// New entries are deflated at the normal level (6) on every core (ParalelniDeflate.h), or stored
+// when deflate does not make them smaller. A new archive is readable by its owner only. Gives the file names added; throws EZip,
 // leaving an existing archive as it was and no temporary file of libzip's beside it.
 // `sledovani` watches the writing of the archive (the deflating of its entries).
 QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList& soubory,
