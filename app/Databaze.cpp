@@ -506,11 +506,12 @@ QVariant TDotaz::Pole(const QString& jmeno) const {
 }
 
 QSqlQuery TDotaz::Prevezmi() {
-    // On the reading connection the model gets a copy of the rows and the statement stays prepared.
-    if (m_q && m_spojeni == QLatin1String(Databaze::JmenoCteni)) {
-        QSqlQuery kopie = TOvladacFB::KopieVysledku(*m_q);
-        UkonciKurzor();
-        return kopie;
+    // On our driver the model gets a copy of the rows and the statement stays prepared.
+    if (m_q) {
+        if (QSqlQuery kopie = TOvladacFB::KopieVysledku(*m_q); kopie.isActive()) {
+            UkonciKurzor();
+            return kopie;
+        }
     }
     QSqlQuery q = m_q ? std::move(*m_q) : QSqlQuery();
     Zavri();

@@ -125,7 +125,8 @@ public:
     bool Prvni();
     QVariant Pole(const QString& jmeno) const;
 
-    // Hands the executed query over (for a grid's model); the object is closed afterwards.
+    // Hands the executed query over (for a grid's model); the object is closed afterwards. On our
+    // driver (TOvladacFB) the model gets a copy of the rows and the statement stays prepared.
     QSqlQuery Prevezmi();
 
 private:

@@ -93,5 +93,5 @@ struct TDotazNaId {
 // with the error detail and gives `priChybe`.
 int ZjistiIdPresPom1(const TDotazNaId& hledani);
 // The same look-up through `dotaz`, which stays prepared for the next run of the same statement
-// (a query of the import's page connection, inside the page's transaction).
+// (the import's look-ups on the reading connection).
 int ZjistiId(TDotaz& dotaz, const TDotazNaId& hledani);

@@ -76,4 +76,13 @@ bool SpojeniZije(const QSqlDatabase& db) {
     return !JeSitovaChyba(stav) && !Obsahuje(stav, isc_arg_gds, {isc_bad_db_handle});
 }
 
+QStringList TextyChyby(const ISC_STATUS* stav) {
+    QStringList radky;
+    char radek[512];
+    const ISC_STATUS* s = stav;
+    while (fb_interpret(radek, sizeof radek, &s) > 0)
+        radky << QString::fromUtf8(radek);
+    return radky;
+}
+
 } // namespace KlientFB

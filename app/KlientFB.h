@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <ibase.h>
 
 class QSqlDatabase;
 
@@ -21,5 +24,8 @@ TPokus ZkusPripojit(const QString& cesta, const QString& uzivatel, const QString
 // Whether the open QIBASE connection `db` still reaches its database. The driver keeps calling a
 // connection open after its server went away; this asks the engine itself.
 bool SpojeniZije(const QSqlDatabase& db);
+
+// The engine's messages of the status vector `stav`, one line each.
+QStringList TextyChyby(const ISC_STATUS* stav);
 
 } // namespace KlientFB

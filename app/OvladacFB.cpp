@@ -1,5 +1,6 @@
 #include "OvladacFB.h"
 
+#include "KlientFB.h"
 #include "VytvoreniDB.h"
 
 #include <QDateTime>
@@ -61,17 +62,10 @@ private:
     std::vector<ISC_SHORT> m_indikatory;
 };
 
-QString TextChyby(const ISC_STATUS* stav) {
-    QStringList casti;
-    char text[512];
-    const ISC_STATUS* s = stav;
-    while (fb_interpret(text, sizeof text, &s))
-        casti << QString::fromUtf8(text);
-    return casti.join(QStringLiteral(" - "));
-}
-
+// As the Qt driver words it: the engine's lines joined by " - ", its SQL code as the number.
 QSqlError ChybaStroje(const QString& popis, const ISC_STATUS* stav, QSqlError::ErrorType typ) {
-    return QSqlError(popis, TextChyby(stav), typ, QString::number(isc_sqlcode(stav)));
+    return QSqlError(popis, KlientFB::TextyChyby(stav).join(QStringLiteral(" - ")), typ,
+                     QString::number(isc_sqlcode(stav)));
 }
 
 double Mocnina10(int exponent) {
@@ -177,7 +171,7 @@ QVariant Hodnota(const XSQLVAR& v) {
 
 } // namespace
 
-// One statement of the reading connection, or the rows of one copied for a model.
+// One prepared statement of a connection on the driver, or the rows of one copied for a model.
 class TVysledekFB final : public QSqlResult {
 public:
     explicit TVysledekFB(const TOvladacFB* ovladac) : QSqlResult(ovladac) {
@@ -192,7 +186,7 @@ public:
     }
     ~TVysledekFB() override {
         UvolniPrikaz();
-        if (const auto* ovladac = static_cast<const TOvladacFB*>(driver()))
+        if (const TOvladacFB* ovladac = Ovladac())
             ovladac->m_vysledky.removeOne(this);
     }
 
@@ -236,7 +230,7 @@ protected:
         m_zaznam = QSqlRecord();
         setSelect(false);
         setActive(false);
-        const auto* ovladac = static_cast<const TOvladacFB*>(driver());
+        const TOvladacFB* ovladac = Ovladac();
         if (!ovladac || !ovladac->isOpen()) {
             setLastError(QSqlError(QStringLiteral("Spojení s databází není otevřeno."), {},
                                    QSqlError::ConnectionError));
@@ -253,21 +247,19 @@ protected:
         const QByteArray text = dotaz.toUtf8();
         if (isc_dsql_prepare(stav, &transakce, &m_prikaz, 0, text.constData(), SQL_DIALECT_V6, m_vystup.Da()))
             return Selhalo(QStringLiteral("Příkaz nelze připravit."), stav, QSqlError::StatementError);
-        if (m_vystup.Pocet() > m_vystup.Da()->sqln) {
-            const short pocet = m_vystup.Pocet();
-            m_vystup.Alokuj(pocet);
-            if (isc_dsql_describe(stav, &m_prikaz, SQLDA_VERSION1, m_vystup.Da()))
-                return Selhalo(QStringLiteral("Příkaz nelze popsat."), stav, QSqlError::StatementError);
-        }
+        // A descriptor too small for what the engine described is made larger and filled again.
+        const auto vetsi = [&](TPopis& popis, auto popsat) {
+            if (popis.Pocet() <= popis.Da()->sqln)
+                return true;
+            popis.Alokuj(popis.Pocet());
+            return popsat(stav, &m_prikaz, SQLDA_VERSION1, popis.Da()) == 0;
+        };
+        if (!vetsi(m_vystup, isc_dsql_describe))
+            return Selhalo(QStringLiteral("Příkaz nelze popsat."), stav, QSqlError::StatementError);
         m_vstup.Alokuj(1);
-        if (isc_dsql_describe_bind(stav, &m_prikaz, SQLDA_VERSION1, m_vstup.Da()))
+        if (isc_dsql_describe_bind(stav, &m_prikaz, SQLDA_VERSION1, m_vstup.Da()) ||
+            !vetsi(m_vstup, isc_dsql_describe_bind))
             return Selhalo(QStringLiteral("Parametry nelze popsat."), stav, QSqlError::StatementError);
-        if (m_vstup.Pocet() > m_vstup.Da()->sqln) {
-            const short pocet = m_vstup.Pocet();
-            m_vstup.Alokuj(pocet);
-            if (isc_dsql_describe_bind(stav, &m_prikaz, SQLDA_VERSION1, m_vstup.Da()))
-                return Selhalo(QStringLiteral("Parametry nelze popsat."), stav, QSqlError::StatementError);
-        }
         const char dotazNaTyp[] = {isc_info_sql_stmt_type};
         char odpoved[16] = {};
         if (isc_dsql_sql_info(stav, &m_prikaz, sizeof dotazNaTyp, dotazNaTyp, sizeof odpoved, odpoved))
@@ -308,7 +300,7 @@ protected:
         Vyprazdni();
         setActive(false);
         setAt(QSql::BeforeFirstRow);
-        const auto* ovladac = static_cast<const TOvladacFB*>(driver());
+        const TOvladacFB* ovladac = Ovladac();
         if (!m_prikaz || !ovladac || !ovladac->isOpen()) {
             setLastError(QSqlError(QStringLiteral("Příkaz není připraven."), {}, QSqlError::StatementError));
             return false;
@@ -384,11 +376,16 @@ private:
         m_radku = 0;
     }
 
-    bool Selhalo(const QString& popis, const ISC_STATUS* stav, QSqlError::ErrorType typ) {
-        setLastError(ChybaStroje(popis, stav, typ));
+    // A statement that cannot run at all is released.
+    bool Zahod(const QSqlError& chyba) {
+        setLastError(chyba);
         UvolniPrikaz();
         m_zaznam = QSqlRecord();
         return false;
+    }
+
+    bool Selhalo(const QString& popis, const ISC_STATUS* stav, QSqlError::ErrorType typ) {
+        return Zahod(ChybaStroje(popis, stav, typ));
     }
 
     bool BezTransakce() {
@@ -397,12 +394,7 @@ private:
         return false;
     }
 
-    bool Odmitnuto(const QString& text) {
-        setLastError(QSqlError(text, text, QSqlError::StatementError));
-        UvolniPrikaz();
-        m_zaznam = QSqlRecord();
-        return false;
-    }
+    bool Odmitnuto(const QString& text) { return Zahod(QSqlError(text, text, QSqlError::StatementError)); }
 
     bool ChybaParametru(const QString& text) {
         setLastError(QSqlError(text, text, QSqlError::StatementError));

@@ -30,8 +30,7 @@ void ProvedUlozeni(TDotaz& dotaz, const std::function<bool()>& ulozeni) {
         bool zamceno = false;
         try {
             dotaz.Zavri();
-            dotaz.SQL = QStringList{Zamek};
-            dotaz.VymazParametry();
+            dotaz.Nastav({Zamek}, {});
             dotaz.Proved();
             zamceno = true;
             if (ulozeni())

@@ -87,10 +87,6 @@ bool TFormPolozka::KontrolaUdaju() {
 }
 
 namespace {
-// The card is bound as a number, never pasted into the statement.
-const QString TextShody = QStringLiteral(
-    "SELECT FIRST 1 id_polozka AS id FROM polozka WHERE nazev = :PNazev AND id_karta = :PKarta");
-
 // NUMERIC(9,4) is kept as a 32-bit count of ten-thousandths; the driver would wrap a larger
 // limit silently instead of refusing it.
 void KontrolaRozsahu(double mez) {
@@ -116,7 +112,7 @@ void TFormPolozka::UlozData() {
             // free.
             shoda = !m_jmenoVolne
                         ? -1
-                        : Registrace::NajdiShodu(q, TextShody,
+                        : Registrace::NajdiShodu(q, TextShodyPolozky,
                                                  {{QStringLiteral("PNazev"), meNazev->text()},
                                                   {QStringLiteral("PKarta"), hcKarta->Value().toInt()}});
             if (shoda >= 0)

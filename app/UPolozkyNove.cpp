@@ -10,6 +10,7 @@
 #include "Ramec.h"
 #include "Registrace.h"
 #include "SdileneDotazy.h"
+#include "UPolozka.h"
 #include "Zpravy.h"
 
 #include <QCheckBox>
@@ -184,11 +185,7 @@ void TFormPolozkyNove::UlozData() {
                     continue;
                 const TParametryDotazu karta{{QStringLiteral("PKarta"), hcKarta->Value().toInt()},
                                              {QStringLiteral("PNazev"), meNazev[i]->text()}};
-                obsazeno =
-                    Registrace::NajdiShodu(QInsUpd1,
-                                           QStringLiteral("SELECT FIRST 1 id_polozka AS id FROM polozka "
-                                                          "WHERE nazev = :PNazev AND id_karta = :PKarta"),
-                                           karta) >= 0;
+                obsazeno = Registrace::NajdiShodu(QInsUpd1, TextShodyPolozky, karta) >= 0;
                 if (obsazeno)
                     return false;
                 // Each row's own identifier comes back with it (the generator may have moved on

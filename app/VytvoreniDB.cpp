@@ -1,5 +1,6 @@
 #include "VytvoreniDB.h"
 #include "Chyba.h"
+#include "KlientFB.h"
 
 #include <QSqlQuery>
 
@@ -15,14 +16,7 @@ QString SqlRetezec(const QString& text) {
 namespace {
 
 EChyba ChybaFirebirdu(const ISC_STATUS* stav) {
-    QString text;
-    char radek[512];
-    const ISC_STATUS* s = stav;
-    while (fb_interpret(radek, sizeof radek, &s) > 0) {
-        if (!text.isEmpty())
-            text += QLatin1Char(' ');
-        text += QString::fromUtf8(radek);
-    }
+    const QString text = KlientFB::TextyChyby(stav).join(QLatin1Char(' '));
     return EChyba(text.isEmpty() ? QStringLiteral("Databázi se nepodařilo vytvořit.") : text,
                   int(isc_sqlcode(stav)));
 }
