@@ -6,7 +6,7 @@
 #   P/bin/kalmedo                          the launcher
 #   P/share/kalmedo/Napoveda/kalmedo.pdf   the help document
 #   P/share/applications, P/share/icons/hicolor, P/share/metainfo
-# The mark makes the installed program work in the user's data folder (app/DatovaSlozka.h).
+# The mark makes the installed program work in the user's data folder (core/DatovaSlozka.h).
 
 find_package(Qt6 REQUIRED COMPONENTS Svg)
 
