@@ -88,8 +88,23 @@ int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const Q
     return box.clickedButton() == prvni && prvni ? vysledek1 : vysledek2;
 }
 
+namespace {
+TPrijemceZprav& PrijemceZprav() {
+    static TPrijemceZprav prijemce;
+    return prijemce;
+}
+} // namespace
+
+void NastavPrijemceZprav(TPrijemceZprav prijemce) {
+    PrijemceZprav() = std::move(prijemce);
+}
+
 void ProstaZprava(QWidget* vlastnik, const QString& text, QMessageBox::Icon ikona) {
     qCInfo(lcZpravy).noquote() << "Kalmedo:" << text;
+    if (const TPrijemceZprav& prijemce = PrijemceZprav()) {
+        prijemce(text, ikona);
+        return;
+    }
     QMessageBox box(ikona, QStringLiteral("Kalmedo"), ZalomeniTextu::Zalomitelny(text), QMessageBox::Ok,
                     vlastnik);
     box.setTextFormat(Qt::PlainText);

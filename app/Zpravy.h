@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <QMessageBox>
+#include <functional>
 
 class QWidget;
 
@@ -58,6 +59,10 @@ bool ProvedZmenu(QWidget* vlastnik, TDotaz& dotaz, const QStringList& sql, const
 // The platform's plain message box (caption "Kalmedo"), for what msgkit cannot show. The text is
 // shown as plain text: it may carry paths and engine messages.
 void ProstaZprava(QWidget* vlastnik, const QString& text, QMessageBox::Icon ikona = QMessageBox::Information);
+// Who takes the plain messages instead of a message box (tests read them there at once instead of
+// waiting for a modal window); an empty function gives them back to the message box.
+using TPrijemceZprav = std::function<void(const QString& text, QMessageBox::Icon ikona)>;
+void NastavPrijemceZprav(TPrijemceZprav prijemce);
 
 // Restores the normal cursor of the whole application.
 void ObnovKurzor();

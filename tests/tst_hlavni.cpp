@@ -2,6 +2,7 @@
 // window management and shutdown.
 #include "Databaze.h"
 #include "ModalniDialog.h"
+#include "ZachytavacZprav.h"
 #include "Nastaveni.h"
 #include "Ribbon.h"
 #include "Sandbox.h"
@@ -90,7 +91,7 @@ private slots:
         TSandbox s;
         TFormHlavni* h = s.Spust();
         s.Zpravy().Vymaz();
-        TestPomoc::TZachytavacBoxu boxy;
+        TestPomoc::TZachytavacZprav boxy;
         // a dialog that opened anyway is closed, so the check below tells
         TestPomoc::NaModalnimOkne([](QWidget* w) { w->close(); }, nullptr, 500);
         QAction* a = h->Akce(akce);
@@ -131,7 +132,7 @@ private slots:
         QVERIFY(smeti.open(QIODevice::WriteOnly));
         smeti.write(QByteArray(8192, 'x'));
         smeti.close();
-        TestPomoc::TZachytavacBoxu boxy;
+        TestPomoc::TZachytavacZprav boxy;
         TFormHlavni* h = s.Spust();
         QCOMPARE(boxy.Texty().size(), 1);
         QVERIFY(boxy.Texty()[0].contains(QStringLiteral("kalmedo.fdb")));
@@ -210,7 +211,7 @@ private slots:
             QVERIFY(
                 QFile::copy(QStringLiteral(KALMEDO_DLLS_DIR "/libnewcheck.so"), s.Dlls() + "libcfgstore.so"));
         }
-        TestPomoc::TZachytavacBoxu zachytavac;
+        TestPomoc::TZachytavacZprav zachytavac;
         TFormHlavni* h = s.Spust();
         QCOMPARE(zachytavac.Texty(), boxy);
         QCOMPARE(h->ZobrazitOkno, zobrazit);
