@@ -6,6 +6,7 @@
 #include "Ikony.h"
 #include "Knihovny.h"
 #include "Nastaveni.h"
+#include "Prikaz.h"
 #include "Ribbon.h"
 #include "SdileneDotazy.h"
 #include "Ukonceni.h"
@@ -371,20 +372,20 @@ void TFormHlavni::VytvorAkce() {
     actNapoveda_Help->setShortcut(QKeySequence::HelpContents);
     actNapoveda_Help->setShortcutContext(Qt::ApplicationShortcut);
 
-    connect(actMereni_Prehled, &QAction::triggered, this, &TFormHlavni::actMereni_PrehledExecute);
-    connect(actMereni_Import, &QAction::triggered, this, &TFormHlavni::actMereni_ImportExecute);
-    connect(actOsoby_Prehled, &QAction::triggered, this, &TFormHlavni::actOsoby_PrehledExecute);
-    connect(actOsoba_Nova, &QAction::triggered, this, &TFormHlavni::actOsoba_NovaExecute);
-    connect(actKarty_Prehled, &QAction::triggered, this, &TFormHlavni::actKarty_PrehledExecute);
-    connect(actKarta_Nova, &QAction::triggered, this, &TFormHlavni::actKarta_NovaExecute);
-    connect(actDatabaze_Vytvoreni, &QAction::triggered, this, &TFormHlavni::actDatabaze_VytvoreniExecute);
-    connect(actDatabaze_Zaloha, &QAction::triggered, this, &TFormHlavni::actDatabaze_ZalohaExecute);
-    connect(actDatabaze_Obnova, &QAction::triggered, this, &TFormHlavni::actDatabaze_ObnovaExecute);
-    connect(actNastaveni_Kontroly, &QAction::triggered, this, &TFormHlavni::actNastaveni_KontrolyExecute);
-    connect(actKontrola_Nove_Verze, &QAction::triggered, this, &TFormHlavni::actKontrola_Nove_VerzeExecute);
-    connect(actAktualizace, &QAction::triggered, this, &TFormHlavni::actAktualizaceExecute);
-    connect(actNapoveda_Help, &QAction::triggered, this, &TFormHlavni::rbn1HelpButtonClick);
-    connect(actNapoveda_About, &QAction::triggered, this, &TFormHlavni::actNapoveda_AboutExecute);
+    Prikaz::Pripoj(actMereni_Prehled, this, &TFormHlavni::actMereni_PrehledExecute);
+    Prikaz::Pripoj(actMereni_Import, this, &TFormHlavni::actMereni_ImportExecute);
+    Prikaz::Pripoj(actOsoby_Prehled, this, &TFormHlavni::actOsoby_PrehledExecute);
+    Prikaz::Pripoj(actOsoba_Nova, this, &TFormHlavni::actOsoba_NovaExecute);
+    Prikaz::Pripoj(actKarty_Prehled, this, &TFormHlavni::actKarty_PrehledExecute);
+    Prikaz::Pripoj(actKarta_Nova, this, &TFormHlavni::actKarta_NovaExecute);
+    Prikaz::Pripoj(actDatabaze_Vytvoreni, this, &TFormHlavni::actDatabaze_VytvoreniExecute);
+    Prikaz::Pripoj(actDatabaze_Zaloha, this, &TFormHlavni::actDatabaze_ZalohaExecute);
+    Prikaz::Pripoj(actDatabaze_Obnova, this, &TFormHlavni::actDatabaze_ObnovaExecute);
+    Prikaz::Pripoj(actNastaveni_Kontroly, this, &TFormHlavni::actNastaveni_KontrolyExecute);
+    Prikaz::Pripoj(actKontrola_Nove_Verze, this, &TFormHlavni::actKontrola_Nove_VerzeExecute);
+    Prikaz::Pripoj(actAktualizace, this, &TFormHlavni::actAktualizaceExecute);
+    Prikaz::Pripoj(actNapoveda_Help, this, &TFormHlavni::rbn1HelpButtonClick);
+    Prikaz::Pripoj(actNapoveda_About, this, &TFormHlavni::actNapoveda_AboutExecute);
 
     connect(wndwcls1, &QAction::triggered, m_mdi, &QMdiArea::closeActiveSubWindow);
     connect(wndwcscd1, &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);

@@ -2,11 +2,12 @@
 // window management and shutdown.
 #include "Databaze.h"
 #include "ModalniDialog.h"
-#include "ZachytavacZprav.h"
 #include "Nastaveni.h"
+#include "Prikaz.h"
 #include "Ribbon.h"
 #include "Sandbox.h"
 #include "UHlavni.h"
+#include "ZachytavacZprav.h"
 #include "Zpravy.h"
 
 #include <QAction>
@@ -53,6 +54,29 @@ class TestHlavni : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { TestPomoc::ZavriModalniOkna(); }
+
+    // A command's error that the command does not handle itself ends the command where it runs,
+    // shown in the plain message box; nothing leaves the slot, and the next command runs.
+    void chybaPrikazuZustavaVPrikazu() {
+        TestPomoc::TZachytavacZprav zpravy;
+        QAction akce;
+        struct TOkno {
+            int behu = 0;
+            void Prikaz() {
+                ++behu;
+                throw EChyba(QStringLiteral("Disk je plný."), 28);
+            }
+        } okno;
+        QObject kontext;
+        QObject::connect(&akce, &QAction::triggered, &kontext,
+                         [&] { QVERIFY(!Prikaz::Spust([&] { okno.Prikaz(); })); });
+        akce.trigger();
+        akce.trigger();
+        QCOMPARE(okno.behu, 2);
+        QCOMPARE(zpravy.Texty(),
+                 (QStringList{QStringLiteral("Disk je plný."), QStringLiteral("Disk je plný.")}));
+        QVERIFY(Prikaz::Spust([] {}));
+    }
 
     void startBezDatabaze() {
         TSandbox s;
