@@ -1,6 +1,6 @@
 // The measurement overview's exports: the chart as a picture, the values as CSV, the person's
 // report as PDF and on paper. The files are made by the widget-free units (ExportCsv, ZpravaOsoby)
-// from the rows of the overview's data (TMereniData); this part asks for the file.
+// from the rows of the overview's data (TMereniData); the window asks where to save.
 #include "UMereniPrehled.h"
 
 #include "ExportCsv.h"
