@@ -1,9 +1,9 @@
 #include "UMereniPrehled.h"
 
+#include "Aplikace.h"
 #include "DateEdit.h"
 #include "EnterDalsi.h"
 #include "FormatMez.h"
-#include "Formaty.h"
 #include "HtmlCombo.h"
 #include "Ikony.h"
 #include "KodovaniDB.h"
@@ -12,7 +12,6 @@
 #include "Prehled.h"
 #include "Pristupnost.h"
 #include "Ramec.h"
-#include "SdileneDotazy.h"
 #include "TrendGraf.h"
 #include "UGraf.h"
 #include "Vysledky.h"
@@ -31,7 +30,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -52,6 +50,16 @@ int SirkaMrizky(const QTableView* grid) {
 }
 
 const QVariant NullInt{QMetaType::fromType<int>()};
+
+// Runs a command of the window; a failure is shown as the application shows any other, and goes
+// no further.
+template <typename F> void Obsluz(F&& prikaz) {
+    try {
+        prikaz();
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
+    }
+}
 
 // Setting with the widths of the items and the values grid ("420,270"), once the user has set them.
 const QString NastaveniRozdeleni = QStringLiteral("prehled_mereni_rozdeleni");
@@ -231,7 +239,8 @@ void TFormMereniPrehled::FormCreate() {
         for (int i = 0; i < PocetAkci; ++i) {
             m_akce[i] = ramec->Akce(QLatin1String(jmena[i]));
             if (m_akce[i])
-                m_spojeni[i] = connect(m_akce[i], &QAction::triggered, this, obsluhy[i]);
+                m_spojeni[i] = connect(m_akce[i], &QAction::triggered, this,
+                                       [this, obsluha = obsluhy[i]] { Obsluz([&] { (this->*obsluha)(); }); });
         }
         if (m_akce[0])
             m_akce[0]->setEnabled(false);
@@ -253,10 +262,7 @@ void TFormMereniPrehled::FormClose() {
     for (auto& spojeni : m_spojeni)
         disconnect(spojeni);
     NastavAkce(false);
-    QPrehled.Zavri();
-    QHodnoty.Zavri();
-    QVyvoj.Zavri();
-    QVyber.Zavri();
+    m_data.Zavri();
 }
 
 void TFormMereniPrehled::closeEvent(QCloseEvent* event) {
@@ -299,38 +305,14 @@ void TFormMereniPrehled::NaplnKarty() {
 void TFormMereniPrehled::SQL_Refresh(int) {
     const TCekaciKurzor kurzor(this);
     PrevezmiFiltr();
-    // The same text keeps its prepared statement.
-    QPrehled.SQL.clear();
-    QPrehled.VymazParametry();
-    m_karta = NullInt;
-    m_nazevKarty = QStringLiteral("všechny karty");
+    TFiltrMereni filtr = m_data.Filtr();
+    filtr.karta = NullInt;
+    filtr.nazevKarty = QStringLiteral("všechny karty");
     if (hcKarta->currentIndex() > 0) {
-        QPrehled.NastavParam(QStringLiteral("PKarta"), hcKarta->Value().toInt());
-        m_karta = hcKarta->Value().toInt();
-        m_nazevKarty = hcKarta->currentText();
+        filtr.karta = hcKarta->Value().toInt();
+        filtr.nazevKarty = hcKarta->currentText();
     }
-    const QString karta = m_karta.isNull() ? QString() : QStringLiteral("AND K.id_karta = :PKarta");
-    // Each item with the number of the person's values of the period outside its range (an item
-    // without a range has none): the items, and once more for each such value, summed up. The
-    // values are reached from the person's measurements, one pass whatever the number of items.
-    QPrehled.SQL << QStringLiteral("SELECT kartanazev, polozkanazev, id_polozka, dolni_mez, horni_mez, "
-                                   "SUM(mimo) AS mimo_normu FROM (")
-                 << QStringLiteral("SELECT K.nazev as kartanazev, P.nazev as polozkanazev, P.id_polozka, "
-                                   "P.dolni_mez, P.horni_mez, 0 AS mimo")
-                 << QStringLiteral("FROM karta K, polozka P")
-                 << QStringLiteral("WHERE P.id_karta = K.id_karta") << QStringLiteral("AND K.aktivni = 'A' ")
-                 << QStringLiteral("AND P.aktivni = 'A' ") << karta << QStringLiteral("UNION ALL")
-                 << QStringLiteral("SELECT K.nazev, P.nazev, P.id_polozka, P.dolni_mez, P.horni_mez, 1")
-                 << QStringLiteral("FROM mereni M JOIN hodnota H ON H.id_mereni = M.id_mereni")
-                 << QStringLiteral("JOIN polozka P ON P.id_polozka = H.id_polozka")
-                 << QStringLiteral("JOIN karta K ON K.id_karta = P.id_karta")
-                 << QStringLiteral(
-                        "WHERE M.id_osoba = :POsoba AND M.datum >= :PDatumOd AND M.datum <= :PDatumDo")
-                 << QStringLiteral("AND K.aktivni = 'A' AND P.aktivni = 'A' ") << karta
-                 << QStringLiteral("AND (P.dolni_mez <> 0 OR P.horni_mez <> 0)")
-                 << QStringLiteral("AND (H.hodnota < P.dolni_mez OR H.hodnota > P.horni_mez)")
-                 << QStringLiteral(") X GROUP BY kartanazev, polozkanazev, id_polozka, dolni_mez, horni_mez")
-                 << QStringLiteral("ORDER BY kartanazev, polozkanazev");
+    m_data.NastavFiltr(filtr);
     OtevriPrehled(-1);
 
     SQL_Hodnoty_Refresh(-1);
@@ -344,12 +326,8 @@ void TFormMereniPrehled::OtevriPrehled(int idPolozka) {
         ~TObnova() { b = true; }
     } obnova{m_sledovatPrehled};
 
-    QPrehled.NastavParam(QStringLiteral("POsoba"), m_osoba);
-    QPrehled.NastavParam(QStringLiteral("PDatumOd"), m_datumOd);
-    QPrehled.NastavParam(QStringLiteral("PDatumDo"), m_datumDo);
     dsPrehled->clear();
-    QPrehled.Otevri();
-    dsPrehled->setQuery(QPrehled.Prevezmi());
+    dsPrehled->setQuery(m_data.CtiPolozky());
     Prehled::NastavRadek(
         dbgrdPrehled,
         idPolozka > 0 ? Prehled::NajdiRadek(dsPrehled, QStringLiteral("id_polozka"), idPolozka) : 0);
@@ -366,10 +344,12 @@ void TFormMereniPrehled::ObnovPocty() {
 void TFormMereniPrehled::PrevezmiFiltr() {
     // Without a chosen person there is nothing to filter on: the selection stays empty.
     const QString osoba = hcOsoba->Value();
-    m_osoba = osoba.isEmpty() ? NullInt : QVariant(osoba.toInt());
-    m_jmenoOsoby = osoba.isEmpty() ? QString() : hcOsoba->currentText();
-    m_datumOd = DatumFiltru(datum_od);
-    m_datumDo = DatumFiltru(datum_do);
+    TFiltrMereni filtr = m_data.Filtr();
+    filtr.osoba = osoba.isEmpty() ? NullInt : QVariant(osoba.toInt());
+    filtr.jmenoOsoby = osoba.isEmpty() ? QString() : hcOsoba->currentText();
+    filtr.datumOd = DatumFiltru(datum_od);
+    filtr.datumDo = DatumFiltru(datum_do);
+    m_data.NastavFiltr(filtr);
 }
 
 void TFormMereniPrehled::NastavSloupcePrehledu() {
@@ -398,15 +378,16 @@ QDate TFormMereniPrehled::DatumFiltru(const TDateEdit* edit) {
     return d.isValid() ? d : QDate(1899, 12, 30);
 }
 
+QVariant TFormMereniPrehled::IdPolozky() const {
+    const QVariant polozka = PolePrehledu(QStringLiteral("id_polozka"));
+    return polozka.isNull() ? NullInt : QVariant(polozka.toInt());
+}
+
 void TFormMereniPrehled::OtevriHodnoty() {
-    QHodnoty.NastavParam(QStringLiteral("id_polozka"),
-                         PolePrehledu(QStringLiteral("id_polozka")).isNull()
-                             ? NullInt
-                             : QVariant(PolePrehledu(QStringLiteral("id_polozka")).toInt()));
     dsHodnoty->clear();
-    QHodnoty.Otevri();
-    dsHodnoty->setQuery(QHodnoty.Prevezmi());
+    dsHodnoty->setQuery(m_data.CtiHodnoty(IdPolozky()));
     Prehled::NastavRadek(dbgrdHodnoty, 0);
+    NaplnGraf();
 }
 
 void TFormMereniPrehled::SQL_Hodnoty_Refresh(int PKtereID) {
@@ -414,26 +395,8 @@ void TFormMereniPrehled::SQL_Hodnoty_Refresh(int PKtereID) {
         const TCekaciKurzor kurzor(this);
         // 1.
         PrevezmiFiltr();
-
-        QHodnoty.SQL.clear();
-        QHodnoty.VymazParametry();
-        // The item's limits come with every row: the grid marks the values out of range.
-        QHodnoty.SQL << QStringLiteral("SELECT M.id_mereni, datum, cas, H.hodnota, H.id_hodnota, M.poznamka, "
-                                       "P.dolni_mez, P.horni_mez")
-                     << QStringLiteral("FROM mereni M, hodnota H, polozka P")
-                     << QStringLiteral("WHERE M.id_mereni = H.id_mereni")
-                     << QStringLiteral("AND H.id_polozka = :id_polozka")
-                     << QStringLiteral("AND P.id_polozka = H.id_polozka")
-                     << QStringLiteral("AND M.id_osoba = :POsoba")
-                     << QStringLiteral("AND M.datum >= :PDatumOd")
-                     << QStringLiteral("AND M.datum <= :PDatumDo")
-                     << QStringLiteral("ORDER BY datum desc, cas desc, H.hodnota");
-        QHodnoty.NastavParam(QStringLiteral("POsoba"), m_osoba);
-        QHodnoty.NastavParam(QStringLiteral("PDatumOd"), m_datumOd);
-        QHodnoty.NastavParam(QStringLiteral("PDatumDo"), m_datumDo);
-        // 2. (3. The display texts are set with the columns.)
+        // 2. (3. The display texts are set with the columns.) The chart gets the same rows.
         OtevriHodnoty();
-        SQL_Vyvoj_Refresh(-1);
     }
 
     // 4.
@@ -448,37 +411,14 @@ void TFormMereniPrehled::SQL_Hodnoty_Refresh(int PKtereID) {
         NastavAkce(dsHodnoty->rowCount() > 0);
 }
 
-void TFormMereniPrehled::SQL_Vyvoj_Refresh(int) {
-    const TCekaciKurzor kurzor(this);
-    QVyvoj.SQL.clear();
-    QVyvoj.VymazParametry();
-    QVyvoj.SQL << QStringLiteral("SELECT M.datum, H.hodnota, O.jmeno")
-               << QStringLiteral("FROM karta K, polozka P, hodnota H, mereni M, osoba O")
-               << QStringLiteral("WHERE H.id_mereni = M.id_mereni")
-               << QStringLiteral("AND H.id_polozka = P.id_polozka")
-               << QStringLiteral("AND P.id_karta = K.id_karta")
-               << QStringLiteral("AND P.id_polozka = :id_polozka ")
-               << QStringLiteral("AND M.id_osoba = O.id_osoba ") << QStringLiteral("AND M.id_osoba = :POsoba")
-               << QStringLiteral("AND datum >= :PDatumOd") << QStringLiteral("AND datum <= :PDatumDo")
-               << QStringLiteral("ORDER BY M.datum, M.cas, H.hodnota");
-    const QVariant polozka = PolePrehledu(QStringLiteral("id_polozka"));
-    QVyvoj.NastavParam(QStringLiteral("id_polozka"), polozka.isNull() ? NullInt : QVariant(polozka.toInt()));
-    QVyvoj.NastavParam(QStringLiteral("POsoba"), m_osoba);
-    QVyvoj.NastavParam(QStringLiteral("PDatumOd"), m_datumOd);
-    QVyvoj.NastavParam(QStringLiteral("PDatumDo"), m_datumDo);
-    QVyvoj.Otevri();
-    NaplnGraf();
-}
-
 void TFormMereniPrehled::dsPrehledDataChange() {
     if (!m_sledovatPrehled || m_zavreno)
         return;
     // The detail link: the values reopen for the new item with the filter they were built with.
-    {
+    Obsluz([this] {
         const TCekaciKurzor kurzor(this);
         OtevriHodnoty();
-    }
-    SQL_Vyvoj_Refresh(-1);
+    });
 }
 
 QVariant TFormMereniPrehled::PolePrehledu(const QString& pole) const {
@@ -491,37 +431,11 @@ QVariant TFormMereniPrehled::PoleHodnot(const QString& pole) const {
 
 // --- chart -------------------------------------------------------------------------------------------
 
-TPolozkaVysledku TFormMereniPrehled::PolozkaMrizky() {
-    TPolozkaVysledku polozka;
-    polozka.karta = PolePrehledu(QStringLiteral("kartanazev")).toString();
-    polozka.polozka = PolePrehledu(QStringLiteral("polozkanazev")).toString();
-    polozka.dolni = PolePrehledu(QStringLiteral("dolni_mez")).toDouble();
-    polozka.horni = PolePrehledu(QStringLiteral("horni_mez")).toDouble();
-    Prehled::NactiVse(dsHodnoty);
-    for (int r = 0; r < dsHodnoty->rowCount(); ++r) {
-        const QSqlRecord z = dsHodnoty->record(r);
-        polozka.hodnoty << THodnotaVysledku{
-            z.value(QStringLiteral("datum")).toDate(), z.value(QStringLiteral("cas")).toTime(),
-            z.value(QStringLiteral("hodnota")).toDouble(), z.value(QStringLiteral("poznamka")).toString()};
-    }
-    return polozka;
-}
-
-QList<TPodrobnostiBodu> TFormMereniPrehled::PodrobnostiVyvoje() {
-    // The values of the same item and filter, in the trend's order: time and note of each point.
-    QList<TPodrobnostiBodu> podrobnosti;
-    for (const THodnotaVysledku& h : PolozkaMrizky().Chronologicky())
-        podrobnosti << TPodrobnostiBodu{h.datum, h.cas, h.poznamka};
-    return podrobnosti;
-}
-
-TPodrobnostiBodu TFormMereniPrehled::PodrobnostiBodu(const QList<TPodrobnostiBodu>& podrobnosti, int i,
-                                                     const QDate& datum) {
-    // Both lists come from the same filter; a point that does not match (the data changed in
-    // between) keeps its date only.
-    if (i < podrobnosti.size() && podrobnosti.at(i).datum == datum)
-        return podrobnosti.at(i);
-    return {datum, {}, {}};
+TPolozkaVysledku TFormMereniPrehled::PolozkaMrizky() const {
+    return m_data.PolozkaRadku(PolePrehledu(QStringLiteral("kartanazev")).toString(),
+                               PolePrehledu(QStringLiteral("polozkanazev")).toString(),
+                               PolePrehledu(QStringLiteral("dolni_mez")).toDouble(),
+                               PolePrehledu(QStringLiteral("horni_mez")).toDouble());
 }
 
 void TFormMereniPrehled::NaplnGraf() {
@@ -534,20 +448,12 @@ void TFormMereniPrehled::NaplnGraf() {
                             PolePrehledu(QStringLiteral("polozkanazev")).toString(),
                         FormatujMez(dolni) + QStringLiteral(" - ") + FormatujMez(horni));
     // 4.
-    cht1->NastavPaticku(QVyvoj.Pole(QStringLiteral("jmeno")).toString());
-    // 5.
-    if (!QVyvoj.JeOtevren())
-        return;
-    const QList<TPodrobnostiBodu> podrobnosti = PodrobnostiVyvoje();
+    cht1->NastavPaticku(m_data.JmenoRadku());
+    // 5. The rows of the values grid, oldest first.
     int n = 1;
-    for (QVyvoj.Prvni(); !QVyvoj.Eof(); QVyvoj.Dalsi(), ++n) {
-        const QDate datum = QVyvoj.Pole(QStringLiteral("datum")).toDate();
-        cht1->PridejBod(n, QVyvoj.Pole(QStringLiteral("hodnota")).toDouble(), dolni, horni,
-                        datum.toString(QStringLiteral("dd.MM.yy")),
-                        PodrobnostiBodu(podrobnosti, n - 1, datum));
-    }
-    // 6.
-    QVyvoj.Prvni();
+    for (const TRadekMereni& r : m_data.RadkyGrafu())
+        cht1->PridejBod(n++, r.hodnota, dolni, horni, r.datum.toString(QStringLiteral("dd.MM.yy")),
+                        TPodrobnostiBodu{r.datum, r.cas, r.poznamka});
 }
 
 void TFormMereniPrehled::GrafVOkne() {
@@ -559,23 +465,13 @@ void TFormMereniPrehled::GrafVOkne() {
     QMdiSubWindow* okno = ramec->PridejOkno(graf);
     // 2.
     graf->PripravGraf(PolePrehledu(QStringLiteral("kartanazev")).toString(),
-                      PolePrehledu(QStringLiteral("polozkanazev")).toString(),
-                      QVyvoj.Pole(QStringLiteral("jmeno")).toString(),
+                      PolePrehledu(QStringLiteral("polozkanazev")).toString(), m_data.JmenoRadku(),
                       PolePrehledu(QStringLiteral("dolni_mez")).toDouble(),
                       PolePrehledu(QStringLiteral("horni_mez")).toDouble());
-    // 3.
-    if (QVyvoj.JeOtevren()) {
-        const QList<TPodrobnostiBodu> podrobnosti = PodrobnostiVyvoje();
-        int n = 1;
-        for (QVyvoj.Prvni(); !QVyvoj.Eof(); QVyvoj.Dalsi(), ++n) {
-            const QDate datum = QVyvoj.Pole(QStringLiteral("datum")).toDate();
-            const TPodrobnostiBodu bod = PodrobnostiBodu(podrobnosti, n - 1, datum);
-            graf->PridejHodnotu(n, QVyvoj.Pole(QStringLiteral("hodnota")).toDouble(), datum, bod.cas,
-                                bod.poznamka);
-        }
-        // 4.
-        QVyvoj.Prvni();
-    }
+    // 3. The points the overview's chart shows.
+    int n = 1;
+    for (const TRadekMereni& r : m_data.RadkyGrafu())
+        graf->PridejHodnotu(n++, r.hodnota, r.datum, r.cas, r.poznamka);
     okno->show();
     ramec->MdiArea()->setActiveSubWindow(okno);
 }
@@ -588,13 +484,16 @@ void TFormMereniPrehled::VymazHodnotu() {
         return;
     if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat tuto hodnotu?")))
         return;
-    if (Zpravy::ProvedZmenu(this, Dotazy().QDelete1,
-                            {QStringLiteral("DELETE FROM hodnota WHERE id_hodnota = :PId")},
-                            {{QStringLiteral("PId"), PoleHodnot(QStringLiteral("id_hodnota")).toInt()}},
-                            QStringLiteral("Nepodařilo se vymazat hodnotu z měření."))) {
+    try {
+        m_data.VymazHodnotu(PoleHodnot(QStringLiteral("id_hodnota")).toInt());
+    } catch (const EChyba& chyba) {
+        Zpravy::Selhani(this, QStringLiteral("Nepodařilo se vymazat hodnotu z měření."), chyba);
+        return;
+    }
+    Obsluz([this] {
         ObnovPocty();
         SQL_Hodnoty_Refresh(-1);
-    }
+    });
 }
 
 void TFormMereniPrehled::VymazMereni() {
@@ -603,13 +502,16 @@ void TFormMereniPrehled::VymazMereni() {
     if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat všechny hodnoty tohoto měření?")))
         return;
     // Only the values go; the measurement's own row (person, date, time, note) stays.
-    if (Zpravy::ProvedZmenu(this, Dotazy().QDelete1,
-                            {QStringLiteral("DELETE FROM hodnota WHERE id_mereni = :PId")},
-                            {{QStringLiteral("PId"), PoleHodnot(QStringLiteral("id_mereni")).toInt()}},
-                            QStringLiteral("Nepodařilo se vymazat všechny hodnoty z měření."))) {
+    try {
+        m_data.VymazHodnotyMereni(PoleHodnot(QStringLiteral("id_mereni")).toInt());
+    } catch (const EChyba& chyba) {
+        Zpravy::Selhani(this, QStringLiteral("Nepodařilo se vymazat všechny hodnoty z měření."), chyba);
+        return;
+    }
+    Obsluz([this] {
         ObnovPocty();
         SQL_Hodnoty_Refresh(-1);
-    }
+    });
 }
 
 namespace {
@@ -652,18 +554,14 @@ void TFormMereniPrehled::UpravPoznamku() {
     dlg.resize(std::min(sirka, nejvic), dlg.sizeHint().height());
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const QString text = dlg.textValue();
-    // 3. The column holds 120 characters; an empty note is stored as empty text, not as null.
-    QString nova = Formaty::Orizni(text.left(120));
-    if (nova.isNull())
-        nova = QStringLiteral("");
-    // 4. / 5.
-    if (Zpravy::ProvedZmenu(
-            this, Dotazy().QInsUpd1,
-            {QStringLiteral("UPDATE mereni SET poznamka = :PPoznamka WHERE id_mereni = :PId")},
-            {{QStringLiteral("PId"), idMereni}, {QStringLiteral("PPoznamka"), nova}},
-            QStringLiteral("Nepodařilo se upravit poznámku k měření.")))
-        SQL_Hodnoty_Refresh(idHodnota);
+    // 3. - 5. Stored trimmed to the column's 120 characters.
+    try {
+        m_data.UlozPoznamku(idMereni, dlg.textValue());
+    } catch (const EChyba& chyba) {
+        Zpravy::Selhani(this, QStringLiteral("Nepodařilo se upravit poznámku k měření."), chyba);
+        return;
+    }
+    Obsluz([this, idHodnota] { SQL_Hodnoty_Refresh(idHodnota); });
 }
 
 void TFormMereniPrehled::Refresh_po_importu() {
@@ -683,7 +581,7 @@ void TFormMereniPrehled::Refresh_po_importu() {
 // --- controls ------------------------------------------------------------------------------------
 
 void TFormMereniPrehled::btnFiltrovatClick() {
-    SQL_Refresh(-1);
+    Obsluz([this] { SQL_Refresh(-1); });
 }
 
 void TFormMereniPrehled::btnZrusFiltrClick() {
@@ -692,7 +590,7 @@ void TFormMereniPrehled::btnZrusFiltrClick() {
     const int rok = QDate::currentDate().year();
     datum_od->SetDate(QDate(rok, 1, 1));
     datum_do->SetDate(QDate(rok, 12, 31));
-    SQL_Refresh(-1);
+    Obsluz([this] { SQL_Refresh(-1); });
 }
 
 void TFormMereniPrehled::btnBtnZavritClick() {
@@ -701,5 +599,5 @@ void TFormMereniPrehled::btnBtnZavritClick() {
 
 void TFormMereniPrehled::dbgrdPrehledDblClick() {
     if (m_akce[0] && m_akce[0]->isEnabled())
-        GrafVOkne();
+        Obsluz([this] { GrafVOkne(); });
 }

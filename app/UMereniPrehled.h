@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "Databaze.h"
+#include "MereniData.h"
 
 #include <QDate>
 #include <QList>
@@ -21,7 +21,6 @@ class QTableView;
 class TDateEdit;
 class THtmlCombo;
 class TTrendGraf;
-struct TPodrobnostiBodu;
 struct TPolozkaVysledku;
 struct TVyberVysledku;
 
@@ -36,8 +35,6 @@ public:
     // Rebuilds the values of the current item and its trend, stands on the value `PKtereID` when
     // it is above 0 and enables the four lent commands exactly when there are values.
     void SQL_Hodnoty_Refresh(int PKtereID);
-    // Rebuilds the trend of the current item and fills the chart. `PKtereID` is not used.
-    void SQL_Vyvoj_Refresh(int PKtereID);
     // After an import: reloads both filter lists keeping the chosen person and card, then refreshes.
     void Refresh_po_importu();
     void NaplnOsoby();
@@ -71,14 +68,12 @@ public:
     QTableView* dbgrdPrehled = nullptr;
     QTableView* dbgrdHodnoty = nullptr;
     TTrendGraf* cht1 = nullptr;
-    QSqlQueryModel* dsPrehled = nullptr; // result of QPrehled shown in dbgrdPrehled
-    QSqlQueryModel* dsHodnoty = nullptr; // result of QHodnoty shown in dbgrdHodnoty
+    QSqlQueryModel* dsPrehled = nullptr; // the items of the filter, shown in dbgrdPrehled
+    QSqlQueryModel* dsHodnoty = nullptr; // the values of the current item, shown in dbgrdHodnoty
 
-    // On the reading connection: prepared once, each switch runs them again with new values and
-    // sees what was committed up to then.
-    TDotaz QPrehled{QLatin1String(Databaze::JmenoCteni)};
-    TDotaz QHodnoty{QLatin1String(Databaze::JmenoCteni)};
-    TDotaz QVyvoj{QLatin1String(Databaze::JmenoCteni)};
+    // What the overview shows, read through one filter; the grid, the chart and the exports get
+    // the same rows from it.
+    TMereniData& Data() { return m_data; }
 
     // Field `pole` of the current row of the items / values grid (invalid when there is none).
     QVariant PolePrehledu(const QString& pole) const;
@@ -105,18 +100,16 @@ private:
     // Reopens the items list with the filter taken last and stands on the item `idPolozka` (the
     // first row when it is not there); the values are left to the caller.
     void OtevriPrehled(int idPolozka);
+    // The item of the current row, null when there is none.
+    QVariant IdPolozky() const;
     // After values were deleted: the out-of-range counts of the items list anew.
     void ObnovPocty();
     // Takes the person and the date range from the filter panel.
     void PrevezmiFiltr();
     void NastavSloupceHodnot();
     void NastavSloupcePrehledu();
-    // The current item with every row of the values grid (all of them read).
-    TPolozkaVysledku PolozkaMrizky();
-    // Time and note of the trend's points, in the trend's order; one point of them by its position.
-    QList<TPodrobnostiBodu> PodrobnostiVyvoje();
-    static TPodrobnostiBodu PodrobnostiBodu(const QList<TPodrobnostiBodu>& podrobnosti, int i,
-                                            const QDate& datum);
+    // The current item with the values the grid shows.
+    TPolozkaVysledku PolozkaMrizky() const;
     // Date bound of a date edit: its date, or the zero date 30.12.1899 when it is empty.
     static QDate DatumFiltru(const TDateEdit* edit);
 
@@ -129,14 +122,7 @@ private:
     QList<int> m_ulozeneSirky;      // widths of the two grids kept from an earlier run
     bool m_sledovatPrehled = true;  // false while the items list is rebuilt as a whole
 
-    // The filter the values and trend were last rebuilt with; moving through the items keeps it,
-    // so the grid and the chart always show the same selection.
-    QVariant m_osoba;
-    QString m_jmenoOsoby;
-    QDate m_datumOd;
-    QDate m_datumDo;
-    // The card the items list was last built for (null: all cards) and its caption.
-    QVariant m_karta;
-    QString m_nazevKarty;
-    TDotaz QVyber; // the values of all items for the exports and the report
+    // Holds the filter the values and trend were last rebuilt with; moving through the items keeps
+    // it, so the grid and the chart always show the same selection.
+    TMereniData m_data;
 };

@@ -1,6 +1,6 @@
 // The measurement overview's exports: the chart as a picture, the values as CSV, the person's
-// report as PDF and on paper. The files are made by the widget-free units (ExportCsv, ZpravaOsoby);
-// this part asks for the file and reads the data.
+// report as PDF and on paper. The files are made by the widget-free units (ExportCsv, ZpravaOsoby)
+// from the rows of the overview's data (TMereniData); the window asks where to save.
 #include "UMereniPrehled.h"
 
 #include "ExportCsv.h"
@@ -25,9 +25,6 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QSqlField>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
@@ -124,67 +121,15 @@ QSize VyberVelikost(QWidget* rodic, const QSize& naObrazovce) {
 } // namespace
 
 TVyberVysledku TFormMereniPrehled::NactiVyber() {
-    TVyberVysledku vyber;
-    vyber.osoba = m_jmenoOsoby;
-    vyber.karta = m_nazevKarty;
-    vyber.datumOd = m_datumOd;
-    vyber.datumDo = m_datumDo;
-
     const TCekaciKurzor kurzor(this);
-    QVyber.Zavri();
-    QVyber.SQL.clear();
-    QVyber.VymazParametry();
-    QVyber.SQL << QStringLiteral("SELECT K.nazev as kartanazev, P.nazev as polozkanazev, P.id_polozka, "
-                                 "P.dolni_mez, P.horni_mez, M.datum, M.cas, H.hodnota, M.poznamka")
-               << QStringLiteral("FROM karta K, polozka P, hodnota H, mereni M")
-               << QStringLiteral("WHERE P.id_karta = K.id_karta")
-               << QStringLiteral("AND H.id_polozka = P.id_polozka")
-               << QStringLiteral("AND H.id_mereni = M.id_mereni") << QStringLiteral("AND K.aktivni = 'A' ")
-               << QStringLiteral("AND P.aktivni = 'A' ");
-    if (!m_karta.isNull()) {
-        QVyber.SQL << QStringLiteral("AND K.id_karta = :PKarta");
-        QVyber.NastavParam(QStringLiteral("PKarta"), m_karta);
-    }
-    QVyber.SQL << QStringLiteral("AND M.id_osoba = :POsoba") << QStringLiteral("AND M.datum >= :PDatumOd")
-               << QStringLiteral("AND M.datum <= :PDatumDo")
-               << QStringLiteral(
-                      "ORDER BY K.nazev, P.nazev, P.id_polozka, M.datum desc, M.cas desc, H.hodnota");
-    QVyber.NastavParam(QStringLiteral("POsoba"), m_osoba);
-    QVyber.NastavParam(QStringLiteral("PDatumOd"), m_datumOd);
-    QVyber.NastavParam(QStringLiteral("PDatumDo"), m_datumDo);
-    QVyber.Otevri();
-    // The record once: the driver reads the catalogue for every record() of a NUMERIC result.
-    QSqlQuery q = QVyber.Prevezmi();
-    const QSqlRecord z = q.record();
-    const int iKarta = z.indexOf(QStringLiteral("kartanazev"));
-    const int iPolozka = z.indexOf(QStringLiteral("polozkanazev"));
-    const int iId = z.indexOf(QStringLiteral("id_polozka"));
-    const int iDolni = z.indexOf(QStringLiteral("dolni_mez"));
-    const int iHorni = z.indexOf(QStringLiteral("horni_mez"));
-    const int iDatum = z.indexOf(QStringLiteral("datum"));
-    const int iCas = z.indexOf(QStringLiteral("cas"));
-    const int iHodnota = z.indexOf(QStringLiteral("hodnota"));
-    const int iPoznamka = z.indexOf(QStringLiteral("poznamka"));
-    for (bool radek = q.isActive() && q.isValid(); radek; radek = q.next()) {
-        const int id = q.value(iId).toInt();
-        if (vyber.polozky.isEmpty() || vyber.polozky.last().id != id)
-            vyber.polozky << TPolozkaVysledku{id,
-                                              BezVyplne(z.field(iKarta), q.value(iKarta)).toString(),
-                                              BezVyplne(z.field(iPolozka), q.value(iPolozka)).toString(),
-                                              q.value(iDolni).toDouble(),
-                                              q.value(iHorni).toDouble(),
-                                              {}};
-        vyber.polozky.last().hodnoty << THodnotaVysledku{
-            q.value(iDatum).toDate(), q.value(iCas).toTime(), q.value(iHodnota).toDouble(),
-            BezVyplne(z.field(iPoznamka), q.value(iPoznamka)).toString()};
-    }
-    return vyber;
+    return m_data.Vyber();
 }
 
 void TFormMereniPrehled::GrafJakoObrazek() {
     QString filtr;
-    const QString navrh = UlozeniSouboru::JmenoSouboru(
-        m_jmenoOsoby + QStringLiteral(" - ") + PolePrehledu(QStringLiteral("polozkanazev")).toString());
+    const QString navrh =
+        UlozeniSouboru::JmenoSouboru(m_data.Filtr().jmenoOsoby + QStringLiteral(" - ") +
+                                     PolePrehledu(QStringLiteral("polozkanazev")).toString());
     const QString cesta =
         VyberSoubor(this, QStringLiteral("Graf jako obrázek"), {FiltrPng, FiltrSvg}, navrh, &filtr);
     if (cesta.isEmpty())
@@ -224,9 +169,9 @@ void TFormMereniPrehled::GrafJakoObrazek() {
 void TFormMereniPrehled::HodnotyDoCsv() {
     // The values grid as it is: the current item's values of the filtered period.
     const TPolozkaVysledku polozka = PolozkaMrizky();
-    const QString cesta =
-        VyberSoubor(this, QStringLiteral("Hodnoty do CSV"), {FiltrCsv},
-                    UlozeniSouboru::JmenoSouboru(m_jmenoOsoby + QStringLiteral(" - ") + polozka.polozka));
+    const QString cesta = VyberSoubor(
+        this, QStringLiteral("Hodnoty do CSV"), {FiltrCsv},
+        UlozeniSouboru::JmenoSouboru(m_data.Filtr().jmenoOsoby + QStringLiteral(" - ") + polozka.polozka));
     if (cesta.isEmpty())
         return;
     try {
@@ -239,7 +184,8 @@ void TFormMereniPrehled::HodnotyDoCsv() {
 void TFormMereniPrehled::PolozkyDoCsv() {
     const QString cesta =
         VyberSoubor(this, QStringLiteral("Všechny položky do CSV"), {FiltrCsv},
-                    UlozeniSouboru::JmenoSouboru(m_jmenoOsoby + QStringLiteral(" - ") + m_nazevKarty));
+                    UlozeniSouboru::JmenoSouboru(m_data.Filtr().jmenoOsoby + QStringLiteral(" - ") +
+                                                 m_data.Filtr().nazevKarty));
     if (cesta.isEmpty())
         return;
     try {
@@ -253,7 +199,8 @@ void TFormMereniPrehled::PolozkyDoCsv() {
 void TFormMereniPrehled::ZpravaPdf() {
     const QString cesta =
         VyberSoubor(this, QStringLiteral("Zpráva PDF"), {FiltrPdf},
-                    UlozeniSouboru::JmenoSouboru(m_jmenoOsoby + QStringLiteral(" - ") + m_nazevKarty));
+                    UlozeniSouboru::JmenoSouboru(m_data.Filtr().jmenoOsoby + QStringLiteral(" - ") +
+                                                 m_data.Filtr().nazevKarty));
     if (cesta.isEmpty())
         return;
     try {

@@ -1,5 +1,6 @@
 // The values of one person for the filtered card and period, item by item: what the exports and
-// the person's report are made from. Filled by the measurement overview, used without widgets.
+// the person's report are made from. Filled by the measurements' data unit (TMereniData), used
+// without widgets.
 #pragma once
 
 #include <QDate>

@@ -1,0 +1,106 @@
+// The measurements of one person as the overview filters them: the items of the chosen card with
+// their out-of-range counts, the values of one item (which the grid, the trend chart and the CSV of
+// the item share: one read), the selection of every item's values for the exports and the report
+// (read once per filter), and the three changes the overview makes (a value deleted, the values of
+// a measurement deleted, a measurement's note). Reads run on the reading connection, whose
+// statements stay prepared: a switch of item or filter starts no transaction and prepares nothing.
+// Changes run on the main connection, each in its own transaction. Failures throw EChyba.
+#pragma once
+
+#include "Databaze.h"
+#include "Vysledky.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <optional>
+
+// What the overview filters by.
+struct TFiltrMereni {
+    QVariant osoba; // id_osoba; null when no person is chosen (then nothing matches)
+    QString jmenoOsoby;
+    QVariant karta;                                       // id_karta; null for all cards
+    QString nazevKarty = QStringLiteral("všechny karty"); // the card's name, or "všechny karty"
+    QDate datumOd;
+    QDate datumDo;
+};
+
+// One value of the item with its measurement and the item's limits.
+struct TRadekMereni {
+    int idHodnota = 0;
+    int idMereni = 0;
+    QDate datum;
+    QTime cas;
+    double hodnota = 0;
+    QString poznamka;
+    double dolni = 0;
+    double horni = 0;
+};
+
+class TMereniData {
+public:
+    TMereniData();
+    TMereniData(const TMereniData&) = delete;
+    TMereniData& operator=(const TMereniData&) = delete;
+
+    // A new filter: what is read from now on follows it; the export selection is read anew.
+    void NastavFiltr(const TFiltrMereni& filtr);
+    const TFiltrMereni& Filtr() const { return m_filtr; }
+
+    // Active items of active cards (the filtered card only, if any), by card and item name, each with
+    // the number of the person's values of the period outside its range (an item without a range,
+    // 0 and 0, has none). Fields kartanazev, polozkanazev, id_polozka, dolni_mez, horni_mez,
+    // mimo_normu; a query a model can keep.
+    QSqlQuery CtiPolozky();
+
+    // The person's values of the item `idPolozka` (null: none) in the period, newest first, equal date
+    // and time by value. Fields id_mereni, datum, cas, hodnota, id_hodnota, poznamka, dolni_mez,
+    // horni_mez, jmeno; a query a model can keep. The same rows stay in Radky().
+    QSqlQuery CtiHodnoty(const QVariant& idPolozka);
+    // The rows read last by CtiHodnoty, in its order.
+    const QList<TRadekMereni>& Radky() const { return m_radky; }
+    // The same rows oldest first, equal date and time by value: the points of the trend chart.
+    QList<TRadekMereni> RadkyGrafu() const;
+    // The person's name as stored, when the last read gave any value; else empty.
+    const QString& JmenoRadku() const { return m_jmenoRadku; }
+    // The item shown with the rows of the last read, in the grid's order.
+    TPolozkaVysledku PolozkaRadku(const QString& karta, const QString& polozka, double dolni,
+                                  double horni) const;
+
+    // Every active item of the filter's card(s) with the person's values of the period, item by
+    // item (by card name, item name), values newest first. Read on the first call after a new
+    // filter or a change; later calls give the same selection.
+    const TVyberVysledku& Vyber();
+
+    // Changes, each committed on its own or rolled back (EChyba then).
+    void VymazHodnotu(int idHodnota);
+    // The values of the measurement under every item; the measurement's own row stays.
+    void VymazHodnotyMereni(int idMereni);
+    // The note of the measurement, as stored: trimmed, at most 120 characters, empty text for none.
+    void UlozPoznamku(int idMereni, const QString& poznamka);
+    // The note as UlozPoznamku stores it.
+    static QString UpravenaPoznamka(const QString& poznamka);
+
+    // Closes every statement (the window closes).
+    void Zavri();
+
+private:
+    void Zmen(const QStringList& sql, const TParametryDotazu& parametry);
+
+    TFiltrMereni m_filtr;
+    QList<TRadekMereni> m_radky;
+    QString m_jmenoRadku;
+    std::optional<TVyberVysledku> m_vyber;
+
+    // On the reading connection: prepared once, run again with new values.
+    // The items of all cards and of one card are two statements, both kept prepared.
+    TDotaz m_polozky{QLatin1String(Databaze::JmenoCteni)};
+    TDotaz m_polozkyKarty{QLatin1String(Databaze::JmenoCteni)};
+    TDotaz m_hodnoty{QLatin1String(Databaze::JmenoCteni)};
+    TDotaz m_vyberDotaz{QLatin1String(Databaze::JmenoCteni)};
+    // Changes, on the main connection.
+    TDotaz m_zmena;
+};
