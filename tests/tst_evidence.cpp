@@ -3,6 +3,7 @@
 #include "Evidence.h"
 #include "Sandbox.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -21,8 +22,9 @@ QStringList Texty(const QList<Evidence::TVolba>& volby) {
     return texty;
 }
 QStringList Nazvy(QSqlQuery q, const char* pole) {
+    // The query stands on its first row already.
     QStringList nazvy;
-    while (q.next())
+    for (bool radek = q.isValid(); radek; radek = q.next())
         nazvy << q.value(QLatin1String(pole)).toString();
     return nazvy;
 }

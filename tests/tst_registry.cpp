@@ -863,8 +863,9 @@ private slots:
         QVERIFY(otevren);
         QCOMPARE(fokus, chybne);
         QCOMPARE(textyPoPrvnim,
-                 QStringList{QStringLiteral("Mez 1234567890 je mimo rozsah, který databáze uloží (nejvýše "
-                                            "214748,3647).")});
+                 QStringList{QStringLiteral(
+                     "Mez 1\u00A0234\u00A0567\u00A0890 je mimo rozsah, který databáze uloží (nejvýše "
+                     "214748,3647).")});
         QCOMPARE(m_sb->Zpravy().Zpravy().value(0).vlastnik, QStringLiteral("FormPolozkyNove"));
         QCOMPARE(Texty().size(), 1);
         QCOMPARE(ulozene.size(), 5);
