@@ -9,7 +9,6 @@
 #include "Mujedit.h"
 #include "Pristupnost.h"
 #include "Ramec.h"
-#include "SdileneDotazy.h"
 #include "Zpravy.h"
 
 #include <QCheckBox>
@@ -20,6 +19,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <functional>
 
 TDialogRegistru::TDialogRegistru(QWidget* parent, const QString& jmeno, const QString& titulek)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -126,34 +126,27 @@ QString HodnotaAktivni(bool zaskrtnuto) {
     return zaskrtnuto ? QStringLiteral("A") : QStringLiteral("N");
 }
 
-int ZjistiId(TDotaz& q, const TDotazNaId& hledani) {
+TDotazNaId HledaniNaId(const Evidence::THledani& hledani, int priChybe, const QString& textChyby) {
+    return {hledani.sql, hledani.parametry, hledani.pole, hledani.jedinyRadek, priChybe, textChyby};
+}
+
+namespace {
+int ZjistiIdPres(const std::function<int(const Evidence::THledani&)>& najdi, const TDotazNaId& hledani) {
     try {
-        q.Nastav({hledani.sql}, hledani.parametry);
-        q.Otevri();
-        int id = -1;
-        if (!q.Eof()) {
-            id = q.Pole(hledani.pole).toInt();
-            if (hledani.jedinyRadek && q.Dalsi())
-                id = -1;
-        }
-        return id;
+        return najdi({hledani.sql, hledani.parametry, hledani.pole, hledani.jedinyRadek});
     } catch (const EChyba& chyba) {
-        q.Zavri();
         Zpravy::Selhani(OknoRamce(), hledani.textChyby, chyba);
         return hledani.priChybe;
     }
 }
+} // namespace
 
-int ZjistiIdPresPom1(const TDotazNaId& hledani) {
-    TDotaz& q = Dotazy().QPom1;
-    if (q.JeOtevren()) {
-        Zpravy::Upozorneni(OknoRamce(), QStringLiteral("Detekován aktivní dotaz."),
-                           QStringLiteral("Systémová chyba"));
-        return hledani.priChybe;
-    }
-    const int id = ZjistiId(q, hledani);
-    q.Zavri();
-    return id;
+int ZjistiId(TDotaz& q, const TDotazNaId& hledani) {
+    return ZjistiIdPres([&q](const Evidence::THledani& h) { return Evidence::Najdi(q, h); }, hledani);
+}
+
+int ZjistiId(const TDotazNaId& hledani) {
+    return ZjistiIdPres([](const Evidence::THledani& h) { return Evidence::Najdi(h); }, hledani);
 }
 
 namespace {
@@ -190,29 +183,11 @@ bool TDialogRegistru::KontrolaDatum(TDateEdit* PDatum) {
     return true;
 }
 
-int TDialogRegistru::KontrolaJedinecnosti(const QString& PHodnota, const QString& PSql, int PId,
-                                          const QList<QPair<QString, QVariant>>& PDalsi) {
-    TDotaz& QPom1 = Dotazy().QPom1;
-    // QPom1 serves one operation at a time; an open one belongs to someone else.
-    if (QPom1.JeOtevren()) {
-        Zpravy::Upozorneni(OknoRamce(), QStringLiteral("Detekován aktivní dotaz."),
-                           QStringLiteral("Systémová chyba"));
-        return -1;
-    }
+int TDialogRegistru::KontrolaJedinecnosti(Evidence::TRegistr PRegistr, const QString& PHodnota, int PId,
+                                          int PKarta) {
     try {
-        QPom1.SQL.clear();
-        QPom1.VymazParametry();
-        QPom1.SQL << PSql;
-        QPom1.NastavParam(QStringLiteral("PId"), PId);
-        QPom1.NastavParam(QStringLiteral("PHodnota"), PHodnota);
-        for (const auto& p : PDalsi)
-            QPom1.NastavParam(p.first, p.second);
-        QPom1.Otevri();
-        const int pocet = QPom1.Pole(QStringLiteral("pocet")).toInt();
-        QPom1.Zavri();
-        return pocet;
+        return Evidence::PocetShod(PRegistr, PHodnota, PId, PKarta);
     } catch (const EChyba& chyba) {
-        QPom1.Zavri();
         Zpravy::Selhani(OknoRamce(), QStringLiteral("Nepodařilo se zkontrolovat jedinečnost údaje."), chyba);
         return -1;
     }

@@ -1,9 +1,11 @@
 // What the four register dialogs (person, card, item, measurement header) share: the public
 // fields Operace and ID, a form of labelled rows with the buttons "&Uložit" and "Zpě&t", keys
-// that never close the dialog by themselves, and the look-ups through the shared query QPom1.
+// that never close the dialog by themselves, and the look-ups of the registers (Evidence) with
+// their failures told to the user.
 #pragma once
 
 #include "Chyba.h"
+#include "Evidence.h"
 
 #include <QDialog>
 #include <QList>
@@ -41,10 +43,10 @@ public:
     static bool KontrolaTextu(TMujEdit* PMujEdit);
     // False for the untouched entry ".  ." and for a day that is not in the calendar.
     static bool KontrolaDatum(TDateEdit* PDatum);
-    // The count (column "pocet") of `PSql` with :PHodnota, :PId and `PDalsi` (e.g. the item's
-    // card) through the shared QPom1; -1 after telling the user when QPom1 is busy or the query fails.
-    static int KontrolaJedinecnosti(const QString& PHodnota, const QString& PSql, int PId,
-                                    const QList<QPair<QString, QVariant>>& PDalsi = {});
+    // How many rows of the register other than PId hold PHodnota (items: within the card PKarta);
+    // -1 after telling the user when the query fails.
+    static int KontrolaJedinecnosti(Evidence::TRegistr PRegistr, const QString& PHodnota, int PId,
+                                    int PKarta = -1);
 
 protected:
     TDialogRegistru(QWidget* parent, const QString& jmeno, const QString& titulek);
@@ -87,11 +89,17 @@ struct TDotazNaId {
     QString textChyby;
 };
 
-// Look-up of one identifier through the shared QPom1. Busy query: the warning "Detekován
-// aktivní dotaz." and `priChybe`. Otherwise the column `pole` of the first row (with `jedinyRadek`
-// only when it is the only row), -1 when there is none; a failure closes QPom1, shows `textChyby`
+// The look-up of a register (Evidence) with what its failure gives and the message that tells it.
+TDotazNaId HledaniNaId(const Evidence::THledani& hledani, int priChybe, const QString& textChyby);
+
+// Look-up of one identifier on a query of its own: the column `pole` of the first row (with
+// `jedinyRadek` only when it is the only row), -1 when there is none; a failure shows `textChyby`
 // with the error detail and gives `priChybe`.
-int ZjistiIdPresPom1(const TDotazNaId& hledani);
+int ZjistiId(const TDotazNaId& hledani);
+// The name callers of the measurement dialog know it by.
+inline int ZjistiIdPresPom1(const TDotazNaId& hledani) {
+    return ZjistiId(hledani);
+}
 // The same look-up through `dotaz`, which stays prepared for the next run of the same statement
 // (the import's look-ups on the reading connection).
 int ZjistiId(TDotaz& dotaz, const TDotazNaId& hledani);

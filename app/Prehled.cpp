@@ -5,13 +5,13 @@
 #include "MrizkaDelegat.h"
 #include "MrizkaModel.h"
 #include "Ramec.h"
-#include "SdileneDotazy.h"
 
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyle>
@@ -22,24 +22,14 @@
 
 namespace {
 
-// One entry per row of `sql`: the text from `poleTextu`, the value the number in `poleId`.
-void PridejZPom1(THtmlCombo* seznam, QWidget* okno, const QString& sql, const QString& poleId,
-                 const QString& poleTextu) {
-    TDotaz& q = Dotazy().QPom1;
-    try {
-        q.Zavri();
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << sql;
+void Pridej(THtmlCombo* seznam, QWidget* okno, QList<Evidence::TVolba> (*nacti)()) {
+    QList<Evidence::TVolba> volby;
+    {
         const Prehled::TCekaciKurzor kurzor(okno);
-        q.Otevri();
-        for (; !q.Eof(); q.Dalsi())
-            seznam->NaplnData(q.Pole(poleTextu).toString(), QString::number(q.Pole(poleId).toInt()));
-        q.Zavri();
-    } catch (const EChyba&) {
-        q.Zavri();
-        throw;
+        volby = nacti();
     }
+    for (const Evidence::TVolba& v : volby)
+        seznam->NaplnData(v.text, QString::number(v.id));
 }
 
 } // namespace
@@ -54,36 +44,29 @@ void NaplnFiltrAktivni(THtmlCombo* hcAktivni) {
     hcAktivni->setCurrentIndex(0);
 }
 
-void PridejRadekFiltru(QStringList& sql, const THtmlCombo* hcAktivni) {
+Evidence::TFiltrAktivni FiltrAktivni(const THtmlCombo* hcAktivni) {
     switch (hcAktivni->currentIndex()) {
     case 0:
-        sql << QStringLiteral("AND aktivni = 'A' ");
-        break;
+        return Evidence::TFiltrAktivni::Aktivni;
     case 1:
-        sql << QStringLiteral("AND aktivni = 'N' ");
-        break;
+        return Evidence::TFiltrAktivni::Neaktivni;
     default:
-        break;
+        return Evidence::TFiltrAktivni::Vsechny;
     }
 }
 
-void OtevriDoModelu(TDotaz& dotaz, QSqlQueryModel* model) {
-    dotaz.Otevri();
-    model->setQuery(dotaz.Prevezmi());
+void OtevriDoModelu(QSqlQuery vysledek, QSqlQueryModel* model) {
+    model->setQuery(std::move(vysledek));
     if (model->lastError().isValid())
         throw Databaze::ChybaZ(model->lastError());
 }
 
 void PridejOsoby(THtmlCombo* seznam, QWidget* okno) {
-    PridejZPom1(seznam, okno,
-                QStringLiteral("SELECT id_osoba, jmeno FROM osoba WHERE aktivni = 'A' ORDER BY jmeno"),
-                QStringLiteral("id_osoba"), QStringLiteral("jmeno"));
+    Pridej(seznam, okno, &Evidence::AktivniOsoby);
 }
 
 void PridejKarty(THtmlCombo* seznam, QWidget* okno) {
-    PridejZPom1(seznam, okno,
-                QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev"),
-                QStringLiteral("id_karta"), QStringLiteral("nazev"));
+    Pridej(seznam, okno, &Evidence::AktivniKarty);
 }
 
 void VytvorTlacitkaFiltru(QWidget* panel, QPushButton*& btnFiltrovat, QPushButton*& btnZrusFiltr,

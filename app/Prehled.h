@@ -3,6 +3,7 @@
 // grids with their columns and current row, the wait cursor and the MDI child they live in.
 #pragma once
 
+#include "Evidence.h"
 #include "Kurzor.h"
 #include "MrizkaModel.h"
 
@@ -19,21 +20,19 @@ class QTableView;
 class QWidget;
 class THtmlCombo;
 class IRamec;
-class TDotaz;
+class QSqlQuery;
 
 namespace Prehled {
 
 // Fills the active filter with "Aktivní"/"A", "Neaktivní"/"N", "Všechny"/"V" and selects the first.
 void NaplnFiltrAktivni(THtmlCombo* hcAktivni);
-// Adds the statement line of the filter, chosen by the position of the selected entry; none for
-// all.
-void PridejRadekFiltru(QStringList& sql, const THtmlCombo* hcAktivni);
-// Runs the SELECT of `dotaz` and hands its result to `model`; throws EChyba when either fails.
-void OtevriDoModelu(TDotaz& dotaz, QSqlQueryModel* model);
+// The rows the filter lets through, chosen by the position of the selected entry.
+Evidence::TFiltrAktivni FiltrAktivni(const THtmlCombo* hcAktivni);
+// Hands the executed query `vysledek` to `model`; throws EChyba when the model cannot take it.
+void OtevriDoModelu(QSqlQuery vysledek, QSqlQueryModel* model);
 
 // Add to `seznam` the active persons (by name) or the active cards (by title), each with its
-// identifier as the value, read through the main window's QPom1 under the wait cursor over `okno`.
-// Throw EChyba with QPom1 closed.
+// identifier as the value, read under the wait cursor over `okno`. Throw EChyba.
 void PridejOsoby(THtmlCombo* seznam, QWidget* okno);
 void PridejKarty(THtmlCombo* seznam, QWidget* okno);
 

@@ -1,5 +1,6 @@
 #include "PrehledRegistru.h"
 
+#include "Aplikace.h"
 #include "EnterDalsi.h"
 #include "HtmlCombo.h"
 #include "Prehled.h"
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -81,29 +83,30 @@ void TPrehledRegistru::Dokonci(QWidget* mrizky, const QList<QWidget*>& dalsi) {
     Pristupnost::PojmenujPodlePopisku(this);
 }
 
-void TPrehledRegistru::OtevriPrehled(const QString& tabulka, const QString& klic, const QString& razeni) {
+void TPrehledRegistru::OtevriPrehled(QSqlQuery (*nacti)(Evidence::TFiltrAktivni)) {
     dsPrehled->clear();
-    QPrehled.Zavri();
-    QPrehled.SQL.clear();
-    QPrehled.SQL << QStringLiteral("SELECT *") << QStringLiteral("FROM ") + tabulka
-                 << QStringLiteral("WHERE %1 > 0").arg(klic);
-    Prehled::PridejRadekFiltru(QPrehled.SQL, hcAktivni);
-    QPrehled.SQL << QStringLiteral("ORDER BY ") + razeni;
-    QPrehled.VymazParametry();
-    Prehled::OtevriDoModelu(QPrehled, dsPrehled);
+    Prehled::OtevriDoModelu(nacti(Prehled::FiltrAktivni(hcAktivni)), dsPrehled);
 }
 
 void TPrehledRegistru::ZrusFiltr() {
     hcAktivni->setCurrentIndex(0);
 }
 
+void TPrehledRegistru::ObnovPoStisku() {
+    try {
+        SQL_Refresh(-1);
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
+    }
+}
+
 void TPrehledRegistru::btnFiltrovatClick() {
-    SQL_Refresh(-1);
+    ObnovPoStisku();
 }
 
 void TPrehledRegistru::btnZrusFiltrClick() {
     ZrusFiltr();
-    SQL_Refresh(-1);
+    ObnovPoStisku();
 }
 
 void TPrehledRegistru::btnBtnZavritClick() {

@@ -3,7 +3,7 @@
 // "Zruš filtr", "&Zavřít"), the label "&Tabulka:" and the read-only grid of the register's rows.
 #pragma once
 
-#include "Databaze.h"
+#include "Evidence.h"
 
 #include <QList>
 #include <QString>
@@ -44,9 +44,9 @@ protected:
     // then `dalsi`.
     void Dokonci(QWidget* mrizky, const QList<QWidget*>& dalsi = {});
 
-    // Runs "SELECT * FROM `tabulka` WHERE `klic` > 0" under the active filter, ordered by `razeni`,
-    // into dsPrehled. The grid is empty while the statement runs, and stays so when it fails.
-    void OtevriPrehled(const QString& tabulka, const QString& klic, const QString& razeni);
+    // Puts the rows of the register that `nacti` reads under the active filter into dsPrehled. The
+    // grid is empty while the statement runs, and stays so when it fails.
+    void OtevriPrehled(QSqlQuery (*nacti)(Evidence::TFiltrAktivni));
 
     // "Zruš filtr" first sets the filter controls back; the active filter to its first entry.
     virtual void ZrusFiltr();
@@ -54,8 +54,9 @@ protected:
     void btnFiltrovatClick();
     void btnZrusFiltrClick();
     void btnBtnZavritClick();
+    // SQL_Refresh for a button: a failure is shown as the application shows an error it did not expect.
+    void ObnovPoStisku();
 
-    TDotaz QPrehled;
     QFrame* pnl1 = nullptr;
     QLabel* lbl3 = nullptr;
     QLabel* lbl1 = nullptr;

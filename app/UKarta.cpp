@@ -1,10 +1,7 @@
 #include "UKarta.h"
 
-#include "Databaze.h"
 #include "Mujedit.h"
 #include "Ramec.h"
-#include "Registrace.h"
-#include "SdileneDotazy.h"
 #include "Zpravy.h"
 
 #include <QCheckBox>
@@ -35,10 +32,7 @@ void TFormKarta::FormCreate() {
 bool TFormKarta::KontrolaUdaju() {
     if (!KontrolaMujEdit(meNazev))
         return false;
-    const int pocet = KontrolaJedinecnosti(
-        meNazev->text(),
-        QStringLiteral("SELECT count(*) as pocet FROM karta WHERE nazev = :PHodnota AND id_karta <> :PId"),
-        ID);
+    const int pocet = KontrolaJedinecnosti(Evidence::TRegistr::Karta, meNazev->text(), ID);
     if (pocet >= 1) {
         Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
         return false;
@@ -48,33 +42,18 @@ bool TFormKarta::KontrolaUdaju() {
 }
 
 void TFormKarta::UlozData() {
-    int shoda = -1;
+    Evidence::TUlozeni ulozeni;
     try {
-        TDotaz& q = Dotazy().QInsUpd1;
-        Registrace::ProvedUlozeni(q, [&] {
-            // Another workstation may have stored the name since the dialog found it free.
-            shoda =
-                !m_jmenoVolne
-                    ? -1
-                    : Registrace::NajdiShodu(
-                          q, QStringLiteral("SELECT FIRST 1 id_karta AS id FROM karta WHERE nazev = :PNazev"),
-                          {{QStringLiteral("PNazev"), meNazev->text()}});
-            if (shoda >= 0)
-                return false;
-            ID = Databaze::Vloz(
-                q,
-                {QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (:PNazev, :PAktivni)"),
-                 QStringLiteral("RETURNING id_karta")},
-                {{QStringLiteral("PNazev"), meNazev->text()},
-                 {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
-            return true;
-        });
+        // Another workstation may have stored the name since the dialog found it free.
+        ulozeni = Evidence::ZalozKartu(meNazev->text(), cbAktivni->isChecked(), m_jmenoVolne);
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
         return;
     }
-    if (shoda >= 0)
+    if (ulozeni.shoda >= 0)
         Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
+    else
+        ID = ulozeni.id;
 }
 
 namespace {
@@ -109,14 +88,9 @@ bool ZalozKartu(int& ID, const QString& nazev, int pocetHodnot) {
 }
 
 TDotazNaId HledaniKarty(const QString& nazev) {
-    return {QStringLiteral("SELECT id_karta FROM karta WHERE nazev = :PNazev"),
-            {{QStringLiteral("PNazev"), nazev}},
-            QStringLiteral("id_karta"),
-            false,
-            -1,
-            QStringLiteral("Nepodařilo se zjistit ID karty.")};
+    return HledaniNaId(Evidence::HledaniKarty(nazev), -1, QStringLiteral("Nepodařilo se zjistit ID karty."));
 }
 
 int ZjistiIdKarty(const QString& nazev) {
-    return ZjistiIdPresPom1(HledaniKarty(nazev));
+    return ZjistiId(HledaniKarty(nazev));
 }

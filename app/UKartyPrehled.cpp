@@ -1,5 +1,6 @@
 #include "UKartyPrehled.h"
 
+#include "Aplikace.h"
 #include "HtmlCombo.h"
 #include "Ikony.h"
 #include "MrizkaDelegat.h"
@@ -53,9 +54,9 @@ TFormKartyPrehled::TFormKartyPrehled(QWidget* parent)
     mrizky->setSizes({300 + 40 + 24, 600});
     Dokonci(mrizky, {dbgrdPolozky});
 
-    // The items statement stays as SQL_Polozky_Refresh built it; the link only reruns it.
-    QPolozky.SQL << QStringLiteral("SELECT *") << QStringLiteral("FROM polozka")
-                 << QStringLiteral("WHERE id_karta = :id_karta") << QStringLiteral("ORDER BY nazev");
+    // The items keep the filter SQL_Polozky_Refresh took (none until then); the link only reads
+    // them again.
+    m_filtrPolozek = Evidence::TFiltrAktivni::Vsechny;
 
     connect(dbgrdPrehled->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFormKartyPrehled::dsPrehledRadekZmenen);
@@ -84,7 +85,7 @@ void TFormKartyPrehled::SQL_Refresh(int PKtereID) {
         Prehled::TCekaciKurzor kurzor(this);
         // The items are reloaded here once; the link stays quiet while the cards are replaced.
         const QScopedValueRollback<bool> obnova(m_obnova, true);
-        OtevriPrehled(QStringLiteral("karta"), QStringLiteral("id_karta"), QStringLiteral("nazev"));
+        OtevriPrehled(&Evidence::PrehledKaret);
         Prehled::NastavSloupce(dbgrdPrehled,
                                {{QStringLiteral("nazev"), QStringLiteral("Název"), 300},
                                 {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40,
@@ -99,11 +100,7 @@ void TFormKartyPrehled::SQL_Refresh(int PKtereID) {
 }
 
 void TFormKartyPrehled::SQL_Polozky_Refresh(int PKtereID) {
-    QPolozky.SQL.clear();
-    QPolozky.SQL << QStringLiteral("SELECT *") << QStringLiteral("FROM polozka")
-                 << QStringLiteral("WHERE id_karta = :id_karta");
-    Prehled::PridejRadekFiltru(QPolozky.SQL, hcAktivni);
-    QPolozky.SQL << QStringLiteral("ORDER BY nazev");
+    m_filtrPolozek = Prehled::FiltrAktivni(hcAktivni);
     OtevriPolozky();
     if (PKtereID > 0)
         Prehled::NastavRadek(dbgrdPolozky,
@@ -114,21 +111,24 @@ void TFormKartyPrehled::OtevriPolozky() {
     {
         Prehled::TCekaciKurzor kurzor(this);
         dsPolozky->clear();
-        QPolozky.Zavri();
         // No current card (an empty card list): a null identifier matches no item.
-        const QVariant karta = Prehled::PoleRadku(dbgrdPrehled, QStringLiteral("id_karta"));
-        QPolozky.VymazParametry();
-        QPolozky.NastavParam(QStringLiteral("id_karta"),
-                             karta.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(karta.toInt()));
-        Prehled::OtevriDoModelu(QPolozky, dsPolozky);
+        Prehled::OtevriDoModelu(
+            Evidence::PolozkyKarty(Prehled::PoleRadku(dbgrdPrehled, QStringLiteral("id_karta")),
+                                   m_filtrPolozek),
+            dsPolozky);
     }
     Prehled::NastavSloupce(dbgrdPolozky, SloupcePolozek());
     Prehled::NastavRadek(dbgrdPolozky, 0);
 }
 
 void TFormKartyPrehled::dsPrehledRadekZmenen() {
-    if (!m_obnova)
+    if (m_obnova)
+        return;
+    try {
         OtevriPolozky();
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
+    }
 }
 
 void TFormKartyPrehled::ZrusFiltr() {

@@ -30,10 +30,11 @@ private slots:
 private:
     void FormCreate();
     void NaplnKarty();
-    // Runs the items statement as it stands for the current card.
+    // Reads the items of the current card under the active filter as it was when the items were
+    // last rebuilt.
     void OtevriPolozky();
 
-    TDotaz QPolozky;
+    Evidence::TFiltrAktivni m_filtrPolozek = Evidence::TFiltrAktivni::Aktivni;
     QLabel* lb1 = nullptr;
     bool m_obnova = false; // SQL_Refresh loads the items itself
 };

@@ -1,11 +1,7 @@
 #include "UOsoba.h"
 
-#include "Databaze.h"
-#include "Formaty.h"
 #include "Mujedit.h"
 #include "Ramec.h"
-#include "Registrace.h"
-#include "SdileneDotazy.h"
 #include "Zpravy.h"
 
 #include <QCheckBox>
@@ -29,31 +25,19 @@ void TFormOsoba::FormCreate() {
 }
 
 void TFormOsoba::NactiData() {
-    TDotaz& q = Dotazy().QPom1;
     try {
-        q.Zavri();
-        q.SQL.clear();
-        q.VymazParametry();
-        q.SQL << QStringLiteral("SELECT * FROM osoba WHERE id_osoba = :PID");
-        q.NastavParam(QStringLiteral("PID"), ID);
-        q.Otevri();
-        if (!q.Eof()) {
+        if (const std::optional<Evidence::TOsoba> osoba = Evidence::Osoba(ID)) {
             // Typing stays limited to 60 characters, but a longer stored name (the import stores
             // up to 80) must come back whole, or saving would cut it.
-            const QString jmeno = q.Pole(QStringLiteral("jmeno")).toString();
-            meJmeno->setMaxLength(std::max(60, int(jmeno.size())));
-            meJmeno->setText(jmeno);
-            // A CHAR column comes back padded with blanks.
-            const QString aktivni = Formaty::BezKoncovychMezer(q.Pole(QStringLiteral("aktivni")).toString());
-            cbAktivni->setChecked(aktivni == QLatin1String("A"));
+            meJmeno->setMaxLength(std::max(60, int(osoba->jmeno.size())));
+            meJmeno->setText(osoba->jmeno);
+            cbAktivni->setChecked(osoba->aktivni);
         } else {
             meJmeno->clear();
             cbAktivni->setChecked(false);
         }
-        q.Zavri();
     } catch (const EChyba& chyba) {
         unsetCursor();
-        q.Zavri();
         Zpravy::ChybaOperace(this, QStringLiteral("Nepořadilo se načísta data pro editaci."), chyba);
     }
 }
@@ -61,10 +45,7 @@ void TFormOsoba::NactiData() {
 bool TFormOsoba::KontrolaUdaju() {
     if (!KontrolaMujEdit(meJmeno))
         return false;
-    const int pocet = KontrolaJedinecnosti(
-        meJmeno->text(),
-        QStringLiteral("SELECT count(*) as pocet FROM osoba WHERE jmeno = :PHodnota AND id_osoba <> :PId"),
-        ID);
+    const int pocet = KontrolaJedinecnosti(Evidence::TRegistr::Osoba, meJmeno->text(), ID);
     if (pocet >= 1) {
         Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
         return false;
@@ -74,47 +55,21 @@ bool TFormOsoba::KontrolaUdaju() {
 }
 
 void TFormOsoba::UlozData() {
-    const QString jmeno = meJmeno->text();
-    int shoda = -1;
+    Evidence::TUlozeni ulozeni;
     try {
-        TDotaz& q = Dotazy().QInsUpd1;
-        Registrace::ProvedUlozeni(q, [&] {
-            // Another workstation may have stored the name since the dialog found it free.
-            shoda = !m_jmenoVolne && !PrevzitShodu
-                        ? -1
-                        : Registrace::NajdiShodu(
-                              q,
-                              QStringLiteral("SELECT FIRST 1 id_osoba AS id FROM osoba WHERE jmeno "
-                                             "= :PJmeno AND id_osoba <> :PID"),
-                              {{QStringLiteral("PJmeno"), jmeno}, {QStringLiteral("PID"), ID}});
-            if (shoda >= 0)
-                return false;
-            const TParametryDotazu parametry{
-                {QStringLiteral("PJmeno"), jmeno},
-                {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}};
-            if (Operace == u'E') {
-                q.Nastav({QStringLiteral(
-                             "UPDATE osoba SET jmeno = :PJmeno, aktivni = :PAktivni WHERE id_osoba = :PID")},
-                         parametry);
-                q.NastavParam(QStringLiteral("PID"), ID);
-                q.Proved();
-            } else {
-                ID = Databaze::Vloz(
-                    q,
-                    {QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES (:PJmeno, :PAktivni)"),
-                     QStringLiteral("RETURNING id_osoba")},
-                    parametry);
-            }
-            return true;
-        });
+        // Another workstation may have stored the name since the dialog found it free.
+        ulozeni = Evidence::UlozOsobu(Operace == u'E' ? ID : -1, meJmeno->text(), cbAktivni->isChecked(),
+                                      m_jmenoVolne || PrevzitShodu);
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
         return;
     }
-    if (shoda >= 0 && PrevzitShodu)
-        ID = shoda;
-    else if (shoda >= 0)
+    if (ulozeni.shoda >= 0 && PrevzitShodu)
+        ID = ulozeni.shoda;
+    else if (ulozeni.shoda >= 0)
         Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
+    else if (Operace != u'E')
+        ID = ulozeni.id;
 }
 
 bool NovaOsoba(int& ID) {
@@ -153,14 +108,9 @@ bool EditujOsobu(int ID) {
 }
 
 TDotazNaId HledaniOsoby(const QString& jmeno) {
-    return {QStringLiteral("SELECT id_osoba FROM osoba WHERE jmeno = :PJmeno"),
-            {{QStringLiteral("PJmeno"), jmeno}},
-            QStringLiteral("id_osoba"),
-            false,
-            -1,
-            QStringLiteral("Nepodařilo se zjistit ID osoby.")};
+    return HledaniNaId(Evidence::HledaniOsoby(jmeno), -1, QStringLiteral("Nepodařilo se zjistit ID osoby."));
 }
 
 int ZjistiIdOsoby(const QString& jmeno) {
-    return ZjistiIdPresPom1(HledaniOsoby(jmeno));
+    return ZjistiId(HledaniOsoby(jmeno));
 }

@@ -1,5 +1,6 @@
 #include "UOsobyPrehled.h"
 
+#include "Aplikace.h"
 #include "Ikony.h"
 #include "Prehled.h"
 #include "Ramec.h"
@@ -47,7 +48,7 @@ void TFormOsobyPrehled::closeEvent(QCloseEvent* event) {
 void TFormOsobyPrehled::SQL_Refresh(int PKtereID) {
     {
         Prehled::TCekaciKurzor kurzor(this);
-        OtevriPrehled(QStringLiteral("osoba"), QStringLiteral("id_osoba"), QStringLiteral("jmeno"));
+        OtevriPrehled(&Evidence::PrehledOsob);
     }
     Prehled::NastavSloupce(dbgrdPrehled, {{QStringLiteral("jmeno"), QStringLiteral("Jméno"), 200},
                                           {QStringLiteral("aktivni"), QStringLiteral("Aktivní"), 40,
@@ -64,6 +65,11 @@ void TFormOsobyPrehled::EditujVybranouOsobu() {
     if (id.isNull())
         return; // no row to edit
     const int ID = id.toInt();
-    if (EditujOsobu(ID))
+    if (!EditujOsobu(ID))
+        return;
+    try {
         SQL_Refresh(ID);
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
+    }
 }

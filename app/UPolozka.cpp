@@ -1,20 +1,15 @@
 #include "UPolozka.h"
 
 #include "CisloValidator.h"
-#include "Databaze.h"
 #include "Formaty.h"
 #include "HtmlCombo.h"
 #include "Mujedit.h"
 #include "Prehled.h"
 #include "Ramec.h"
-#include "Registrace.h"
-#include "SdileneDotazy.h"
 #include "Zpravy.h"
 
 #include <QCheckBox>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 TFormPolozka::TFormPolozka(QWidget* parent)
     : TDialogRegistru(parent, QStringLiteral("FormPolozka"), QStringLiteral("Položka testování")),
@@ -72,12 +67,8 @@ bool TFormPolozka::KontrolaUdaju() {
         meHorni_Mez->setFocus();
         return false;
     }
-    // The card is bound as a number, never pasted into the statement.
-    const int pocet = KontrolaJedinecnosti(
-        meNazev->text(),
-        QStringLiteral("SELECT count(*) as pocet FROM polozka WHERE nazev = :PHodnota and id_karta = :PKarta "
-                       "AND id_polozka <> :PId"),
-        ID, {{QStringLiteral("PKarta"), hcKarta->Value().toInt()}});
+    const int pocet =
+        KontrolaJedinecnosti(Evidence::TRegistr::Polozka, meNazev->text(), ID, hcKarta->Value().toInt());
     if (pocet >= 1) {
         Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
         return false;
@@ -86,55 +77,25 @@ bool TFormPolozka::KontrolaUdaju() {
     return true;
 }
 
-namespace {
-// NUMERIC(9,4) is kept as a 32-bit count of ten-thousandths; the driver would wrap a larger
-// limit silently instead of refusing it.
-void KontrolaRozsahu(double mez) {
-    if (!Databaze::VejdeSeDoNumeric94(mez))
-        throw EChyba(QStringLiteral("Mez %1 je mimo rozsah, který databáze uloží (nejvýše 214748,3647).")
-                         .arg(Formaty::Desetiny(mez)));
-}
-} // namespace
-
 void TFormPolozka::UlozData() {
-    int shoda = -1;
+    Evidence::TUlozeni ulozeni;
     try {
         double dolni = 0;
         double horni = 0;
         if (!Formaty::PrevedCislo(meDolni_Mez->text(), dolni) ||
             !Formaty::PrevedCislo(meHorni_Mez->text(), horni))
             throw EChyba(QStringLiteral("Mez není číslo."));
-        KontrolaRozsahu(dolni);
-        KontrolaRozsahu(horni);
-        TDotaz& q = Dotazy().QInsUpd1;
-        Registrace::ProvedUlozeni(q, [&] {
-            // Another workstation may have stored the name in the card since the dialog found it
-            // free.
-            shoda = !m_jmenoVolne
-                        ? -1
-                        : Registrace::NajdiShodu(q, TextShodyPolozky,
-                                                 {{QStringLiteral("PNazev"), meNazev->text()},
-                                                  {QStringLiteral("PKarta"), hcKarta->Value().toInt()}});
-            if (shoda >= 0)
-                return false;
-            ID = Databaze::Vloz(
-                q,
-                {QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) "
-                                "VALUES (:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)"),
-                 QStringLiteral("RETURNING id_polozka")},
-                {{QStringLiteral("PKarta"), hcKarta->Value().toInt()},
-                 {QStringLiteral("PNazev"), meNazev->text()},
-                 {QStringLiteral("PDolni_mez"), dolni},
-                 {QStringLiteral("PHorni_mez"), horni},
-                 {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
-            return true;
-        });
+        // Another workstation may have stored the name in the card since the dialog found it free.
+        ulozeni = Evidence::ZalozPolozku(hcKarta->Value().toInt(), {meNazev->text(), dolni, horni},
+                                         cbAktivni->isChecked(), m_jmenoVolne);
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
         return;
     }
-    if (shoda >= 0)
+    if (ulozeni.shoda >= 0)
         Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
+    else
+        ID = ulozeni.id;
 }
 
 bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dolniMez,
@@ -157,14 +118,10 @@ bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dol
 }
 
 TDotazNaId HledaniPolozky(int idKarty, const QString& nazev) {
-    return {QStringLiteral("SELECT id_polozka FROM polozka WHERE id_karta = :PKarta AND nazev = :PNazev"),
-            {{QStringLiteral("PKarta"), idKarty}, {QStringLiteral("PNazev"), nazev}},
-            QStringLiteral("id_polozka"),
-            true,
-            -2,
-            QStringLiteral("Nepodařilo se zjistit ID položky měření.")};
+    return HledaniNaId(Evidence::HledaniPolozky(idKarty, nazev), -2,
+                       QStringLiteral("Nepodařilo se zjistit ID položky měření."));
 }
 
 int ZjistiIdPolozky(int idKarty, const QString& nazev) {
-    return ZjistiIdPresPom1(HledaniPolozky(idKarty, nazev));
+    return ZjistiId(HledaniPolozky(idKarty, nazev));
 }

@@ -13,10 +13,6 @@ bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dol
 int ZjistiIdPolozky(int idKarty, const QString& nazev);
 // The statement of that look-up.
 TDotazNaId HledaniPolozky(int idKarty, const QString& nazev);
-// The registration's check for another item of the name `:PNazev` in the card `:PKarta` (its
-// identifier as `id`); the card is bound as a number, never pasted into the statement.
-inline const QString TextShodyPolozky = QStringLiteral(
-    "SELECT FIRST 1 id_polozka AS id FROM polozka WHERE nazev = :PNazev AND id_karta = :PKarta");
 
 class THtmlCombo;
 class TMujEdit;

@@ -1,16 +1,12 @@
 #include "UPolozkyNove.h"
 
 #include "CisloValidator.h"
-#include "Databaze.h"
 #include "EnterDalsi.h"
 #include "Formaty.h"
 #include "HtmlCombo.h"
 #include "Mujedit.h"
 #include "Prehled.h"
 #include "Ramec.h"
-#include "Registrace.h"
-#include "SdileneDotazy.h"
-#include "UPolozka.h"
 #include "Zpravy.h"
 
 #include <QCheckBox>
@@ -19,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 TFormPolozkyNove::TFormPolozkyNove(QWidget* parent, const QList<TRadekTabulky>& polozky)
@@ -115,10 +112,18 @@ bool TFormPolozkyNove::KontrolaRadku(int i) {
         Zprava(meDolni_Mez[i], QStringLiteral("V položce Dolní mez není číslo."));
         return false;
     }
+    if (!Evidence::MezVRozsahu(mez)) {
+        Zprava(meDolni_Mez[i], Evidence::TextMimoRozsah(mez));
+        return false;
+    }
     if (!KontrolaMujEdit(meHorni_Mez[i]))
         return false;
     if (!Formaty::PrevedCislo(meHorni_Mez[i]->text(), mez)) {
         Zprava(meHorni_Mez[i], QStringLiteral("V položce Horni mez není číslo."));
+        return false;
+    }
+    if (!Evidence::MezVRozsahu(mez)) {
+        Zprava(meHorni_Mez[i], Evidence::TextMimoRozsah(mez));
         return false;
     }
     // A name ticked twice would be stored twice in the card, just as one the card has.
@@ -127,12 +132,8 @@ bool TFormPolozkyNove::KontrolaRadku(int i) {
             Zprava(meNazev[i], QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
             return false;
         }
-    // The card is bound as a number, never pasted into the statement.
-    const int pocet = KontrolaJedinecnosti(
-        meNazev[i]->text(),
-        QStringLiteral("SELECT count(*) as pocet FROM polozka WHERE nazev = :PHodnota and id_karta = :PKarta "
-                       "AND id_polozka <> :PId"),
-        ID, {{QStringLiteral("PKarta"), hcKarta->Value().toInt()}});
+    const int pocet =
+        KontrolaJedinecnosti(Evidence::TRegistr::Polozka, meNazev[i]->text(), ID, hcKarta->Value().toInt());
     if (pocet >= 1) {
         Zprava(meNazev[i], QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
         return false;
@@ -154,10 +155,10 @@ bool TFormPolozkyNove::KontrolaUdaju() {
 
 void TFormPolozkyNove::UlozData() {
     IDs = QList<int>(cbZalozit.size(), -1);
-    QList<int> nove(cbZalozit.size(), -1);
-    bool obsazeno = false;
+    std::optional<QList<int>> nove;
+    QList<int> radky; // the ticked rows, in the order stored
     try {
-        QList<QPair<double, double>> meze(cbZalozit.size());
+        QList<Evidence::TNovaPolozka> polozky;
         for (int i = 0; i < cbZalozit.size(); ++i) {
             if (!cbZalozit[i]->isChecked())
                 continue;
@@ -166,51 +167,22 @@ void TFormPolozkyNove::UlozData() {
             if (!Formaty::PrevedCislo(meDolni_Mez[i]->text(), dolni) ||
                 !Formaty::PrevedCislo(meHorni_Mez[i]->text(), horni))
                 throw EChyba(QStringLiteral("Mez není číslo."));
-            // NUMERIC(9,4) is kept as a 32-bit count of ten-thousandths: the driver would wrap a
-            // larger limit silently.
-            for (double mez : {dolni, horni})
-                if (!Databaze::VejdeSeDoNumeric94(mez))
-                    throw EChyba(
-                        QStringLiteral("Mez %1 je mimo rozsah, který databáze uloží (nejvýše 214748,3647).")
-                            .arg(Formaty::Desetiny(mez)));
-            meze[i] = {dolni, horni};
+            polozky.append({meNazev[i]->text(), dolni, horni});
+            radky << i;
         }
-        TDotaz& QInsUpd1 = Dotazy().QInsUpd1;
         // The items are saved together: one commit for all of them, none when another workstation
         // has stored one of the names in the card since the dialog checked them.
-        Registrace::ProvedUlozeni(QInsUpd1, [&] {
-            nove.fill(-1);
-            for (int i = 0; i < cbZalozit.size(); ++i) {
-                if (!cbZalozit[i]->isChecked())
-                    continue;
-                const TParametryDotazu karta{{QStringLiteral("PKarta"), hcKarta->Value().toInt()},
-                                             {QStringLiteral("PNazev"), meNazev[i]->text()}};
-                obsazeno = Registrace::NajdiShodu(QInsUpd1, TextShodyPolozky, karta) >= 0;
-                if (obsazeno)
-                    return false;
-                // Each row's own identifier comes back with it (the generator may have moved on
-                // for another workstation's row).
-                nove[i] = Databaze::Vloz(
-                    QInsUpd1,
-                    {QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) "
-                                    "VALUES (:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)"),
-                     QStringLiteral("RETURNING id_polozka")},
-                    karta + TParametryDotazu{
-                                {QStringLiteral("PDolni_mez"), meze[i].first},
-                                {QStringLiteral("PHorni_mez"), meze[i].second},
-                                {QStringLiteral("PAktivni"), HodnotaAktivni(cbAktivni->isChecked())}});
-            }
-            return true;
-        });
+        nove = Evidence::ZalozPolozky(hcKarta->Value().toInt(), polozky, cbAktivni->isChecked());
     } catch (const EChyba& chyba) {
-        Dotazy().QInsUpd1.Zavri();
         ChybaUlozeni(chyba);
         return;
     }
-    if (obsazeno)
+    if (!nove) {
         Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
-    else
-        IDs = nove;
+        return;
+    }
+    for (int k = 0; k < radky.size(); ++k)
+        IDs[radky[k]] = nove->at(k);
 }
 
 QHash<QString, int> ZalozPolozky(int idKarty, const QList<TRadekTabulky>& polozky) {

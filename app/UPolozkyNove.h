@@ -38,7 +38,8 @@ public:
     QList<int> IDs;
 
     void NaplnKarty();
-    // The checks of the item dialog for every ticked row in order, and no name twice among them.
+    // The checks of the item dialog for every ticked row in order (limits within what the database
+    // stores, too), and no name twice among them.
     bool KontrolaUdaju() override;
     // Inserts the ticked rows in one transaction: all of them or none.
     void UlozData();

@@ -17,8 +17,7 @@
 #include <QTest>
 
 namespace {
-const QString SqlOsoba =
-    QStringLiteral("SELECT count(*) as pocet FROM osoba WHERE jmeno = :PHodnota AND id_osoba <> :PId");
+constexpr auto Osoby = Evidence::TRegistr::Osoba;
 
 // Exposes the delegate's style option to the test.
 class TDelegat : public TMrizkaDelegat {
@@ -66,47 +65,30 @@ private slots:
         Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Petr', 'N')"));
         const int jana =
             Dotaz(QStringLiteral("SELECT id_osoba FROM osoba WHERE jmeno = 'Jana'")).at(0).at(0).toInt();
-        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Jana"), SqlOsoba, jana), 0); // own row
-        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Petr"), SqlOsoba, jana),
+        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(Osoby, QStringLiteral("Jana"), jana), 0); // own row
+        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(Osoby, QStringLiteral("Petr"), jana),
                  1); // other, inactive
-        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Jana"), SqlOsoba, -1), 1); // new row
-        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Eva"), SqlOsoba, -1), 0);
+        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(Osoby, QStringLiteral("Jana"), -1), 1); // new row
+        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(Osoby, QStringLiteral("Eva"), -1), 0);
         QVERIFY(m_sb->Zpravy().Zpravy().isEmpty());
-        QVERIFY(!Dotazy().QPom1.JeOtevren());
-    }
-
-    void kontrolaJedinecnostiObsazenyDotaz() {
-        Dotazy().QPom1.SQL = QStringList{QStringLiteral("SELECT * FROM osoba")};
-        Dotazy().QPom1.Otevri();
-        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Jana"), SqlOsoba, -1), -1);
-        const auto z = m_sb->Zpravy().Zpravy();
-        QCOMPARE(z.size(), 1);
-        QCOMPARE(z[0].druh, QStringLiteral("W"));
-        QCOMPARE(z[0].titulek, QStringLiteral("Systémová chyba"));
-        QCOMPARE(z[0].text, QStringLiteral("Detekován aktivní dotaz."));
-        QCOMPARE(z[0].tlacitko2, QStringLiteral("&Budiž"));
-        QCOMPARE(z[0].vlastnik, QStringLiteral("FormHlavni"));
-        // The query belongs to the other operation: it stays open.
-        QVERIFY(Dotazy().QPom1.JeOtevren());
-        Dotazy().QPom1.Zavri();
     }
 
     void kontrolaJedinecnostiChyba() {
-        const QString sql =
-            QStringLiteral("SELECT count(*) as pocet FROM neni WHERE x = :PHodnota AND y <> :PId");
+        // The statement names a column the table no longer has.
+        Proved(QStringLiteral("ALTER TABLE osoba ALTER COLUMN jmeno TO neni"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Jana"), sql, -1), -1);
+        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(Osoby, QStringLiteral("Jana"), -1), -1);
         QVERIFY(!QApplication::overrideCursor());
         const auto z = m_sb->Zpravy().Zpravy();
         QCOMPARE(z.size(), 2);
         QCOMPARE(z[0].titulek, QStringLiteral("Upozornění"));
         QCOMPARE(z[0].text, QStringLiteral("Nepodařilo se zkontrolovat jedinečnost údaje."));
         QCOMPARE(z[1].titulek, QStringLiteral("Upozornění"));
-        QVERIFY2(z[1].text.contains(QStringLiteral("NENI")), qPrintable(z[1].text));
+        QVERIFY2(z[1].text.contains(QStringLiteral("JMENO")), qPrintable(z[1].text));
         QVERIFY(z[1].text.section(u' ', -1).toInt() != 0); // the engine's error code
-        QVERIFY(!Dotazy().QPom1.JeOtevren());
-        // The shared query serves the next caller as usual.
-        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(QStringLiteral("Jana"), SqlOsoba, -1), 0);
+        // The next check runs as usual.
+        Proved(QStringLiteral("ALTER TABLE osoba ALTER COLUMN neni TO jmeno"));
+        QCOMPARE(TDialogRegistru::KontrolaJedinecnosti(Osoby, QStringLiteral("Jana"), -1), 0);
     }
 
     void kontrolaMujEdit_data() {

@@ -9,7 +9,6 @@
 #include "PrehledRegistru.h"
 #include "PrvniZobrazeni.h"
 #include "Sandbox.h"
-#include "SdileneDotazy.h"
 #include "UHlavni.h"
 #include "UKartyPrehled.h"
 #include "UOsobyPrehled.h"
@@ -895,7 +894,6 @@ private slots:
                  (QStringList{"-1", QString::number(IdKarty(QStringLiteral("Krevní obraz"))),
                               QString::number(IdKarty(QStringLiteral("Moč")))}));
         QCOMPARE(f->hcKarta->currentIndex(), 0);
-        QVERIFY(!Dotazy().QPom1.JeOtevren());
     }
 
     void zrusFiltrKaret() {
@@ -932,7 +930,6 @@ private slots:
         QCOMPARE(z[0].vlastnik, QStringLiteral("FormKartyPrehled"));
         QCOMPARE(z[1].titulek, QStringLiteral("Upozornění"));
         QVERIFY(z[1].text.contains(QStringLiteral("KARTA")));
-        QVERIFY(!Dotazy().QPom1.JeOtevren());
         QCOMPARE(f.hcKarta->count(), 1);
         QCOMPARE(f.hcKarta->currentIndex(), -1);
         QVERIFY_THROWS_EXCEPTION(EChyba, f.SQL_Refresh(-1));

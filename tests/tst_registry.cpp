@@ -6,12 +6,12 @@
 #include "ModalniDialog.h"
 #include "Mujedit.h"
 #include "Sandbox.h"
-#include "SdileneDotazy.h"
 #include "UHlavni.h"
 #include "UKarta.h"
 #include "UMereni.h"
 #include "UOsoba.h"
 #include "UPolozka.h"
+#include "UPolozkyNove.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -393,17 +393,15 @@ private slots:
         QCOMPARE(z[0].text, QStringLiteral("Nepořadilo se načísta data pro editaci."));
         QCOMPARE(z[0].vlastnik, QStringLiteral("FormOsoba"));
         QCOMPARE(z[1].vlastnik, QStringLiteral("FormOsoba"));
-        QVERIFY(!Dotazy().QPom1.JeOtevren());
     }
 
     // ------------------------------------------------------------------ look-ups
 
     void zjisti_data() {
         QTest::addColumn<QString>("funkce");
-        QTest::addColumn<QString>("pripad"); // nalezeno, nenalezeno, obsazeno, chyba
+        QTest::addColumn<QString>("pripad"); // nalezeno, nenalezeno, chyba
         QTest::addColumn<int>("vysledek");   // -3: the identifier of the row found
         QTest::addColumn<QString>("text");
-        const QString obsazeno = QStringLiteral("Detekován aktivní dotaz.");
         const struct {
             const char* funkce;
             int priChybe;
@@ -416,7 +414,6 @@ private slots:
             const QString jmeno = QLatin1String(f.funkce);
             QTest::addRow("%s nalezeno", f.funkce) << jmeno << "nalezeno" << -3 << "";
             QTest::addRow("%s nenalezeno", f.funkce) << jmeno << "nenalezeno" << -1 << "";
-            QTest::addRow("%s obsazený QPom1", f.funkce) << jmeno << "obsazeno" << f.priChybe << obsazeno;
             QTest::addRow("%s chyba", f.funkce)
                 << jmeno << "chyba" << f.priChybe << QString::fromUtf8(f.chyba);
         }
@@ -450,12 +447,8 @@ private slots:
             };
             ocekavane = Id(QStringLiteral("SELECT id_mereni FROM mereni"));
         }
-        if (pripad == QLatin1String("obsazeno")) {
-            Dotazy().QPom1.SQL = QStringList{QStringLiteral("SELECT * FROM karta")};
-            Dotazy().QPom1.Otevri();
-        } else if (pripad == QLatin1String("chyba")) {
+        if (pripad == QLatin1String("chyba"))
             ZrusDatabazi();
-        }
         QCOMPARE(volani(), vysledek == -3 ? ocekavane : vysledek);
         const auto z = m_sb->Zpravy().Zpravy();
         if (text.isEmpty()) {
@@ -463,14 +456,9 @@ private slots:
         } else {
             QCOMPARE(z.value(0).text, text);
             QCOMPARE(z.value(0).vlastnik, QStringLiteral("FormHlavni"));
-            QCOMPARE(z.value(0).titulek, pripad == QLatin1String("obsazeno")
-                                             ? QStringLiteral("Systémová chyba")
-                                             : QStringLiteral("Upozornění"));
-            QCOMPARE(z.size(), pripad == QLatin1String("obsazeno") ? 1 : 2);
+            QCOMPARE(z.value(0).titulek, QStringLiteral("Upozornění"));
+            QCOMPARE(z.size(), 2);
         }
-        // A busy QPom1 belongs to the other operation; otherwise it is closed after use.
-        QCOMPARE(Dotazy().QPom1.JeOtevren(), pripad == QLatin1String("obsazeno"));
-        Dotazy().QPom1.Zavri();
     }
 
     void zjistiIdPolozkyDvojice() {
@@ -494,7 +482,6 @@ private slots:
         QVERIFY(radky.at(0).at(0).toInt() != radky.at(1).at(0).toInt());
         QCOMPARE(ZjistiIdMereni(2, QDate(2024, 3, 9), QTime(7, 5)), radky.at(0).at(0).toInt());
         QVERIFY(Texty().isEmpty());
-        QVERIFY(!Dotazy().QPom1.JeOtevren());
     }
 
     // ------------------------------------------------------------------ cards
@@ -564,21 +551,6 @@ private slots:
         QVERIFY(!NovaKarta(id));
         QVERIFY(p->zobrazen);
         QCOMPARE(id, 3);
-    }
-
-    void kartaObsazenyDotaz() {
-        // The uniqueness check refuses to reuse a busy QPom1 and lets the name pass.
-        Dotazy().QPom1.SQL = QStringList{QStringLiteral("SELECT * FROM karta")};
-        Dotazy().QPom1.Otevri();
-        auto p = Obsluz([](QWidget* w) { Text(w, QStringLiteral("meNazev"), QStringLiteral("Krev")); });
-        int id = -1;
-        QVERIFY(NovaKarta(id));
-        QVERIFY(id > 0);
-        QCOMPARE(Texty(), QStringList{QStringLiteral("Detekován aktivní dotaz.")});
-        QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM karta WHERE nazev = 'Krev'")).at(0).at(0).toInt(),
-                 2);
-        QVERIFY(Dotazy().QPom1.JeOtevren());
-        Dotazy().QPom1.Zavri();
     }
 
     void kartaSelhani() {
@@ -849,6 +821,64 @@ private slots:
         QCOMPARE(Texty().value(0), TextUlozit);
         QCOMPARE(Texty().size(), 2);
         QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM polozka")).at(0).at(0).toInt(), 0);
+    }
+
+    // A limit the column cannot hold keeps the dialog of new items open on that entry with the item
+    // dialog's message; once the row is left out, the other items are stored.
+    void polozkyNoveMezMimoRozsah_data() {
+        QTest::addColumn<int>("radek"); // the row with the limit 1234567890, from 1
+        QTest::addColumn<bool>("horni");
+        QTest::newRow("dolní mez prvního") << 1 << false;
+        QTest::newRow("horní mez čtvrtého") << 4 << true;
+        QTest::newRow("horní mez posledního") << 6 << true;
+    }
+    void polozkyNoveMezMimoRozsah() {
+        QFETCH(int, radek);
+        QFETCH(bool, horni);
+        QList<TRadekTabulky> polozky;
+        for (int i = 1; i <= 6; ++i)
+            polozky.append({QStringLiteral("Prvek %1").arg(i), QStringLiteral("%1.5").arg(i),
+                            QStringLiteral("%1").arg(i + 10)});
+        (horni ? polozky[radek - 1].horni : polozky[radek - 1].dolni) = QStringLiteral("1234567890");
+        const QString chybne = (horni ? QStringLiteral("meHorni_Mez_") : QStringLiteral("meDolni_Mez_")) +
+                               QString::number(radek);
+        bool otevren = false;
+        QString fokus;
+        QStringList textyPoPrvnim;
+        TestPomoc::NaModalnimOkne(
+            [&](QWidget* w) {
+                Klik(w, QStringLiteral("btnUlozit"));
+                otevren = w->isVisible();
+                fokus = Fokus(w);
+                textyPoPrvnim = Texty();
+                if (!otevren)
+                    return;
+                Prvek<QCheckBox>(w, QStringLiteral("cbZalozit_") + QString::number(radek))->setChecked(false);
+                Klik(w, QStringLiteral("btnUlozit"));
+                if (w->isVisible())
+                    Klik(w, QStringLiteral("btnZpet"));
+            },
+            "TFormPolozkyNove");
+        const QHash<QString, int> ulozene = ZalozPolozky(1, polozky);
+        QVERIFY(otevren);
+        QCOMPARE(fokus, chybne);
+        QCOMPARE(textyPoPrvnim,
+                 QStringList{QStringLiteral(
+                     "Mez 1\u00A0234\u00A0567\u00A0890 je mimo rozsah, který databáze uloží (nejvýše "
+                     "214748,3647).")});
+        QCOMPARE(m_sb->Zpravy().Zpravy().value(0).vlastnik, QStringLiteral("FormPolozkyNove"));
+        QCOMPARE(Texty().size(), 1);
+        QCOMPARE(ulozene.size(), 5);
+        QVERIFY(!ulozene.contains(polozky[radek - 1].nazev));
+        QStringList ocekavano;
+        for (int i = 1; i <= 6; ++i)
+            if (i != radek)
+                ocekavano << QStringLiteral("Prvek %1").arg(i);
+        QStringList nazvy;
+        for (const QVariantList& r :
+             Dotaz(QStringLiteral("SELECT nazev FROM polozka WHERE id_karta = 1 ORDER BY nazev")))
+            nazvy << r.value(0).toString();
+        QCOMPARE(nazvy, ocekavano);
     }
 
     // ------------------------------------------------------------------ measurements

@@ -1,0 +1,317 @@
+#include "Evidence.h"
+
+#include "Formaty.h"
+#include "Registrace.h"
+
+namespace Evidence {
+
+namespace {
+
+QString Aktivni(bool aktivni) {
+    return aktivni ? QStringLiteral("A") : QStringLiteral("N");
+}
+
+QList<TVolba> Volby(const QString& sql, const QString& poleId, const QString& poleTextu) {
+    TDotaz q;
+    QList<TVolba> volby;
+    try {
+        q.Nastav({sql}, {});
+        q.Otevri();
+        for (; !q.Eof(); q.Dalsi())
+            volby.append({q.Pole(poleId).toInt(), q.Pole(poleTextu).toString()});
+    } catch (const EChyba&) {
+        q.Zavri();
+        throw;
+    }
+    q.Zavri();
+    return volby;
+}
+
+// The line of the active filter; none for all rows.
+QString RadekFiltru(TFiltrAktivni filtr) {
+    switch (filtr) {
+    case TFiltrAktivni::Aktivni:
+        return QStringLiteral("AND aktivni = 'A' ");
+    case TFiltrAktivni::Neaktivni:
+        return QStringLiteral("AND aktivni = 'N' ");
+    case TFiltrAktivni::Vsechny:
+        break;
+    }
+    return {};
+}
+
+QSqlQuery Prehled(const QString& tabulka, const QString& podminka, const QString& razeni, TFiltrAktivni filtr,
+                  const TParametryDotazu& parametry = {}) {
+    QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM ") + tabulka,
+                    QStringLiteral("WHERE ") + podminka};
+    if (const QString radek = RadekFiltru(filtr); !radek.isEmpty())
+        sql << radek;
+    sql << QStringLiteral("ORDER BY ") + razeni;
+    TDotaz q;
+    q.Nastav(sql, parametry);
+    q.Otevri();
+    return q.Prevezmi();
+}
+
+// The registration's checks for a row of the same name, each giving its identifier as `id`. The
+// card is bound as a number, never pasted into the statement.
+const QString ShodaOsoby =
+    QStringLiteral("SELECT FIRST 1 id_osoba AS id FROM osoba WHERE jmeno = :PJmeno AND id_osoba <> :PID");
+const QString ShodaKarty = QStringLiteral("SELECT FIRST 1 id_karta AS id FROM karta WHERE nazev = :PNazev");
+const QString ShodaPolozky = QStringLiteral(
+    "SELECT FIRST 1 id_polozka AS id FROM polozka WHERE nazev = :PNazev AND id_karta = :PKarta");
+
+const QStringList VlozeniPolozky{
+    QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) "
+                   "VALUES (:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)"),
+    QStringLiteral("RETURNING id_polozka")};
+
+void KontrolaMezi(const TNovaPolozka& polozka) {
+    for (double mez : {polozka.dolniMez, polozka.horniMez})
+        if (!MezVRozsahu(mez))
+            throw EChyba(TextMimoRozsah(mez));
+}
+
+int VlozPolozku(TDotaz& q, int idKarty, const TNovaPolozka& polozka, bool aktivni) {
+    return Databaze::Vloz(q, VlozeniPolozky,
+                          {{QStringLiteral("PKarta"), idKarty},
+                           {QStringLiteral("PNazev"), polozka.nazev},
+                           {QStringLiteral("PDolni_mez"), polozka.dolniMez},
+                           {QStringLiteral("PHorni_mez"), polozka.horniMez},
+                           {QStringLiteral("PAktivni"), Aktivni(aktivni)}});
+}
+
+// Runs `ulozeni` through Registrace with a query of its own, closed afterwards in every case.
+void Uloz(const std::function<bool(TDotaz&)>& ulozeni) {
+    TDotaz q;
+    try {
+        Registrace::ProvedUlozeni(q, [&] { return ulozeni(q); });
+    } catch (const EChyba&) {
+        q.Zavri();
+        throw;
+    }
+    q.Zavri();
+}
+
+} // namespace
+
+QList<TVolba> AktivniOsoby() {
+    return Volby(QStringLiteral("SELECT id_osoba, jmeno FROM osoba WHERE aktivni = 'A' ORDER BY jmeno"),
+                 QStringLiteral("id_osoba"), QStringLiteral("jmeno"));
+}
+
+QList<TVolba> AktivniKarty() {
+    return Volby(QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev"),
+                 QStringLiteral("id_karta"), QStringLiteral("nazev"));
+}
+
+std::optional<TOsoba> Osoba(int idOsoby) {
+    TDotaz q;
+    std::optional<TOsoba> osoba;
+    try {
+        q.Nastav({QStringLiteral("SELECT jmeno, aktivni FROM osoba WHERE id_osoba = :PID")},
+                 {{QStringLiteral("PID"), idOsoby}});
+        q.Otevri();
+        if (!q.Eof())
+            // A CHAR column comes back padded with blanks.
+            osoba = TOsoba{q.Pole(QStringLiteral("jmeno")).toString(),
+                           Formaty::BezKoncovychMezer(q.Pole(QStringLiteral("aktivni")).toString()) ==
+                               QLatin1String("A")};
+    } catch (const EChyba&) {
+        q.Zavri();
+        throw;
+    }
+    q.Zavri();
+    return osoba;
+}
+
+QSqlQuery PrehledOsob(TFiltrAktivni filtr) {
+    return Prehled(QStringLiteral("osoba"), QStringLiteral("id_osoba > 0"), QStringLiteral("jmeno"), filtr);
+}
+
+QSqlQuery PrehledKaret(TFiltrAktivni filtr) {
+    return Prehled(QStringLiteral("karta"), QStringLiteral("id_karta > 0"), QStringLiteral("nazev"), filtr);
+}
+
+QSqlQuery PolozkyKarty(const QVariant& idKarty, TFiltrAktivni filtr) {
+    return Prehled(QStringLiteral("polozka"), QStringLiteral("id_karta = :PKarta"), QStringLiteral("nazev"),
+                   filtr,
+                   {{QStringLiteral("PKarta"),
+                     idKarty.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(idKarty.toInt())}});
+}
+
+THledani HledaniOsoby(const QString& jmeno) {
+    return {QStringLiteral("SELECT id_osoba FROM osoba WHERE jmeno = :PJmeno"),
+            {{QStringLiteral("PJmeno"), jmeno}},
+            QStringLiteral("id_osoba"),
+            false};
+}
+
+THledani HledaniKarty(const QString& nazev) {
+    return {QStringLiteral("SELECT id_karta FROM karta WHERE nazev = :PNazev"),
+            {{QStringLiteral("PNazev"), nazev}},
+            QStringLiteral("id_karta"),
+            false};
+}
+
+THledani HledaniPolozky(int idKarty, const QString& nazev) {
+    return {QStringLiteral("SELECT id_polozka FROM polozka WHERE id_karta = :PKarta AND nazev = :PNazev"),
+            {{QStringLiteral("PKarta"), idKarty}, {QStringLiteral("PNazev"), nazev}},
+            QStringLiteral("id_polozka"),
+            true};
+}
+
+int Najdi(TDotaz& q, const THledani& hledani) {
+    try {
+        q.Nastav({hledani.sql}, hledani.parametry);
+        q.Otevri();
+        int id = -1;
+        if (!q.Eof()) {
+            id = q.Pole(hledani.pole).toInt();
+            if (hledani.jedinyRadek && q.Dalsi())
+                id = -1;
+        }
+        return id;
+    } catch (const EChyba&) {
+        q.Zavri();
+        throw;
+    }
+}
+
+int Najdi(const THledani& hledani) {
+    TDotaz q;
+    const int id = Najdi(q, hledani);
+    q.Zavri();
+    return id;
+}
+
+int PocetShod(TRegistr registr, const QString& nazev, int id, int idKarty) {
+    QString sql;
+    TParametryDotazu parametry{{QStringLiteral("PId"), id}, {QStringLiteral("PHodnota"), nazev}};
+    switch (registr) {
+    case TRegistr::Osoba:
+        sql = QStringLiteral(
+            "SELECT count(*) as pocet FROM osoba WHERE jmeno = :PHodnota AND id_osoba <> :PId");
+        break;
+    case TRegistr::Karta:
+        sql = QStringLiteral(
+            "SELECT count(*) as pocet FROM karta WHERE nazev = :PHodnota AND id_karta <> :PId");
+        break;
+    case TRegistr::Polozka:
+        sql = QStringLiteral("SELECT count(*) as pocet FROM polozka WHERE nazev = :PHodnota and id_karta = "
+                             ":PKarta AND id_polozka <> :PId");
+        parametry.append({QStringLiteral("PKarta"), idKarty});
+        break;
+    }
+    TDotaz q;
+    int pocet = 0;
+    try {
+        q.Nastav({sql}, parametry);
+        q.Otevri();
+        pocet = q.Pole(QStringLiteral("pocet")).toInt();
+    } catch (const EChyba&) {
+        q.Zavri();
+        throw;
+    }
+    q.Zavri();
+    return pocet;
+}
+
+TUlozeni UlozOsobu(int idOsoby, const QString& jmeno, bool aktivni, bool kontrolaShody) {
+    TUlozeni vysledek{idOsoby, -1};
+    Uloz([&](TDotaz& q) {
+        // Another workstation may have stored the name since the dialog found it free.
+        vysledek.shoda = kontrolaShody ? Registrace::NajdiShodu(q, ShodaOsoby,
+                                                                {{QStringLiteral("PJmeno"), jmeno},
+                                                                 {QStringLiteral("PID"), idOsoby}})
+                                       : -1;
+        if (vysledek.shoda >= 0)
+            return false;
+        const TParametryDotazu parametry{{QStringLiteral("PJmeno"), jmeno},
+                                         {QStringLiteral("PAktivni"), Aktivni(aktivni)}};
+        if (idOsoby >= 0) {
+            q.Nastav({QStringLiteral(
+                         "UPDATE osoba SET jmeno = :PJmeno, aktivni = :PAktivni WHERE id_osoba = :PID")},
+                     parametry);
+            q.NastavParam(QStringLiteral("PID"), idOsoby);
+            q.Proved();
+        } else {
+            vysledek.id = Databaze::Vloz(
+                q,
+                {QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES (:PJmeno, :PAktivni)"),
+                 QStringLiteral("RETURNING id_osoba")},
+                parametry);
+        }
+        return true;
+    });
+    return vysledek;
+}
+
+TUlozeni ZalozKartu(const QString& nazev, bool aktivni, bool kontrolaShody) {
+    TUlozeni vysledek;
+    Uloz([&](TDotaz& q) {
+        vysledek.shoda =
+            kontrolaShody ? Registrace::NajdiShodu(q, ShodaKarty, {{QStringLiteral("PNazev"), nazev}}) : -1;
+        if (vysledek.shoda >= 0)
+            return false;
+        vysledek.id = Databaze::Vloz(
+            q,
+            {QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (:PNazev, :PAktivni)"),
+             QStringLiteral("RETURNING id_karta")},
+            {{QStringLiteral("PNazev"), nazev}, {QStringLiteral("PAktivni"), Aktivni(aktivni)}});
+        return true;
+    });
+    return vysledek;
+}
+
+bool MezVRozsahu(double mez) {
+    return Databaze::VejdeSeDoNumeric94(mez);
+}
+
+QString TextMimoRozsah(double mez) {
+    return QStringLiteral("Mez %1 je mimo rozsah, který databáze uloží (nejvýše 214748,3647).")
+        .arg(Formaty::Desetiny(mez));
+}
+
+TUlozeni ZalozPolozku(int idKarty, const TNovaPolozka& polozka, bool aktivni, bool kontrolaShody) {
+    KontrolaMezi(polozka);
+    TUlozeni vysledek;
+    Uloz([&](TDotaz& q) {
+        vysledek.shoda = kontrolaShody ? Registrace::NajdiShodu(q, ShodaPolozky,
+                                                                {{QStringLiteral("PNazev"), polozka.nazev},
+                                                                 {QStringLiteral("PKarta"), idKarty}})
+                                       : -1;
+        if (vysledek.shoda >= 0)
+            return false;
+        vysledek.id = VlozPolozku(q, idKarty, polozka, aktivni);
+        return true;
+    });
+    return vysledek;
+}
+
+std::optional<QList<int>> ZalozPolozky(int idKarty, const QList<TNovaPolozka>& polozky, bool aktivni) {
+    for (const TNovaPolozka& p : polozky)
+        KontrolaMezi(p);
+    QList<int> nove;
+    bool obsazeno = false;
+    Uloz([&](TDotaz& q) {
+        // A transaction begun again after another workstation's registration starts from scratch.
+        nove.clear();
+        for (const TNovaPolozka& p : polozky) {
+            obsazeno = Registrace::NajdiShodu(
+                           q, ShodaPolozky,
+                           {{QStringLiteral("PNazev"), p.nazev}, {QStringLiteral("PKarta"), idKarty}}) >= 0;
+            if (obsazeno)
+                return false;
+            // Each row's own identifier comes back with it (the generator may have moved on for
+            // another workstation's row).
+            nove << VlozPolozku(q, idKarty, p, aktivni);
+        }
+        return true;
+    });
+    if (obsazeno)
+        return std::nullopt;
+    return nove;
+}
+
+} // namespace Evidence
