@@ -1,12 +1,11 @@
 // Main window: creating the database and reading its schema version.
 #include "Kurzor.h"
-#include "SdileneDotazy.h"
+#include "Schema.h"
 #include "UHlavni.h"
 #include "VytvoreniDB.h"
 #include "Zpravy.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -35,7 +34,6 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
         if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat a vytvořit prázdnou databázi?")))
             return;
         ZavriVsechnaOkna();
-        Dotazy().QPom1.Zavri();
         Databaze::Odpoj();
         try {
             if (naServeru) {
@@ -60,29 +58,16 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
     } catch (const EChyba&) {
     }
 
-    // 3.
-    TDotaz& QInsUpd1 = Dotazy().QInsUpd1;
-    QInsUpd1.Zavri();
+    // 3. - 4. Each step is committed before the next one begins.
     std::optional<TCekaciKurzor> kurzor(std::in_place, nullptr);
-
-    // 4. Each step is committed before the next one begins.
-    const QStringList kroky = KrokyVytvoreni();
-    for (int krok = 1; krok <= kroky.size(); ++krok) {
-        try {
-            QInsUpd1.SQL = {kroky.at(krok - 1)};
-            QInsUpd1.VymazParametry();
-            if (kroky.at(krok - 1).contains(QLatin1String(":PDatum")))
-                QInsUpd1.NastavParam(QStringLiteral("PDatum"), QDate::currentDate());
-            QInsUpd1.Proved();
-            Databaze::Commit();
-        } catch (const EChyba& chyba) {
-            Databaze::Rollback();
-            kurzor.reset();
-            Zpravy::ObnovKurzor();
-            Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se krok: %1").arg(krok));
-            Zpravy::ChybaDetail(this, chyba);
-            return;
-        }
+    try {
+        Schema::Vytvor();
+    } catch (const Schema::EKrok& chyba) {
+        kurzor.reset();
+        Zpravy::ObnovKurzor();
+        Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se krok: %1").arg(chyba.Krok()));
+        Zpravy::ChybaDetail(this, chyba);
+        return;
     }
 
     // 5.
@@ -94,21 +79,12 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
 }
 
 int TFormHlavni::VerzeDB() {
-    TDotaz& QPom1 = Dotazy().QPom1;
-    int vysledek = -1;
     try {
-        QPom1.Zavri();
-        QPom1.SQL = {QStringLiteral("SELECT max(verze) as verze FROM verze")};
-        QPom1.VymazParametry();
-        QPom1.Otevri();
-        vysledek = QPom1.Pole(QStringLiteral("verze")).toInt(); // NULL of an empty table reads as 0
-        QPom1.Zavri();
+        return Schema::Verze();
     } catch (const EChyba& chyba) {
-        QPom1.Zavri();
         Zpravy::ChybaOperace(this, QStringLiteral("Nepořadilo se zjistit verzi databáze."), chyba);
-        vysledek = -1;
+        return -1;
     }
-    return vysledek;
 }
 
 void TFormHlavni::KontrolaVerze(int verze) {

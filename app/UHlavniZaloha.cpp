@@ -4,9 +4,8 @@
 #include "Kurzor.h"
 #include "Nastaveni.h"
 #include "ObnovaDB.h"
-#include "SdileneDotazy.h"
+#include "Schema.h"
 #include "UHlavni.h"
-#include "VytvoreniDB.h"
 #include "ZipZaloha.h"
 #include "Zpravy.h"
 
@@ -14,15 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
 
 namespace {
-
-// The database file is copied or replaced only while no query and no connection holds it.
-void OdpojDatabazi() {
-    Dotazy().ZavriVse();
-    Databaze::Odpoj();
-}
 
 // The common start of backup and restore: the backup folder setting read into `slozka`, every
 // window and the connection closed. Gives the path of safebox, or an empty one after the message
@@ -32,7 +24,7 @@ QString ZacniSafebox(TFormHlavni& hlavni, QString& slozka, const QString& chybi)
     {
         const TCekaciKurzor kurzor(nullptr);
         hlavni.ZavriVsechnaOkna();
-        OdpojDatabazi();
+        Databaze::Odpoj();
     }
     const QString cesta = CestaKnihovny(hlavni.AppDir, QStringLiteral("safebox"));
     if (QFileInfo::exists(cesta))
@@ -41,59 +33,15 @@ QString ZacniSafebox(TFormHlavni& hlavni, QString& slozka, const QString& chybi)
     return QString();
 }
 
-// Whether the column `sloupec` of the table `tabulka` exists (names as the engine keeps them).
-bool SloupecExistuje(TDotaz& dotaz, const QString& tabulka, const QString& sloupec) {
-    dotaz.Zavri();
-    dotaz.SQL = {QStringLiteral("SELECT count(*) AS pocet FROM RDB$RELATION_FIELDS"),
-                 QStringLiteral("WHERE RDB$RELATION_NAME = :PTabulka AND RDB$FIELD_NAME = :PSloupec")};
-    dotaz.VymazParametry();
-    dotaz.NastavParam(QStringLiteral("PTabulka"), tabulka);
-    dotaz.NastavParam(QStringLiteral("PSloupec"), sloupec);
-    dotaz.Otevri();
-    const bool existuje = dotaz.Pole(QStringLiteral("pocet")).toInt() > 0;
-    dotaz.Zavri();
-    return existuje;
-}
-
-// Whether the index `jmeno` exists (name as the engine keeps it).
-bool IndexExistuje(TDotaz& dotaz, const QString& jmeno) {
-    dotaz.Zavri();
-    dotaz.SQL = {QStringLiteral("SELECT count(*) AS pocet FROM RDB$INDICES WHERE RDB$INDEX_NAME = :PIndex")};
-    dotaz.VymazParametry();
-    dotaz.NastavParam(QStringLiteral("PIndex"), jmeno);
-    dotaz.Otevri();
-    const bool existuje = dotaz.Pole(QStringLiteral("pocet")).toInt() > 0;
-    dotaz.Zavri();
-    return existuje;
-}
-
-// One step of an upgrade: skipped when `hotovo` finds it done already.
-struct TKrokPovyseni {
-    std::function<bool(TDotaz&)> hotovo;
-    QString sql;
-    TParametryDotazu parametry;
-};
-
-// Runs the steps, each committed before the next one begins, counting them on in `krok`. A failed
-// step is rolled back and reported with its number; false then.
-bool ProvedKroky(QWidget* okno, int& krok, const QList<TKrokPovyseni>& kroky) {
-    TDotaz& QInsUpd1 = Dotazy().QInsUpd1;
-    TDotaz& QPom1 = Dotazy().QPom1;
-    for (const TKrokPovyseni& k : kroky) {
-        ++krok;
-        try {
-            if (k.hotovo && k.hotovo(QPom1))
-                continue;
-            Databaze::ProvedZmenu(QInsUpd1, {k.sql}, k.parametry);
-        } catch (const EChyba& chyba) {
-            QPom1.Zavri();
-            QInsUpd1.Zavri();
-            Databaze::Rollback();
-            Zpravy::Selhani(okno, QStringLiteral("Nepořadilo se krok: %1").arg(krok), chyba);
-            return false;
-        }
+// Runs the upgrade steps; a failed one is reported with its number: false then.
+bool ProvedKroky(QWidget* okno, int& krok, const QList<Schema::TKrok>& kroky) {
+    try {
+        Schema::ProvedKroky(kroky, krok);
+        return true;
+    } catch (const Schema::EKrok& chyba) {
+        Zpravy::Selhani(okno, QStringLiteral("Nepořadilo se krok: %1").arg(chyba.Krok()), chyba);
+        return false;
     }
-    return true;
 }
 
 const QString JmenoDB = QStringLiteral("kalmedo");
@@ -166,14 +114,11 @@ void TFormHlavni::PovyseniDatabaze(int verze) {
     // 1.-3. The backup copies the database file while no connection holds it. It has no handler
     // of its own: an archive that cannot be written ends the upgrade before any statement.
     if (Databaze::JePripojeno())
-        OdpojDatabazi();
+        Databaze::Odpoj();
     ZalohaPredPovysenim();
     Databaze::Pripoj();
 
-    // 4.
-    Dotazy().QInsUpd1.Zavri();
-
-    // 5. The steps are numbered on across the versions.
+    // 4. - 5. The steps are numbered on across the versions.
     int krok = 0;
     if (verze < 2 && !PovyseniNaVerzi2(krok))
         return;
@@ -185,30 +130,11 @@ void TFormHlavni::PovyseniDatabaze(int verze) {
 }
 
 bool TFormHlavni::PovyseniNaVerzi2(int& krok) {
-    // Step 1 counts as done when the column is there already, so an upgrade whose step 2 failed
-    // completes at the next start.
-    return ProvedKroky(
-        this, krok,
-        {{[](TDotaz& q) { return SloupecExistuje(q, QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")); },
-          QStringLiteral("ALTER TABLE mereni ADD poznamka varchar(120)"),
-          {}},
-         {nullptr,
-          QStringLiteral("INSERT INTO verze (verze, datum) VALUES (:PVer, :PDat)"),
-          {{QStringLiteral("PVer"), 2}, {QStringLiteral("PDat"), QDate::currentDate()}}}});
+    return ProvedKroky(this, krok, Schema::KrokyVerze2());
 }
 
 bool TFormHlavni::PovyseniNaVerzi3(int& krok) {
-    // The indexes of the overview's, the import's and the deletes' look-ups; one made by an
-    // earlier, interrupted upgrade counts as done.
-    QList<TKrokPovyseni> kroky;
-    for (const auto& index : IndexyVerze3()) {
-        const QString jmeno = index.first;
-        kroky.append({[jmeno](TDotaz& q) { return IndexExistuje(q, jmeno); }, index.second, {}});
-    }
-    kroky.append({nullptr,
-                  QStringLiteral("INSERT INTO verze (verze, datum) VALUES (:PVer, :PDat)"),
-                  {{QStringLiteral("PVer"), 3}, {QStringLiteral("PDat"), QDate::currentDate()}}});
-    return ProvedKroky(this, krok, kroky);
+    return ProvedKroky(this, krok, Schema::KrokyVerze3());
 }
 
 void TFormHlavni::ZalohaPredPovysenim() {
