@@ -1,4 +1,5 @@
 // Main window: upgrade of an older schema with its automatic backup, backup and restore.
+#include "Aplikace.h"
 #include "DllRozhrani.h"
 #include "Knihovny.h"
 #include "Kurzor.h"
@@ -46,6 +47,24 @@ bool ProvedKroky(QWidget* okno, int& krok, const QList<Schema::TKrok>& kroky) {
 
 const QString JmenoDB = QStringLiteral("kalmedo");
 
+// Why the library's last call gave 0, as the user reads it after the message that the command was
+// not carried out; empty when the user cancelled, or the library (an older one) does not tell.
+QString DuvodSelhani(TDocasnaKnihovna& safebox) {
+    const auto posledniChyba = safebox.Funkce<TPosledniChyba>("PosledniChyba");
+    if (!posledniChyba)
+        return {};
+    const char16_t* text = nullptr;
+    const int32_t duvod = posledniChyba(&text);
+    if (duvod == KALMEDO_DUVOD_ZADNY || duvod == KALMEDO_DUVOD_ZRUSENO || !text || !*text)
+        return {};
+    return QStringLiteral("Důvod: %1.").arg(QString::fromUtf16(text));
+}
+
+void UkazDuvod(QWidget* okno, const QString& duvod) {
+    if (!duvod.isEmpty())
+        Zpravy::Upozorneni(okno, duvod);
+}
+
 QString Nativni(const QString& cesta) {
     return QDir::toNativeSeparators(cesta);
 }
@@ -65,14 +84,16 @@ bool VratPredchozi(TFormHlavni& hlavni, TObnovaDB& obnova) {
     }
 }
 
-// After safebox has (`rozbaleno`) or has not extracted the database file: a restored file that the
-// engine reads replaces the previous database, anything else puts the previous one back. Gives
-// false when the command ends without the restart question.
-bool DokonciObnovu(TFormHlavni& hlavni, TObnovaDB& obnova, bool rozbaleno) {
+// After safebox has (`rozbaleno`) or has not (for the reason `duvod`) extracted the database file:
+// a restored file that is a database of this program replaces the previous database, anything else
+// puts the previous one back. Gives false when the command ends without the restart question.
+bool DokonciObnovu(TFormHlavni& hlavni, TObnovaDB& obnova, bool rozbaleno, const QString& duvod) {
     if (!rozbaleno) {
         // safebox leaves nothing of a failed extraction
-        if (VratPredchozi(hlavni, obnova))
+        if (VratPredchozi(hlavni, obnova)) {
             Zpravy::Informace(&hlavni, QStringLiteral("Obnova nebyla provedena."));
+            UkazDuvod(&hlavni, duvod);
+        }
         return false;
     }
     try {
@@ -157,103 +178,118 @@ bool OdmitniServer(QWidget* vlastnik, const QString& text) {
 } // namespace
 
 void TFormHlavni::actDatabaze_ZalohaExecute() {
-    if (OdmitniServer(this,
-                      QStringLiteral("Databáze je uložena na serveru. Zálohu databáze proveďte nástroji "
-                                     "serveru Firebird (gbak nebo nbackup).")))
-        return;
-    // 1. - 3. The connection stays closed; the next database access opens it again.
-    QString slozka;
-    const QString cesta =
-        ZacniSafebox(*this, slozka,
-                     QStringLiteral("Nebyla nalezena knihovna safebox.dll. Záloha DB nemůže být provedena."));
-    if (cesta.isEmpty())
-        return;
+    // Nothing of the command escapes into the event loop: an error it does not handle itself is
+    // shown as the default error handling shows it.
+    try {
+        if (OdmitniServer(this,
+                          QStringLiteral("Databáze je uložena na serveru. Zálohu databáze proveďte nástroji "
+                                         "serveru Firebird (gbak nebo nbackup).")))
+            return;
+        // 1. - 3. The connection stays closed; the next database access opens it again.
+        QString slozka;
+        const QString cesta = ZacniSafebox(
+            *this, slozka,
+            QStringLiteral("Nebyla nalezena knihovna safebox.dll. Záloha DB nemůže být provedena."));
+        if (cesta.isEmpty())
+            return;
 
-    {
-        TDocasnaKnihovna safebox(cesta);
-        // 4. A library that does not load goes straight to reconnecting, without a message.
-        if (safebox.Nacti()) {
-            // 5.
-            const auto zalohujDB = safebox.Funkce<TZalohujDB>("ZalohujDB");
-            if (!zalohujDB) {
-                Zpravy::Informace(this, QStringLiteral("Nepodařilo se načíst funkci ZalohaDB."));
-                return;
+        {
+            TDocasnaKnihovna safebox(cesta);
+            // 4. A library that does not load goes straight to reconnecting, without a message.
+            if (safebox.Nacti()) {
+                // 5.
+                const auto zalohujDB = safebox.Funkce<TZalohujDB>("ZalohujDB");
+                if (!zalohujDB) {
+                    Zpravy::Informace(this, QStringLiteral("Nepodařilo se načíst funkci ZalohaDB."));
+                    return;
+                }
+
+                // 6. The folder handed back belongs to the library: copied before it is unloaded.
+                const QString databaze = DataDir + QStringLiteral("Data/") + JmenoDB + QStringLiteral(".fdb");
+                const char16_t* vybrana = U16(slozka);
+                uint8_t priznak = 0;
+                const bool zalohovano = zalohujDB(U16(databaze), &vybrana, &priznak) == 1;
+                const QString novaSlozka = vybrana ? QString::fromUtf16(vybrana) : QString();
+
+                // 7. The settings change only after a backup that was made.
+                if (zalohovano) {
+                    Zpravy::Informace(this, QStringLiteral("Záloha úspěšně provedena"));
+                    Nastaveni::ZapisRetezec(QStringLiteral("adresar_zalohy"), novaSlozka);
+                    Nastaveni::ZapisDatum(QStringLiteral("datum_zalohy"), QDate::currentDate());
+                } else {
+                    const QString duvod = DuvodSelhani(safebox);
+                    Zpravy::Informace(this, QStringLiteral("Záloha nebyla provedena."));
+                    UkazDuvod(this, duvod);
+                }
+
+                // 8.
+                safebox.Uvolni();
             }
-
-            // 6. The folder handed back belongs to the library: copied before it is unloaded.
-            const QString databaze = DataDir + QStringLiteral("Data/") + JmenoDB + QStringLiteral(".fdb");
-            const char16_t* vybrana = U16(slozka);
-            uint8_t priznak = 0;
-            const bool zalohovano = zalohujDB(U16(databaze), &vybrana, &priznak) == 1;
-            const QString novaSlozka = vybrana ? QString::fromUtf16(vybrana) : QString();
-
-            // 7. The settings change only after a backup that was made.
-            if (zalohovano) {
-                Zpravy::Informace(this, QStringLiteral("Záloha úspěšně provedena"));
-                Nastaveni::ZapisRetezec(QStringLiteral("adresar_zalohy"), novaSlozka);
-                Nastaveni::ZapisDatum(QStringLiteral("datum_zalohy"), QDate::currentDate());
-            } else {
-                Zpravy::Informace(this, QStringLiteral("Záloha nebyla provedena."));
-            }
-
-            // 8.
-            safebox.Uvolni();
         }
-    }
 
-    // 9. Without a database file there is nothing to reconnect to (the user has just been told
-    // that no backup was made); the engine's error would only repeat it.
-    if (Databaze::DatabazeExistuje()) {
-        const TCekaciKurzor kurzor(nullptr);
-        Databaze::Pripoj();
+        // 9. Without a database file there is nothing to reconnect to (the user has just been told
+        // that no backup was made); the engine's error would only repeat it.
+        if (Databaze::DatabazeExistuje()) {
+            const TCekaciKurzor kurzor(nullptr);
+            Databaze::Pripoj();
+        }
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
     }
 }
 
 void TFormHlavni::actDatabaze_ObnovaExecute() {
-    if (OdmitniServer(this,
-                      QStringLiteral("Databáze je uložena na serveru. Obnovu databáze proveďte nástroji "
-                                     "serveru Firebird (gbak).")))
-        return;
-    // 1. - 3.
-    QString slozka;
-    const QString cesta =
-        ZacniSafebox(*this, slozka,
-                     QStringLiteral("Nebyla nalezena knihovna safebox.dll. Obnova DB nemůže být provedena."));
-    if (cesta.isEmpty())
-        return;
+    // Nothing of the command escapes into the event loop: an error it does not handle itself is
+    // shown as the default error handling shows it.
+    try {
+        if (OdmitniServer(this,
+                          QStringLiteral("Databáze je uložena na serveru. Obnovu databáze proveďte nástroji "
+                                         "serveru Firebird (gbak).")))
+            return;
+        // 1. - 3.
+        QString slozka;
+        const QString cesta = ZacniSafebox(
+            *this, slozka,
+            QStringLiteral("Nebyla nalezena knihovna safebox.dll. Obnova DB nemůže být provedena."));
+        if (cesta.isEmpty())
+            return;
 
-    {
-        TDocasnaKnihovna safebox(cesta);
-        // 4. A library that does not load goes straight to the restart question.
-        if (safebox.Nacti()) {
-            // 5.
-            const auto obnovDB = safebox.Funkce<TObnovDB>("ObnovDB");
-            if (!obnovDB) {
-                Zpravy::Informace(this, QStringLiteral("Nepodařilo se načíst funkci ObnovDB."));
-                return;
-            }
+        {
+            TDocasnaKnihovna safebox(cesta);
+            // 4. A library that does not load goes straight to the restart question.
+            if (safebox.Nacti()) {
+                // 5.
+                const auto obnovDB = safebox.Funkce<TObnovDB>("ObnovDB");
+                if (!obnovDB) {
+                    Zpravy::Informace(this, QStringLiteral("Nepodařilo se načíst funkci ObnovDB."));
+                    return;
+                }
 
-            const QString data = DataDir + QStringLiteral("Data/");
-            TObnovaDB obnova(data, JmenoDB);
-            try {
-                // 6. The previous database is kept aside while the restore runs. A ".tmp" of an
-                // earlier run in the way stops the restore before anything is extracted. Without a
-                // database file the restore goes on and creates it.
-                obnova.Odloz();
-            } catch (const EChyba& chyba) {
-                Zpravy::Upozorneni(this, QStringLiteral("Nepodařilo se přejmenovat DB na dočasnou."));
-                Zpravy::ChybaDetail(this, chyba);
+                const QString data = DataDir + QStringLiteral("Data/");
+                TObnovaDB obnova(data, JmenoDB);
+                try {
+                    // 6. The previous database is kept aside while the restore runs. A ".tmp" of an
+                    // earlier run in the way stops the restore before anything is extracted. Without a
+                    // database file the restore goes on and creates it.
+                    obnova.Odloz();
+                } catch (const EChyba& chyba) {
+                    Zpravy::Upozorneni(this, QStringLiteral("Nepodařilo se přejmenovat DB na dočasnou."));
+                    Zpravy::ChybaDetail(this, chyba);
+                    safebox.Uvolni();
+                    OtazkaRestart(*this);
+                    return;
+                }
+
+                // 7. Only the file this run moved aside is removed or put back.
+                const bool rozbaleno = obnovDB(U16(JmenoDB), U16(slozka), U16(data)) == 1;
+                const QString duvod = rozbaleno ? QString() : DuvodSelhani(safebox);
+                if (!DokonciObnovu(*this, obnova, rozbaleno, duvod))
+                    return;
                 safebox.Uvolni();
-                OtazkaRestart(*this);
-                return;
             }
-
-            // 7. Only the file this run moved aside is removed or put back.
-            const bool rozbaleno = obnovDB(U16(JmenoDB), U16(slozka), U16(data)) == 1;
-            if (!DokonciObnovu(*this, obnova, rozbaleno))
-                return;
-            safebox.Uvolni();
         }
+        OtazkaRestart(*this);
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
     }
-    OtazkaRestart(*this);
 }

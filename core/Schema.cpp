@@ -116,6 +116,20 @@ TKrok ZapisVerze(int verze) {
 
 } // namespace
 
+QList<QPair<QString, QString>> KlicoveSloupce() {
+    return {{QStringLiteral("VERZE"), QStringLiteral("ID_VERZE")},
+            {QStringLiteral("VERZE"), QStringLiteral("VERZE")},
+            {QStringLiteral("OSOBA"), QStringLiteral("ID_OSOBA")},
+            {QStringLiteral("KARTA"), QStringLiteral("ID_KARTA")},
+            {QStringLiteral("MERENI"), QStringLiteral("ID_MERENI")},
+            {QStringLiteral("MERENI"), QStringLiteral("ID_OSOBA")},
+            {QStringLiteral("POLOZKA"), QStringLiteral("ID_POLOZKA")},
+            {QStringLiteral("POLOZKA"), QStringLiteral("ID_KARTA")},
+            {QStringLiteral("HODNOTA"), QStringLiteral("ID_HODNOTA")},
+            {QStringLiteral("HODNOTA"), QStringLiteral("ID_MERENI")},
+            {QStringLiteral("HODNOTA"), QStringLiteral("ID_POLOZKA")}};
+}
+
 int Verze() {
     // NULL of an empty table reads as 0
     return Hodnota(QStringLiteral("SELECT max(verze) as verze FROM verze"), {}, QStringLiteral("verze"))

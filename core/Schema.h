@@ -59,6 +59,10 @@ struct TKrok {
     TParametryDotazu parametry;
 };
 
+// The program's tables with the columns that tie them together (keys and references), as the
+// engine keeps the names (upper case): what a database must hold to be one of this program's.
+QList<QPair<QString, QString>> KlicoveSloupce();
+
 // The largest version recorded in `verze` (an empty table reads as 0). Throws EChyba.
 int Verze();
 
