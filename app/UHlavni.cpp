@@ -8,9 +8,8 @@
 #include "Nastaveni.h"
 #include "Prikaz.h"
 #include "Ribbon.h"
-#include "SdileneDotazy.h"
+#include "Schema.h"
 #include "Ukonceni.h"
-#include "VytvoreniDB.h"
 #include "Zpravy.h"
 
 #include <QAction>
@@ -221,16 +220,9 @@ void TFormHlavni::ObnovPanelyPoObnove() {
         [this] {
             if (m_zavreno || !Databaze::DatabazeExistuje())
                 return;
-            // A query of its own: the shared ones may serve whatever the user has started since.
-            TDotaz q;
             try {
-                q.SQL = {QStringLiteral("SELECT max(verze) as verze FROM verze")};
-                q.Otevri();
-                m_panely[1]->setText(
-                    QStringLiteral("v. DB: %1").arg(q.Pole(QStringLiteral("verze")).toInt()));
-                q.Zavri();
+                m_panely[1]->setText(QStringLiteral("v. DB: %1").arg(Schema::Verze()));
             } catch (const EChyba&) {
-                q.Zavri();
             }
         },
         Qt::QueuedConnection);
@@ -287,7 +279,6 @@ void TFormHlavni::FormClose() {
     // 1.
     ZavriVsechnaOkna();
     // 2.
-    Dotazy().ZavriVse();
     Databaze::Odpoj();
     // 3.
     QString chyba;

@@ -1,12 +1,12 @@
 // Main window: creating the database and reading its schema version.
+#include "Aplikace.h"
 #include "Kurzor.h"
-#include "SdileneDotazy.h"
+#include "Schema.h"
 #include "UHlavni.h"
 #include "VytvoreniDB.h"
 #include "Zpravy.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -25,90 +25,73 @@ bool ServerovaDatabazeOdpovida() {
 } // namespace
 
 void TFormHlavni::actDatabaze_VytvoreniExecute() {
-    NastavDatabazi();
-    const Databaze::TParametry parametry = Databaze::Parametry();
+    // Nothing of the command escapes into the event loop: an error it does not handle itself is
+    // shown as the default error handling shows it.
+    try {
+        NastavDatabazi();
+        const Databaze::TParametry parametry = Databaze::Parametry();
 
-    // 1. An existing database is deleted only after the user agreed. A database on a server is
-    // there when it answers, and only the engine can delete it.
-    const bool naServeru = Databaze::JeNaServeru(parametry.Cesta);
-    if (naServeru ? ServerovaDatabazeOdpovida() : QFile::exists(parametry.Cesta)) {
-        if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat a vytvořit prázdnou databázi?")))
-            return;
-        ZavriVsechnaOkna();
-        Dotazy().QPom1.Zavri();
+        // 1. An existing database is deleted only after the user agreed. A database on a server is
+        // there when it answers, and only the engine can delete it.
+        const bool naServeru = Databaze::JeNaServeru(parametry.Cesta);
+        if (naServeru ? ServerovaDatabazeOdpovida() : QFile::exists(parametry.Cesta)) {
+            if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat a vytvořit prázdnou databázi?")))
+                return;
+            ZavriVsechnaOkna();
+            Databaze::Odpoj();
+            try {
+                if (naServeru) {
+                    SmazDatabazi(parametry.Cesta, parametry.Uzivatel, parametry.Heslo);
+                } else {
+                    QFile soubor(parametry.Cesta);
+                    if (!soubor.remove())
+                        throw EChyba(soubor.errorString(), int(soubor.error()));
+                }
+            } catch (const EChyba& chyba) {
+                Zpravy::Upozorneni(this, QStringLiteral("Nepodařilo se vymazat původní databázi."));
+                Zpravy::ChybaDetail(this, chyba);
+                return;
+            }
+        }
+
+        // 2. The creation's own outcome is not examined: when it failed, the first step fails and
+        // reports why.
         Databaze::Odpoj();
         try {
-            if (naServeru) {
-                SmazDatabazi(parametry.Cesta, parametry.Uzivatel, parametry.Heslo);
-            } else {
-                QFile soubor(parametry.Cesta);
-                if (!soubor.remove())
-                    throw EChyba(soubor.errorString(), int(soubor.error()));
-            }
-        } catch (const EChyba& chyba) {
-            Zpravy::Upozorneni(this, QStringLiteral("Nepodařilo se vymazat původní databázi."));
-            Zpravy::ChybaDetail(this, chyba);
-            return;
+            VytvorSouborDatabaze(parametry.Cesta, parametry.Uzivatel, parametry.Heslo);
+        } catch (const EChyba&) {
         }
-    }
 
-    // 2. The creation's own outcome is not examined: when it failed, the first step fails and
-    // reports why.
-    Databaze::Odpoj();
-    try {
-        VytvorSouborDatabaze(parametry.Cesta, parametry.Uzivatel, parametry.Heslo);
-    } catch (const EChyba&) {
-    }
-
-    // 3.
-    TDotaz& QInsUpd1 = Dotazy().QInsUpd1;
-    QInsUpd1.Zavri();
-    std::optional<TCekaciKurzor> kurzor(std::in_place, nullptr);
-
-    // 4. Each step is committed before the next one begins.
-    const QStringList kroky = KrokyVytvoreni();
-    for (int krok = 1; krok <= kroky.size(); ++krok) {
+        // 3. - 4. Each step is committed before the next one begins.
+        std::optional<TCekaciKurzor> kurzor(std::in_place, nullptr);
         try {
-            QInsUpd1.SQL = {kroky.at(krok - 1)};
-            QInsUpd1.VymazParametry();
-            if (kroky.at(krok - 1).contains(QLatin1String(":PDatum")))
-                QInsUpd1.NastavParam(QStringLiteral("PDatum"), QDate::currentDate());
-            QInsUpd1.Proved();
-            Databaze::Commit();
-        } catch (const EChyba& chyba) {
-            Databaze::Rollback();
+            Schema::Vytvor();
+        } catch (const Schema::EKrok& chyba) {
             kurzor.reset();
             Zpravy::ObnovKurzor();
-            Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se krok: %1").arg(krok));
+            Zpravy::Upozorneni(this, QStringLiteral("Nepořadilo se krok: %1").arg(chyba.Krok()));
             Zpravy::ChybaDetail(this, chyba);
             return;
         }
-    }
 
-    // 5.
-    kurzor.reset();
-    Zpravy::ObnovKurzor();
-    // The status bar shows the new database, not what was (or was not) there before.
-    ObnovPanelyVerzi();
-    Zpravy::Informace(this, QStringLiteral("Databáze úspěšně vytvořena."));
+        // 5.
+        kurzor.reset();
+        Zpravy::ObnovKurzor();
+        // The status bar shows the new database, not what was (or was not) there before.
+        ObnovPanelyVerzi();
+        Zpravy::Informace(this, QStringLiteral("Databáze úspěšně vytvořena."));
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
+    }
 }
 
 int TFormHlavni::VerzeDB() {
-    TDotaz& QPom1 = Dotazy().QPom1;
-    int vysledek = -1;
     try {
-        QPom1.Zavri();
-        QPom1.SQL = {QStringLiteral("SELECT max(verze) as verze FROM verze")};
-        QPom1.VymazParametry();
-        QPom1.Otevri();
-        vysledek = QPom1.Pole(QStringLiteral("verze")).toInt(); // NULL of an empty table reads as 0
-        QPom1.Zavri();
+        return Schema::Verze();
     } catch (const EChyba& chyba) {
-        QPom1.Zavri();
         Zpravy::ChybaOperace(this, QStringLiteral("Nepořadilo se zjistit verzi databáze."), chyba);
-        vysledek = -1;
+        return -1;
     }
-    return vysledek;
 }
 
 void TFormHlavni::KontrolaVerze(int verze) {

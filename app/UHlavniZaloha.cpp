@@ -1,12 +1,12 @@
 // Main window: upgrade of an older schema with its automatic backup, backup and restore.
+#include "Aplikace.h"
 #include "DllRozhrani.h"
 #include "Knihovny.h"
 #include "Kurzor.h"
 #include "Nastaveni.h"
 #include "ObnovaDB.h"
-#include "SdileneDotazy.h"
+#include "Schema.h"
 #include "UHlavni.h"
-#include "VytvoreniDB.h"
 #include "ZipZaloha.h"
 #include "Zpravy.h"
 
@@ -14,15 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
 
 namespace {
-
-// The database file is copied or replaced only while no query and no connection holds it.
-void OdpojDatabazi() {
-    Dotazy().ZavriVse();
-    Databaze::Odpoj();
-}
 
 // The common start of backup and restore: the backup folder setting read into `slozka`, every
 // window and the connection closed. Gives the path of safebox, or an empty one after the message
@@ -32,7 +25,7 @@ QString ZacniSafebox(TFormHlavni& hlavni, QString& slozka, const QString& chybi)
     {
         const TCekaciKurzor kurzor(nullptr);
         hlavni.ZavriVsechnaOkna();
-        OdpojDatabazi();
+        Databaze::Odpoj();
     }
     const QString cesta = CestaKnihovny(hlavni.AppDir, QStringLiteral("safebox"));
     if (QFileInfo::exists(cesta))
@@ -41,62 +34,36 @@ QString ZacniSafebox(TFormHlavni& hlavni, QString& slozka, const QString& chybi)
     return QString();
 }
 
-// Whether the column `sloupec` of the table `tabulka` exists (names as the engine keeps them).
-bool SloupecExistuje(TDotaz& dotaz, const QString& tabulka, const QString& sloupec) {
-    dotaz.Zavri();
-    dotaz.SQL = {QStringLiteral("SELECT count(*) AS pocet FROM RDB$RELATION_FIELDS"),
-                 QStringLiteral("WHERE RDB$RELATION_NAME = :PTabulka AND RDB$FIELD_NAME = :PSloupec")};
-    dotaz.VymazParametry();
-    dotaz.NastavParam(QStringLiteral("PTabulka"), tabulka);
-    dotaz.NastavParam(QStringLiteral("PSloupec"), sloupec);
-    dotaz.Otevri();
-    const bool existuje = dotaz.Pole(QStringLiteral("pocet")).toInt() > 0;
-    dotaz.Zavri();
-    return existuje;
-}
-
-// Whether the index `jmeno` exists (name as the engine keeps it).
-bool IndexExistuje(TDotaz& dotaz, const QString& jmeno) {
-    dotaz.Zavri();
-    dotaz.SQL = {QStringLiteral("SELECT count(*) AS pocet FROM RDB$INDICES WHERE RDB$INDEX_NAME = :PIndex")};
-    dotaz.VymazParametry();
-    dotaz.NastavParam(QStringLiteral("PIndex"), jmeno);
-    dotaz.Otevri();
-    const bool existuje = dotaz.Pole(QStringLiteral("pocet")).toInt() > 0;
-    dotaz.Zavri();
-    return existuje;
-}
-
-// One step of an upgrade: skipped when `hotovo` finds it done already.
-struct TKrokPovyseni {
-    std::function<bool(TDotaz&)> hotovo;
-    QString sql;
-    TParametryDotazu parametry;
-};
-
-// Runs the steps, each committed before the next one begins, counting them on in `krok`. A failed
-// step is rolled back and reported with its number; false then.
-bool ProvedKroky(QWidget* okno, int& krok, const QList<TKrokPovyseni>& kroky) {
-    TDotaz& QInsUpd1 = Dotazy().QInsUpd1;
-    TDotaz& QPom1 = Dotazy().QPom1;
-    for (const TKrokPovyseni& k : kroky) {
-        ++krok;
-        try {
-            if (k.hotovo && k.hotovo(QPom1))
-                continue;
-            Databaze::ProvedZmenu(QInsUpd1, {k.sql}, k.parametry);
-        } catch (const EChyba& chyba) {
-            QPom1.Zavri();
-            QInsUpd1.Zavri();
-            Databaze::Rollback();
-            Zpravy::Selhani(okno, QStringLiteral("Nepořadilo se krok: %1").arg(krok), chyba);
-            return false;
-        }
+// Runs the upgrade steps; a failed one is reported with its number: false then.
+bool ProvedKroky(QWidget* okno, int& krok, const QList<Schema::TKrok>& kroky) {
+    try {
+        Schema::ProvedKroky(kroky, krok);
+        return true;
+    } catch (const Schema::EKrok& chyba) {
+        Zpravy::Selhani(okno, QStringLiteral("Nepořadilo se krok: %1").arg(chyba.Krok()), chyba);
+        return false;
     }
-    return true;
 }
 
 const QString JmenoDB = QStringLiteral("kalmedo");
+
+// Why the library's last call gave 0, as the user reads it after the message that the command was
+// not carried out; empty when the user cancelled, or the library (an older one) does not tell.
+QString DuvodSelhani(TDocasnaKnihovna& safebox) {
+    const auto posledniChyba = safebox.Funkce<TPosledniChyba>("PosledniChyba");
+    if (!posledniChyba)
+        return {};
+    const char16_t* text = nullptr;
+    const int32_t duvod = posledniChyba(&text);
+    if (duvod == KALMEDO_DUVOD_ZADNY || duvod == KALMEDO_DUVOD_ZRUSENO || !text || !*text)
+        return {};
+    return QStringLiteral("Důvod: %1.").arg(QString::fromUtf16(text));
+}
+
+void UkazDuvod(QWidget* okno, const QString& duvod) {
+    if (!duvod.isEmpty())
+        Zpravy::Upozorneni(okno, duvod);
+}
 
 QString Nativni(const QString& cesta) {
     return QDir::toNativeSeparators(cesta);
@@ -117,14 +84,16 @@ bool VratPredchozi(TFormHlavni& hlavni, TObnovaDB& obnova) {
     }
 }
 
-// After safebox has (`rozbaleno`) or has not extracted the database file: a restored file that the
-// engine reads replaces the previous database, anything else puts the previous one back. Gives
-// false when the command ends without the restart question.
-bool DokonciObnovu(TFormHlavni& hlavni, TObnovaDB& obnova, bool rozbaleno) {
+// After safebox has (`rozbaleno`) or has not (for the reason `duvod`) extracted the database file:
+// a restored file that is a database of this program replaces the previous database, anything else
+// puts the previous one back. Gives false when the command ends without the restart question.
+bool DokonciObnovu(TFormHlavni& hlavni, TObnovaDB& obnova, bool rozbaleno, const QString& duvod) {
     if (!rozbaleno) {
         // safebox leaves nothing of a failed extraction
-        if (VratPredchozi(hlavni, obnova))
+        if (VratPredchozi(hlavni, obnova)) {
             Zpravy::Informace(&hlavni, QStringLiteral("Obnova nebyla provedena."));
+            UkazDuvod(&hlavni, duvod);
+        }
         return false;
     }
     try {
@@ -166,14 +135,11 @@ void TFormHlavni::PovyseniDatabaze(int verze) {
     // 1.-3. The backup copies the database file while no connection holds it. It has no handler
     // of its own: an archive that cannot be written ends the upgrade before any statement.
     if (Databaze::JePripojeno())
-        OdpojDatabazi();
+        Databaze::Odpoj();
     ZalohaPredPovysenim();
     Databaze::Pripoj();
 
-    // 4.
-    Dotazy().QInsUpd1.Zavri();
-
-    // 5. The steps are numbered on across the versions.
+    // 4. - 5. The steps are numbered on across the versions.
     int krok = 0;
     if (verze < 2 && !PovyseniNaVerzi2(krok))
         return;
@@ -185,30 +151,11 @@ void TFormHlavni::PovyseniDatabaze(int verze) {
 }
 
 bool TFormHlavni::PovyseniNaVerzi2(int& krok) {
-    // Step 1 counts as done when the column is there already, so an upgrade whose step 2 failed
-    // completes at the next start.
-    return ProvedKroky(
-        this, krok,
-        {{[](TDotaz& q) { return SloupecExistuje(q, QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")); },
-          QStringLiteral("ALTER TABLE mereni ADD poznamka varchar(120)"),
-          {}},
-         {nullptr,
-          QStringLiteral("INSERT INTO verze (verze, datum) VALUES (:PVer, :PDat)"),
-          {{QStringLiteral("PVer"), 2}, {QStringLiteral("PDat"), QDate::currentDate()}}}});
+    return ProvedKroky(this, krok, Schema::KrokyVerze2());
 }
 
 bool TFormHlavni::PovyseniNaVerzi3(int& krok) {
-    // The indexes of the overview's, the import's and the deletes' look-ups; one made by an
-    // earlier, interrupted upgrade counts as done.
-    QList<TKrokPovyseni> kroky;
-    for (const auto& index : IndexyVerze3()) {
-        const QString jmeno = index.first;
-        kroky.append({[jmeno](TDotaz& q) { return IndexExistuje(q, jmeno); }, index.second, {}});
-    }
-    kroky.append({nullptr,
-                  QStringLiteral("INSERT INTO verze (verze, datum) VALUES (:PVer, :PDat)"),
-                  {{QStringLiteral("PVer"), 3}, {QStringLiteral("PDat"), QDate::currentDate()}}});
-    return ProvedKroky(this, krok, kroky);
+    return ProvedKroky(this, krok, Schema::KrokyVerze3());
 }
 
 void TFormHlavni::ZalohaPredPovysenim() {
@@ -231,103 +178,118 @@ bool OdmitniServer(QWidget* vlastnik, const QString& text) {
 } // namespace
 
 void TFormHlavni::actDatabaze_ZalohaExecute() {
-    if (OdmitniServer(this,
-                      QStringLiteral("Databáze je uložena na serveru. Zálohu databáze proveďte nástroji "
-                                     "serveru Firebird (gbak nebo nbackup).")))
-        return;
-    // 1. - 3. The connection stays closed; the next database access opens it again.
-    QString slozka;
-    const QString cesta =
-        ZacniSafebox(*this, slozka,
-                     QStringLiteral("Nebyla nalezena knihovna safebox.dll. Záloha DB nemůže být provedena."));
-    if (cesta.isEmpty())
-        return;
+    // Nothing of the command escapes into the event loop: an error it does not handle itself is
+    // shown as the default error handling shows it.
+    try {
+        if (OdmitniServer(this,
+                          QStringLiteral("Databáze je uložena na serveru. Zálohu databáze proveďte nástroji "
+                                         "serveru Firebird (gbak nebo nbackup).")))
+            return;
+        // 1. - 3. The connection stays closed; the next database access opens it again.
+        QString slozka;
+        const QString cesta = ZacniSafebox(
+            *this, slozka,
+            QStringLiteral("Nebyla nalezena knihovna safebox.dll. Záloha DB nemůže být provedena."));
+        if (cesta.isEmpty())
+            return;
 
-    {
-        TDocasnaKnihovna safebox(cesta);
-        // 4. A library that does not load goes straight to reconnecting, without a message.
-        if (safebox.Nacti()) {
-            // 5.
-            const auto zalohujDB = safebox.Funkce<TZalohujDB>("ZalohujDB");
-            if (!zalohujDB) {
-                Zpravy::Informace(this, QStringLiteral("Nepodařilo se načíst funkci ZalohaDB."));
-                return;
+        {
+            TDocasnaKnihovna safebox(cesta);
+            // 4. A library that does not load goes straight to reconnecting, without a message.
+            if (safebox.Nacti()) {
+                // 5.
+                const auto zalohujDB = safebox.Funkce<TZalohujDB>("ZalohujDB");
+                if (!zalohujDB) {
+                    Zpravy::Informace(this, QStringLiteral("Nepodařilo se načíst funkci ZalohaDB."));
+                    return;
+                }
+
+                // 6. The folder handed back belongs to the library: copied before it is unloaded.
+                const QString databaze = DataDir + QStringLiteral("Data/") + JmenoDB + QStringLiteral(".fdb");
+                const char16_t* vybrana = U16(slozka);
+                uint8_t priznak = 0;
+                const bool zalohovano = zalohujDB(U16(databaze), &vybrana, &priznak) == 1;
+                const QString novaSlozka = vybrana ? QString::fromUtf16(vybrana) : QString();
+
+                // 7. The settings change only after a backup that was made.
+                if (zalohovano) {
+                    Zpravy::Informace(this, QStringLiteral("Záloha úspěšně provedena"));
+                    Nastaveni::ZapisRetezec(QStringLiteral("adresar_zalohy"), novaSlozka);
+                    Nastaveni::ZapisDatum(QStringLiteral("datum_zalohy"), QDate::currentDate());
+                } else {
+                    const QString duvod = DuvodSelhani(safebox);
+                    Zpravy::Informace(this, QStringLiteral("Záloha nebyla provedena."));
+                    UkazDuvod(this, duvod);
+                }
+
+                // 8.
+                safebox.Uvolni();
             }
-
-            // 6. The folder handed back belongs to the library: copied before it is unloaded.
-            const QString databaze = DataDir + QStringLiteral("Data/") + JmenoDB + QStringLiteral(".fdb");
-            const char16_t* vybrana = U16(slozka);
-            uint8_t priznak = 0;
-            const bool zalohovano = zalohujDB(U16(databaze), &vybrana, &priznak) == 1;
-            const QString novaSlozka = vybrana ? QString::fromUtf16(vybrana) : QString();
-
-            // 7. The settings change only after a backup that was made.
-            if (zalohovano) {
-                Zpravy::Informace(this, QStringLiteral("Záloha úspěšně provedena"));
-                Nastaveni::ZapisRetezec(QStringLiteral("adresar_zalohy"), novaSlozka);
-                Nastaveni::ZapisDatum(QStringLiteral("datum_zalohy"), QDate::currentDate());
-            } else {
-                Zpravy::Informace(this, QStringLiteral("Záloha nebyla provedena."));
-            }
-
-            // 8.
-            safebox.Uvolni();
         }
-    }
 
-    // 9. Without a database file there is nothing to reconnect to (the user has just been told
-    // that no backup was made); the engine's error would only repeat it.
-    if (Databaze::DatabazeExistuje()) {
-        const TCekaciKurzor kurzor(nullptr);
-        Databaze::Pripoj();
+        // 9. Without a database file there is nothing to reconnect to (the user has just been told
+        // that no backup was made); the engine's error would only repeat it.
+        if (Databaze::DatabazeExistuje()) {
+            const TCekaciKurzor kurzor(nullptr);
+            Databaze::Pripoj();
+        }
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
     }
 }
 
 void TFormHlavni::actDatabaze_ObnovaExecute() {
-    if (OdmitniServer(this,
-                      QStringLiteral("Databáze je uložena na serveru. Obnovu databáze proveďte nástroji "
-                                     "serveru Firebird (gbak).")))
-        return;
-    // 1. - 3.
-    QString slozka;
-    const QString cesta =
-        ZacniSafebox(*this, slozka,
-                     QStringLiteral("Nebyla nalezena knihovna safebox.dll. Obnova DB nemůže být provedena."));
-    if (cesta.isEmpty())
-        return;
+    // Nothing of the command escapes into the event loop: an error it does not handle itself is
+    // shown as the default error handling shows it.
+    try {
+        if (OdmitniServer(this,
+                          QStringLiteral("Databáze je uložena na serveru. Obnovu databáze proveďte nástroji "
+                                         "serveru Firebird (gbak).")))
+            return;
+        // 1. - 3.
+        QString slozka;
+        const QString cesta = ZacniSafebox(
+            *this, slozka,
+            QStringLiteral("Nebyla nalezena knihovna safebox.dll. Obnova DB nemůže být provedena."));
+        if (cesta.isEmpty())
+            return;
 
-    {
-        TDocasnaKnihovna safebox(cesta);
-        // 4. A library that does not load goes straight to the restart question.
-        if (safebox.Nacti()) {
-            // 5.
-            const auto obnovDB = safebox.Funkce<TObnovDB>("ObnovDB");
-            if (!obnovDB) {
-                Zpravy::Informace(this, QStringLiteral("Nepodařilo se načíst funkci ObnovDB."));
-                return;
-            }
+        {
+            TDocasnaKnihovna safebox(cesta);
+            // 4. A library that does not load goes straight to the restart question.
+            if (safebox.Nacti()) {
+                // 5.
+                const auto obnovDB = safebox.Funkce<TObnovDB>("ObnovDB");
+                if (!obnovDB) {
+                    Zpravy::Informace(this, QStringLiteral("Nepodařilo se načíst funkci ObnovDB."));
+                    return;
+                }
 
-            const QString data = DataDir + QStringLiteral("Data/");
-            TObnovaDB obnova(data, JmenoDB);
-            try {
-                // 6. The previous database is kept aside while the restore runs. A ".tmp" of an
-                // earlier run in the way stops the restore before anything is extracted. Without a
-                // database file the restore goes on and creates it.
-                obnova.Odloz();
-            } catch (const EChyba& chyba) {
-                Zpravy::Upozorneni(this, QStringLiteral("Nepodařilo se přejmenovat DB na dočasnou."));
-                Zpravy::ChybaDetail(this, chyba);
+                const QString data = DataDir + QStringLiteral("Data/");
+                TObnovaDB obnova(data, JmenoDB);
+                try {
+                    // 6. The previous database is kept aside while the restore runs. A ".tmp" of an
+                    // earlier run in the way stops the restore before anything is extracted. Without a
+                    // database file the restore goes on and creates it.
+                    obnova.Odloz();
+                } catch (const EChyba& chyba) {
+                    Zpravy::Upozorneni(this, QStringLiteral("Nepodařilo se přejmenovat DB na dočasnou."));
+                    Zpravy::ChybaDetail(this, chyba);
+                    safebox.Uvolni();
+                    OtazkaRestart(*this);
+                    return;
+                }
+
+                // 7. Only the file this run moved aside is removed or put back.
+                const bool rozbaleno = obnovDB(U16(JmenoDB), U16(slozka), U16(data)) == 1;
+                const QString duvod = rozbaleno ? QString() : DuvodSelhani(safebox);
+                if (!DokonciObnovu(*this, obnova, rozbaleno, duvod))
+                    return;
                 safebox.Uvolni();
-                OtazkaRestart(*this);
-                return;
             }
-
-            // 7. Only the file this run moved aside is removed or put back.
-            const bool rozbaleno = obnovDB(U16(JmenoDB), U16(slozka), U16(data)) == 1;
-            if (!DokonciObnovu(*this, obnova, rozbaleno))
-                return;
-            safebox.Uvolni();
         }
+        OtazkaRestart(*this);
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
     }
-    OtazkaRestart(*this);
 }

@@ -1,5 +1,4 @@
 #include "KlientFB.h"
-#include "VytvoreniDB.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -38,6 +37,17 @@ bool JeSitovaChyba(const ISC_STATUS* stav) {
 }
 
 } // namespace
+
+QByteArray ParametryPripojeni(const QString& uzivatel, const QString& heslo) {
+    QByteArray dpb(1, char(isc_dpb_version1));
+    for (const auto& [znacka, hodnota] :
+         {std::pair{isc_dpb_user_name, uzivatel.toUtf8()}, std::pair{isc_dpb_password, heslo.toUtf8()}}) {
+        dpb += char(znacka);
+        dpb += char(qMin(hodnota.size(), qsizetype(255)));
+        dpb += hodnota.left(255);
+    }
+    return dpb;
+}
 
 TPokus ZkusPripojit(const QString& cesta, const QString& uzivatel, const QString& heslo) {
     const QByteArray dpb = ParametryPripojeni(uzivatel, heslo);

@@ -1,7 +1,9 @@
 // Questions to the Firebird client that the Qt driver cannot answer: whether an attachment still
-// reaches its database, and why an attempt to attach failed.
+// reaches its database, and why an attempt to attach failed; and the attachment parameters of the
+// engine's own API, which every direct use of the client shares.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,9 @@ enum class TPokus {
     Nedostupny, // the server does not answer, or the connection broke
     Jine,       // any other refusal: password, a damaged or foreign file...
 };
+
+// The attachment parameters (DPB) of the engine's own API for the user `uzivatel`/`heslo`.
+QByteArray ParametryPripojeni(const QString& uzivatel, const QString& heslo);
 
 // Attaches to `cesta` as `uzivatel`/`heslo` and detaches at once.
 TPokus ZkusPripojit(const QString& cesta, const QString& uzivatel, const QString& heslo);

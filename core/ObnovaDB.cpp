@@ -2,11 +2,14 @@
 
 #include "BezpecneSoubory.h"
 #include "Databaze.h"
+#include "Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <QSet>
 
 #include <optional>
 
@@ -19,6 +22,41 @@ QString Nativni(const QString& cesta) {
 // The folder's entries on the disk as well; a failure here changes nothing of what was done.
 void ZapisSlozku(const QString& slozka) {
     BezpecneSoubory::SynchronizujSlozku(slozka);
+}
+
+// Why the attached database `db` is not one of this program's that it can open: a table or key
+// column missing, or a schema version newer than this program knows. Empty when it is one; throws
+// EChyba when the catalogue cannot be read.
+QString CiziDatabaze(const QSqlDatabase& db, int& verze) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(
+            QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                           "WHERE RDB$SYSTEM_FLAG = 0 OR RDB$SYSTEM_FLAG IS NULL")))
+        throw Databaze::ChybaZ(q.lastError());
+    QSet<QString> tabulky;
+    QSet<QString> sloupce;
+    while (q.next()) {
+        tabulky << q.value(0).toString();
+        sloupce << q.value(0).toString() + u'.' + q.value(1).toString();
+    }
+    q.finish();
+    for (const auto& [tabulka, sloupec] : Schema::KlicoveSloupce()) {
+        if (!tabulky.contains(tabulka))
+            return QStringLiteral("není to databáze tohoto programu (chybí tabulka %1).").arg(tabulka);
+        if (!sloupce.contains(tabulka + u'.' + sloupec))
+            return QStringLiteral("není to databáze tohoto programu (tabulce %1 chybí sloupec %2).")
+                .arg(tabulka, sloupec);
+    }
+    if (!q.exec(QStringLiteral("SELECT max(verze) FROM verze")) || !q.next())
+        throw Databaze::ChybaZ(q.lastError());
+    verze = q.value(0).toInt(); // NULL of an empty table reads as 0
+    if (verze > VerzeSchematu)
+        return QStringLiteral("databáze má verzi schématu %1, tento program zná nejvýše verzi %2. Použijte "
+                              "novější verzi programu.")
+            .arg(verze)
+            .arg(VerzeSchematu);
+    return {};
 }
 
 } // namespace
@@ -65,14 +103,12 @@ int TObnovaDB::Over(const QString& uzivatel, const QString& heslo) const {
         db.setUserName(uzivatel);
         db.setPassword(heslo);
         if (db.open()) {
-            {
-                QSqlQuery q(db);
-                if (q.exec(QStringLiteral("SELECT max(verze) FROM verze")) && q.next()) {
-                    verze = q.value(0).toInt(); // NULL of an empty table reads as 0
-                } else {
-                    const EChyba e = Databaze::ChybaZ(q.lastError());
-                    selhani = chyba(e.Zprava(), e.Cislo());
-                }
+            try {
+                const QString cizi = CiziDatabaze(db, verze);
+                if (!cizi.isEmpty())
+                    selhani = chyba(cizi);
+            } catch (const EChyba& e) {
+                selhani = chyba(e.Zprava(), e.Cislo());
             }
             db.close();
         } else {

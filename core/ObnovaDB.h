@@ -24,8 +24,9 @@ public:
     void Odloz();
 
     // Checks the restored file before the previous one is let go: it gets the permissions of the
-    // previous file, then the engine attaches it (as `uzivatel`) and reads its schema version.
-    // Gives that version; throws EChyba with the reason.
+    // previous file, then the engine attaches it (as `uzivatel`); it must hold this program's tables
+    // with their key columns (Schema::KlicoveSloupce) and a schema version this program knows (not
+    // above VerzeSchematu). Gives that version; throws EChyba with the reason.
     int Over(const QString& uzivatel, const QString& heslo) const;
 
     // After a restore that is not kept: the restored file (if any) goes and the previous one comes

@@ -1,7 +1,6 @@
 #include "OvladacFB.h"
 
 #include "KlientFB.h"
-#include "VytvoreniDB.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -505,7 +504,7 @@ bool TOvladacFB::open(const QString& databaze, const QString& uzivatel, const QS
                       int, const QString&) {
     if (isOpen())
         close();
-    QByteArray dpb = ParametryPripojeni(uzivatel, heslo);
+    QByteArray dpb = KlientFB::ParametryPripojeni(uzivatel, heslo);
     const QByteArray znaky("UTF8");
     dpb += char(isc_dpb_lc_ctype);
     dpb += char(znaky.size());

@@ -2,6 +2,9 @@
 
 TSdileneDotazy& Dotazy() {
     static TSdileneDotazy dotazy;
+    // Closed whenever the connection closes (before a backup or restore touches the file).
+    static const bool zavirane = (Databaze::PriOdpojeni([] { dotazy.ZavriVse(); }), true);
+    Q_UNUSED(zavirane);
     return dotazy;
 }
 

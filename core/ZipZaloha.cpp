@@ -1,7 +1,6 @@
 #include "ZipZaloha.h"
-#include "BezpecneSoubory.h"
 #include "Chyba.h"
-#include "Zip.h"
+#include "ZapisArchivu.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,24 +13,19 @@ QStringList PridejSoubory(const QString& archiv, const QString& slozka, const QS
         QDir(slozka).entryInfoList({maska}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& soubor : nalezene)
         soubory << soubor.filePath();
-    QStringList pridane;
     try {
-        pridane = Zip::PridejSoubory(archiv, ZIP_CREATE, soubory);
-    } catch (const Zip::EZip& e) {
-        throw EChyba(QStringLiteral("Nepodařilo se zapsat archiv %1: %2")
-                         .arg(QDir::toNativeSeparators(archiv), e.Text()),
-                     e.Kod());
+        return ZapisArchivu::Zapis(archiv, soubory, true);
+    } catch (const ZapisArchivu::EZapis& e) {
+        const QString nativni = QDir::toNativeSeparators(archiv);
+        if (e.Nahrazen())
+            throw EChyba(
+                QStringLiteral("Archiv %1 byl zapsán, ale zápis složky %2 na disk se nepodařil: %3. "
+                               "Záloha nemusí přečkat výpadek napájení, databáze proto nebyla "
+                               "povýšena.")
+                    .arg(nativni, QDir::toNativeSeparators(QFileInfo(archiv).absolutePath()), e.Text()));
+        throw EChyba(QStringLiteral("Nepodařilo se zapsat archiv %1: %2. Předchozí archiv zůstal beze změny.")
+                         .arg(nativni, e.Text()));
     }
-    // The archive is on the disk before anything goes on (libzip renamed it into place itself).
-    if (!pridane.isEmpty()) {
-        BezpecneSoubory::TChyba chyba = BezpecneSoubory::Synchronizuj(archiv);
-        if (!chyba.JeChyba())
-            chyba = BezpecneSoubory::SynchronizujSlozku(QFileInfo(archiv).absolutePath());
-        if (chyba.JeChyba())
-            throw EChyba(QStringLiteral("Nepodařilo se zapsat archiv %1: %2")
-                             .arg(QDir::toNativeSeparators(archiv), chyba.text));
-    }
-    return pridane;
 }
 
 } // namespace ZipZaloha

@@ -6,41 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QScopeGuard>
 
+#include <cerrno>
 #include <optional>
 
 namespace ZipArchiv {
 
 namespace {
-
-// A name beside `archiv` that no file has yet; the archive is built there before it replaces `archiv`.
-QString DocasneJmeno(const QString& archiv) {
-    for (int pokus = 0; pokus < 16; ++pokus) {
-        const QString jmeno =
-            archiv +
-            QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
-        if (!QFileInfo::exists(jmeno))
-            return jmeno;
-    }
-    return {};
-}
-
-// Opens the archive just written, makes sure it holds exactly the entry `jmeno` and reads it through once.
-bool ProverArchiv(const QString& archiv, const QByteArray& jmeno, const Zip::TSledovani& sledovani) {
-    const Zip::TArchiv za = Zip::Otevri(archiv, ZIP_RDONLY | ZIP_CHECKCONS);
-    if (zip_get_num_entries(za.get(), 0) != 1)
-        return false;
-    zip_stat_t stav;
-    zip_stat_init(&stav);
-    const zip_uint64_t potrebne = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
-    if (zip_stat_index(za.get(), 0, 0, &stav) < 0 || (stav.valid & potrebne) != potrebne ||
-        jmeno != stav.name)
-        return false;
-    Zip::PrectiZaznam(za.get(), 0, {}, sledovani);
-    return true;
-}
 
 // Tells `sledovani` the step and the bytes done: `podil` of the step's `delka` bytes after `pred`.
 void Hlas(const TSledovani& sledovani, TFaze faze, qint64 pred, double podil, qint64 delka, qint64 celkem) {
@@ -54,47 +26,34 @@ bool Zruseno(const TSledovani& sledovani) {
 
 } // namespace
 
-bool ZalohujSoubor(const QString& soubor, const QString& archiv, const TSledovani& sledovani) {
+TSelhani ZalohujSoubor(const QString& soubor, const QString& archiv, const TSledovani& sledovani) {
     const QFileInfo info(soubor);
-    if (!info.isFile())
-        return false; // an archive without the database would be no backup
+    if (!info.isFile()) // an archive without the database would be no backup
+        return ZapisArchivu::Selhani(
+            ZapisArchivu::TDuvod::Jiny,
+            QStringLiteral("soubor databáze %1 neexistuje").arg(QDir::toNativeSeparators(soubor)));
     const qint64 velikost = info.size();
     const qint64 celkem = 2 * velikost;
-    const Zip::TSledovani komprese{
-        [&](double podil) { Hlas(sledovani, TFaze::Komprese, 0, podil, velikost, celkem); },
-        sledovani.zruseno};
-    const Zip::TSledovani overeni{
+    ZapisArchivu::TSledovani zapis;
+    zapis.zapis = {[&](double podil) { Hlas(sledovani, TFaze::Komprese, 0, podil, velikost, celkem); },
+                   sledovani.zruseno};
+    zapis.overeni = {
         [&](double podil) { Hlas(sledovani, TFaze::Overeni, velikost, podil, velikost, celkem); },
         sledovani.zruseno};
-    const QString docasny = DocasneJmeno(archiv);
-    if (docasny.isEmpty())
-        return false;
-    auto uklid = qScopeGuard([&docasny] { QFile::remove(docasny); });
+    zapis.dokonceni = [&] { Hlas(sledovani, TFaze::Dokonceni, celkem, 0, 0, celkem); };
     try {
         Hlas(sledovani, TFaze::Komprese, 0, 0, velikost, celkem);
-        if (Zip::PridejSoubory(docasny, ZIP_CREATE | ZIP_TRUNCATE, {soubor}, komprese).size() != 1)
-            return false;
-        Hlas(sledovani, TFaze::Overeni, velikost, 0, velikost, celkem);
-        if (!ProverArchiv(docasny, info.fileName().toUtf8(), overeni))
-            return false;
-    } catch (const Zip::EZip&) {
-        return false; // also when stopped
+        if (ZapisArchivu::Zapis(archiv, {soubor}, false, zapis).size() != 1)
+            return ZapisArchivu::Selhani(ZapisArchivu::TDuvod::Jiny);
+    } catch (const ZapisArchivu::EZapis& e) {
+        return e.Selhani(); // also when stopped
     }
-    if (Zruseno(sledovani))
-        return false;
-    Hlas(sledovani, TFaze::Dokonceni, celkem, 0, 0, celkem);
-
-    // Only a complete, checked archive that is on the disk replaces the previous one of the same
-    // name, by a rename (never a copy); the folder is flushed after it.
-    if (BezpecneSoubory::Synchronizuj(docasny).JeChyba() ||
-        BezpecneSoubory::PresunSNahrazenim(docasny, archiv).JeChyba())
-        return false;
-    uklid.dismiss();
-    return !BezpecneSoubory::SynchronizujSlozku(QFileInfo(archiv).absolutePath()).JeChyba();
+    return {};
 }
 
-bool ObnovSoubor(const QString& archiv, const QString& jmenoSouboru, const QString& slozka,
-                 const TSledovani& sledovani) {
+TSelhani ObnovSoubor(const QString& archiv, const QString& jmenoSouboru, const QString& slozka,
+                     const TSledovani& sledovani) {
+    using ZapisArchivu::TDuvod;
     try {
         const Zip::TArchiv za = Zip::Otevri(archiv, ZIP_RDONLY); // fails on no zip, or one cut short
         const zip_int64_t pocet = zip_get_num_entries(za.get(), 0);
@@ -107,13 +66,14 @@ bool ObnovSoubor(const QString& archiv, const QString& jmenoSouboru, const QStri
                 nalezeny = zip_uint64_t(i);
         }
         if (!nalezeny)
-            return false;
+            return ZapisArchivu::Selhani(TDuvod::CiziSoubor,
+                                         QStringLiteral("archiv neobsahuje soubor %1").arg(jmenoSouboru));
 
         // Written beside the target, owner-only (or as private as a file it replaces), flushed and
         // renamed into place only when whole; without that the temporary file is removed.
         BezpecneSoubory::TNovySoubor cil(QDir(slozka).filePath(jmenoSouboru));
         if (!cil.Otevri())
-            return false;
+            return ZapisArchivu::ZChybySystemu(cil.Chyba().kod, cil.Chyba().text);
         zip_stat_t stav;
         zip_stat_init(&stav);
         const qint64 velikost =
@@ -128,16 +88,20 @@ bool ObnovSoubor(const QString& archiv, const QString& jmenoSouboru, const QStri
             za.get(), *nalezeny,
             [&cil](const char* data, qint64 delka) {
                 if (!cil.Zapis(data, delka))
-                    throw Zip::EZip(cil.Chyba().text);
+                    throw ZapisArchivu::EZapis(ZapisArchivu::ZChybySystemu(errno, cil.Chyba().text));
             },
             rozbaleni);
         // Stopped before the file takes its place: the temporary file goes, the folder stays as it was.
         if (Zruseno(sledovani))
-            return false;
+            return ZapisArchivu::Selhani(TDuvod::Zruseno);
         Hlas(sledovani, TFaze::Dokonceni, velikost, 0, 0, velikost);
-        return cil.Potvrd();
-    } catch (const Zip::EZip&) {
-        return false;
+        if (!cil.Potvrd())
+            return ZapisArchivu::ZChybySystemu(cil.Chyba().kod, cil.Chyba().text);
+        return {};
+    } catch (const Zip::EZip& e) {
+        return ZapisArchivu::ZChybyZipu(e);
+    } catch (const ZapisArchivu::EZapis& e) {
+        return e.Selhani();
     }
 }
 

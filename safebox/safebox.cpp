@@ -30,9 +30,11 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ZalohujDB(const char16_t* databasePath, const
                                              void* ignored);
 KALMEDO_EXPORT uint8_t KALMEDO_API ObnovDB(const char16_t* databaseName, const char16_t* startFolder,
                                            const char16_t* targetFolder);
+KALMEDO_EXPORT int32_t KALMEDO_API PosledniChyba(const char16_t** text);
 
 static_assert(std::is_same_v<decltype(&ZalohujDB), TZalohujDB>);
 static_assert(std::is_same_v<decltype(&ObnovDB), TObnovDB>);
+static_assert(std::is_same_v<decltype(&PosledniChyba), TPosledniChyba>);
 
 namespace {
 
@@ -41,6 +43,17 @@ using DllPomocne::Text;
 
 // The folder handed back by ZalohujDB; the caller copies it before the next call or unloading.
 QString VracenaSlozka;
+
+using ZapisArchivu::TDuvod;
+using ZapisArchivu::TSelhani;
+
+// Why the last call of an export gave 0; handed out by PosledniChyba.
+TSelhani Posledni;
+QString PosledniText;
+
+void Zaznamenej(const TSelhani& selhani) {
+    Posledni = selhani;
+}
 
 void VratSlozku(const char16_t** folder, const QString& slozka) {
     VracenaSlozka = slozka;
@@ -104,9 +117,9 @@ using TNazvyFazi = std::array<QString, 4>;
 // Runs `prace` on a thread of its own while a progress dialog over the active window shows the step,
 // the file and the share done, and keeps repainting; "Zrušit" (or closing the dialog) asks the work
 // to stop until it reaches its last step. The dialog is modal, so nothing else starts meanwhile.
-// Gives what `prace` gave; false when it threw.
-bool SPrubehem(const QString& titulek, const TNazvyFazi& soubory,
-               const std::function<bool(const ZipArchiv::TSledovani&)>& prace) {
+// Gives what `prace` gave; a reason of its own when it threw.
+TSelhani SPrubehem(const QString& titulek, const TNazvyFazi& soubory,
+                   const std::function<TSelhani(const ZipArchiv::TSledovani&)>& prace) {
     TStavPrace stav;
     const ZipArchiv::TSledovani sledovani{[&stav](ZipArchiv::TFaze faze, qint64 hotovo, qint64 celkem) {
                                               stav.celkem = celkem;
@@ -114,12 +127,14 @@ bool SPrubehem(const QString& titulek, const TNazvyFazi& soubory,
                                               stav.faze = int(faze);
                                           },
                                           [&stav] { return stav.zruseno.load(); }};
-    bool vysledek = false;
+    TSelhani vysledek = ZapisArchivu::Selhani(TDuvod::Jiny);
     std::unique_ptr<QThread> vlakno(QThread::create([&] {
         try {
             vysledek = prace(sledovani);
+        } catch (const std::exception& e) {
+            vysledek = ZapisArchivu::Selhani(TDuvod::Jiny, QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            vysledek = false;
+            vysledek = ZapisArchivu::Selhani(TDuvod::Jiny);
         }
     }));
 
@@ -185,6 +200,7 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ZalohujDB(const char16_t* databasePath, const
                                              void* /*ignored*/) {
     bool vybrano = false;
     try {
+        Zaznamenej(ZapisArchivu::Selhani(TDuvod::Jiny));
         const QString databaze = Text(databasePath);
         const QString pocatecni = folder ? Text(*folder) : QString();
         if (databaze.isEmpty() || !LzeZobrazit())
@@ -194,17 +210,22 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ZalohujDB(const char16_t* databasePath, const
                                      QStringLiteral(".zip");
 
         const std::optional<QString> slozka = VyberSlozku(pocatecni);
-        if (!slozka)
+        if (!slozka) {
+            Zaznamenej(ZapisArchivu::Selhani(TDuvod::Zruseno));
             return 0; // cancelled: the folder argument stays as it was
+        }
         vybrano = true;
 
         const QString archiv =
             slozka->endsWith(u'/') ? *slozka + jmenoArchivu : *slozka + u'/' + jmenoArchivu;
         const QString soubor = QFileInfo(databaze).fileName();
-        if (!SPrubehem(QStringLiteral("Záloha databáze"), {soubor, jmenoArchivu, soubor, jmenoArchivu},
-                       [&](const ZipArchiv::TSledovani& sledovani) {
-                           return ZipArchiv::ZalohujSoubor(databaze, archiv, sledovani);
-                       })) {
+        const TSelhani selhani =
+            SPrubehem(QStringLiteral("Záloha databáze"), {soubor, jmenoArchivu, soubor, jmenoArchivu},
+                      [&](const ZipArchiv::TSledovani& sledovani) {
+                          return ZipArchiv::ZalohujSoubor(databaze, archiv, sledovani);
+                      });
+        Zaznamenej(selhani);
+        if (selhani.duvod != TDuvod::Zadny) {
             VratSlozku(folder, QString());
             return 0;
         }
@@ -224,6 +245,7 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ZalohujDB(const char16_t* databasePath, const
 KALMEDO_EXPORT uint8_t KALMEDO_API ObnovDB(const char16_t* databaseName, const char16_t* startFolder,
                                            const char16_t* targetFolder) {
     try {
+        Zaznamenej(ZapisArchivu::Selhani(TDuvod::Jiny));
         const QString jmenoDb = Text(databaseName);
         const QString pocatecni = Text(startFolder);
         const QString cil = Text(targetFolder);
@@ -231,17 +253,31 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ObnovDB(const char16_t* databaseName, const c
             return 0;
 
         const std::optional<QString> archiv = VyberArchiv(jmenoDb, pocatecni);
-        if (!archiv)
+        if (!archiv) {
+            Zaznamenej(ZapisArchivu::Selhani(TDuvod::Zruseno));
             return 0;
+        }
         const QString soubor = jmenoDb + QStringLiteral(".fdb");
         const QString jmenoArchivu = QFileInfo(*archiv).fileName();
-        return SPrubehem(QStringLiteral("Obnova databáze"), {soubor, jmenoArchivu, soubor, soubor},
-                         [&](const ZipArchiv::TSledovani& sledovani) {
-                             return ZipArchiv::ObnovSoubor(*archiv, soubor, cil, sledovani);
-                         })
-                   ? 1
-                   : 0;
+        const TSelhani selhani =
+            SPrubehem(QStringLiteral("Obnova databáze"), {soubor, jmenoArchivu, soubor, soubor},
+                      [&](const ZipArchiv::TSledovani& sledovani) {
+                          return ZipArchiv::ObnovSoubor(*archiv, soubor, cil, sledovani);
+                      });
+        Zaznamenej(selhani);
+        return selhani.duvod == TDuvod::Zadny ? 1 : 0;
     } catch (...) {
         return 0;
+    }
+}
+
+KALMEDO_EXPORT int32_t KALMEDO_API PosledniChyba(const char16_t** text) {
+    try {
+        PosledniText = Posledni.text;
+        if (text)
+            *text = reinterpret_cast<const char16_t*>(PosledniText.utf16());
+        return int32_t(Posledni.duvod);
+    } catch (...) {
+        return KALMEDO_DUVOD_JINY;
     }
 }

@@ -62,6 +62,12 @@ TChyba SynchronizujHandle(int handle) {
 #endif
 }
 
+// The system's error number of the file's last failure (so a full disk is told as such), else
+// Qt's error code of the file.
+int KodChyby(const QFile& soubor) {
+    return errno != 0 ? errno : int(soubor.error());
+}
+
 } // namespace
 
 TChyba Presun(const QString& z, const QString& na) {
@@ -139,16 +145,18 @@ bool TNovySoubor::Otevri() {
 bool TNovySoubor::Zapis(const char* data, qint64 delka) {
     if (!m_docasny.isOpen())
         return false;
+    errno = 0;
     if (m_docasny.write(data, delka) != delka)
-        return Selhani(int(m_docasny.error()), m_docasny.errorString());
+        return Selhani(KodChyby(m_docasny), m_docasny.errorString());
     return true;
 }
 
 bool TNovySoubor::Potvrd() {
     if (!m_docasny.isOpen())
         return false;
+    errno = 0;
     if (!m_docasny.flush())
-        return Selhani(int(m_docasny.error()), m_docasny.errorString());
+        return Selhani(KodChyby(m_docasny), m_docasny.errorString());
     if (const TChyba chyba = SynchronizujHandle(m_docasny.handle()); chyba.JeChyba())
         return Selhani(chyba.kod, chyba.text);
     m_docasny.close();

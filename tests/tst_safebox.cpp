@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -83,6 +84,8 @@ private slots:
     void obnovenySouborSoukromy();
     void zapisNaDiskSelze_data();
     void zapisNaDiskSelze();
+    void duvodSelhani_data();
+    void duvodSelhani();
 
 private:
     // Answers the next file dialog: chooses `cesta`, or cancels when it is empty.
@@ -92,6 +95,7 @@ private:
     QLibrary m_knihovna;
     TZalohujDB m_zalohujDB = nullptr;
     TObnovDB m_obnovDB = nullptr;
+    TPosledniChyba m_posledniChyba = nullptr;
     std::unique_ptr<QTemporaryDir> m_koren;
     QString m_data;   // the program's Data folder, with the database file
     QString m_zalohy; // a backup folder
@@ -105,6 +109,8 @@ void TestSafebox::initTestCase() {
     m_obnovDB = reinterpret_cast<TObnovDB>(m_knihovna.resolve("ObnovDB"));
     QVERIFY(m_zalohujDB);
     QVERIFY(m_obnovDB);
+    m_posledniChyba = reinterpret_cast<TPosledniChyba>(m_knihovna.resolve("PosledniChyba"));
+    QVERIFY(m_posledniChyba);
 }
 
 void TestSafebox::cleanupTestCase() {
@@ -505,6 +511,80 @@ void TestSafebox::zapisNaDiskSelze() {
     QCOMPARE(vysledek, uint8_t(0));
     QCOMPARE(Obsah(slozkaSouboru), obsahPredtim);
     QCOMPARE(Precti(obnova ? m_databaze : Archiv(m_zalohy)), predchozi);
+}
+
+// Each export tells why it gave 0 through PosledniChyba, in Czech; a cancel is told as such, and a
+// success leaves no reason.
+void TestSafebox::duvodSelhani_data() {
+    QTest::addColumn<bool>("obnova");
+    QTest::addColumn<QString>("pripad");
+    QTest::addColumn<int>("duvod");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("záloha provedena") << false << "" << int(KALMEDO_DUVOD_ZADNY) << QString();
+    QTest::newRow("záloha zrušena") << false << "zrusit" << int(KALMEDO_DUVOD_ZRUSENO)
+                                    << QStringLiteral("zrušeno uživatelem");
+    QTest::newRow("záloha na plný disk")
+        << false << "plny" << int(KALMEDO_DUVOD_PLNY_DISK) << QStringLiteral("na disku není dost místa (");
+    QTest::newRow("záloha do složky bez práva zápisu")
+        << false << "pravo" << int(KALMEDO_DUVOD_BEZ_OPRAVNENI)
+        << QStringLiteral("chybí oprávnění k souboru nebo složce");
+    QTest::newRow("obnova provedena") << true << "" << int(KALMEDO_DUVOD_ZADNY) << QString();
+    QTest::newRow("obnova zrušena") << true << "zrusit" << int(KALMEDO_DUVOD_ZRUSENO)
+                                    << QStringLiteral("zrušeno uživatelem");
+    QTest::newRow("obnova z poškozeného archivu")
+        << true << "poskozeny" << int(KALMEDO_DUVOD_POSKOZENY_ARCHIV)
+        << QStringLiteral("archiv je poškozený nebo to není archiv zip");
+    QTest::newRow("obnova z archivu bez databáze") << true << "jine" << int(KALMEDO_DUVOD_CIZI_SOUBOR)
+                                                   << QStringLiteral("soubor není databáze tohoto programu");
+    QTest::newRow("obnova na plný disk")
+        << true << "plny" << int(KALMEDO_DUVOD_PLNY_DISK) << QStringLiteral("na disku není dost místa (");
+}
+
+void TestSafebox::duvodSelhani() {
+    QFETCH(bool, obnova);
+    QFETCH(QString, pripad);
+    QFETCH(int, duvod);
+    QFETCH(QString, text);
+    if (pripad == QLatin1String("plny") && !TPorucha::Dostupna())
+        QSKIP("the fault library is not preloaded");
+    const QByteArray predchozi = "predchozi soubor";
+    QVERIFY(Zapis(m_databaze, obnova ? predchozi : QByteArray("databaze")));
+    QVERIFY(QDir().mkpath(m_zalohy));
+    if (!obnova)
+        QVERIFY(Zapis(Archiv(m_zalohy), predchozi));
+    else if (pripad == QLatin1String("poskozeny"))
+        QVERIFY(Zapis(Archiv(m_zalohy), QByteArray("Toto neni zip, jen text.").repeated(50)));
+    else if (pripad == QLatin1String("jine"))
+        QVERIFY(VytvorZip(Archiv(m_zalohy), {{"jiny.fdb", "jiny"}}));
+    else
+        QVERIFY(VytvorZip(Archiv(m_zalohy), {{"kalmedo.fdb", "ze zalohy", ZIP_CM_DEFLATE}}));
+    if (pripad == QLatin1String("pravo"))
+        QVERIFY(QFile::setPermissions(m_zalohy, QFile::ReadOwner | QFile::ExeOwner));
+    auto vratPravo = qScopeGuard(
+        [this] { QFile::setPermissions(m_zalohy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    if (pripad == QLatin1String("pravo") && QFileInfo(m_zalohy).isWritable())
+        QSKIP("the test runs with rights over every file (root)");
+    std::optional<TPorucha> porucha;
+    if (pripad == QLatin1String("plny"))
+        porucha.emplace("write", ".part", ENOSPC, -1);
+
+    const char16_t* slozka = u"";
+    const bool zrusit = pripad == QLatin1String("zrusit");
+    Odpovez(zrusit ? QString() : obnova ? Archiv(m_zalohy) : m_zalohy);
+    const uint8_t vysledek = obnova ? m_obnovDB(u"kalmedo", U(m_zalohy), U(m_data + u'/'))
+                                    : m_zalohujDB(U(m_databaze), &slozka, nullptr);
+    const char16_t* duvodText = nullptr;
+    const int32_t kod = m_posledniChyba(&duvodText);
+    const QString prectenyText = duvodText ? QString::fromUtf16(duvodText) : QString();
+
+    QVERIFY(!porucha || porucha->Zasahy() >= 1);
+    porucha.reset();
+    QCOMPARE(vysledek, uint8_t(duvod == KALMEDO_DUVOD_ZADNY ? 1 : 0));
+    QCOMPARE(kod, duvod);
+    QVERIFY2(text.isEmpty() ? prectenyText.isEmpty() : prectenyText.startsWith(text),
+             qPrintable(prectenyText));
+    if (duvod != KALMEDO_DUVOD_ZADNY) // the previous file as it was
+        QCOMPARE(Precti(obnova ? m_databaze : Archiv(m_zalohy)), predchozi);
 }
 
 QTEST_MAIN(TestSafebox)

@@ -194,6 +194,9 @@ private slots:
     void zalohuPredPovysenimNelzeZapsat_data();
     void zalohuPredPovysenimNelzeZapsat();
     void zalohaPredPovysenimNenechaDocasnySoubor();
+    void zalohaPredPovysenimNeprepiseArchivDne_data();
+    void zalohaPredPovysenimNeprepiseArchivDne();
+    void zalohaPredPovysenimSlozkuNelzeZapsat();
 
     void zalohaAObnovaVratiDatabazi();
     void neprovedenaZalohaNicNemeni_data();
@@ -543,6 +546,91 @@ void TestZaloha::zalohaPredPovysenimNenechaDocasnySoubor() {
     QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 1"));
 }
 
+// A write of the automatic backup that the disk does not take (write, flush, close, rename of the
+// new archive) leaves the day's previous archive byte for byte as it was and the database not
+// upgraded, and the message says what happened in Czech.
+void TestZaloha::zalohaPredPovysenimNeprepiseArchivDne_data() {
+    QTest::addColumn<QByteArray>("volani");
+    QTest::addColumn<int>("chyba");
+    QTest::addColumn<QString>("duvod");
+    QTest::newRow("zápis: plný disk")
+        << QByteArray("write") << ENOSPC << QStringLiteral("na disku není dost místa");
+    QTest::newRow("flush: plný disk")
+        << QByteArray("fsync") << ENOSPC << QStringLiteral("na disku není dost místa");
+    QTest::newRow("zavření") << QByteArray("close") << EIO << QString();
+    QTest::newRow("přejmenování: bez oprávnění")
+        << QByteArray("rename") << EACCES << QStringLiteral("chybí oprávnění k souboru nebo složce");
+}
+
+void TestZaloha::zalohaPredPovysenimNeprepiseArchivDne() {
+    QFETCH(QByteArray, volani);
+    QFETCH(int, chyba);
+    QFETCH(QString, duvod);
+    if (!TestPomoc::TPorucha::Dostupna())
+        QSKIP("the fault library is not preloaded");
+    PripravVerzi1();
+    QVERIFY(VytvorZip(ArchivPredPovysenim(), {{"dopoledne.fdb", "zaloha z dopoledne"}}));
+    const QByteArray predchozi = Precti(ArchivPredPovysenim());
+
+    // the new archive is built as "yymmdd.zip.XXXXXXXX.part" (and libzip's file beside it)
+    QStringList boxy;
+    int zasahy = 0;
+    {
+        TestPomoc::TPorucha porucha(volani.constData(), ".part", chyba, -1);
+        TestPomoc::TZachytavacBoxu zachytavac;
+        Spust();
+        boxy = zachytavac.Texty();
+        zasahy = porucha.Zasahy();
+    }
+
+    QVERIFY(zasahy >= 1);
+    QCOMPARE(boxy.size(), 1);
+    QVERIFY2(boxy[0].startsWith(QStringLiteral("Nepodařilo se zapsat archiv %1: ")
+                                    .arg(QDir::toNativeSeparators(QStringLiteral("Zalohy/") + Dnes() +
+                                                                  QStringLiteral(".zip")))),
+             qPrintable(boxy[0]));
+    QVERIFY2(boxy[0].contains(duvod), qPrintable(boxy[0]));
+    QVERIFY2(boxy[0].endsWith(QStringLiteral("Předchozí archiv zůstal beze změny.")), qPrintable(boxy[0]));
+    QVERIFY(Precti(ArchivPredPovysenim()) == predchozi);
+    QCOMPARE(Obsah(m_s->Zalohy()), QStringList{Dnes() + QStringLiteral(".zip")});
+    QCOMPARE(m_s->Zpravy().Texty(), QStringList());
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 1"));
+    QCOMPARE(PocetSloupcu(QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")), 0);
+    QCOMPARE(Verze(), QStringList{QStringLiteral("1 2020-01-02")});
+}
+
+// The archive has taken its place but its folder cannot be flushed: the message says so (the
+// archive holds the day's earlier entry and the database), and the upgrade does not run.
+void TestZaloha::zalohaPredPovysenimSlozkuNelzeZapsat() {
+    if (!TestPomoc::TPorucha::Dostupna())
+        QSKIP("the fault library is not preloaded");
+    PripravVerzi1();
+    QVERIFY(VytvorZip(ArchivPredPovysenim(), {{"dopoledne.fdb", "zaloha z dopoledne"}}));
+
+    QStringList boxy;
+    {
+        TestPomoc::TPorucha porucha("fsync", "/Zalohy$", ENOSPC, -1);
+        TestPomoc::TZachytavacBoxu zachytavac;
+        Spust();
+        boxy = zachytavac.Texty();
+        QCOMPARE(porucha.Zasahy(), 1);
+    }
+
+    QCOMPARE(boxy.size(), 1);
+    QVERIFY2(boxy[0].startsWith(QStringLiteral("Archiv %1 byl zapsán, ale zápis složky ")
+                                    .arg(QDir::toNativeSeparators(QStringLiteral("Zalohy/") + Dnes() +
+                                                                  QStringLiteral(".zip")))),
+             qPrintable(boxy[0]));
+    QVERIFY2(boxy[0].contains(QStringLiteral("na disku není dost místa")), qPrintable(boxy[0]));
+    QVERIFY2(boxy[0].contains(QStringLiteral("databáze proto nebyla povýšena")), qPrintable(boxy[0]));
+    const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
+    QCOMPARE(zaznamy.keys(), (QList<QByteArray>{"dopoledne.fdb", "kalmedo.fdb"}));
+    QCOMPARE(zaznamy["dopoledne.fdb"].data, QByteArray("zaloha z dopoledne"));
+    QCOMPARE(m_s->Zpravy().Texty(), QStringList());
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 1"));
+    QCOMPARE(Verze(), QStringList{QStringLiteral("1 2020-01-02")});
+}
+
 // --- backup and restore commands -------------------------------------------------------------
 
 void TestZaloha::zalohaAObnovaVratiDatabazi() {
@@ -614,19 +702,30 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
 
 void TestZaloha::neprovedenaZalohaNicNemeni_data() {
     QTest::addColumn<bool>("zrusit");
-    QTest::newRow("zrušená") << true;
-    QTest::newRow("archiv nelze zapsat") << false;
+    QTest::addColumn<bool>("plnyDisk");
+    // the reason follows the message; a cancel is no failure and tells none
+    QTest::addColumn<QString>("duvod");
+    QTest::newRow("zrušená") << true << false << QString();
+    QTest::newRow("archiv nelze zapsat") << false << false << QStringLiteral("Důvod: ");
+    QTest::newRow("plný disk") << false << true << QStringLiteral("Důvod: na disku není dost místa");
 }
 
 void TestZaloha::neprovedenaZalohaNicNemeni() {
     QFETCH(bool, zrusit);
+    QFETCH(bool, plnyDisk);
+    QFETCH(QString, duvod);
+    if (plnyDisk && !TestPomoc::TPorucha::Dostupna())
+        QSKIP("the fault library is not preloaded");
     m_s->PripravDatabazi();
     Spust();
     Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Osoba', 'A')"));
     QVERIFY(Nastaveni::ZapisRetezec(QStringLiteral("adresar_zalohy"), m_slozka));
     QVERIFY(Nastaveni::ZapisDatum(QStringLiteral("datum_zalohy"), 45000.0));
-    if (!zrusit) // a folder in the archive's place: the archive cannot be written
+    if (!zrusit && !plnyDisk) // a folder in the archive's place: the archive cannot be written
         QVERIFY(QDir().mkpath(Archiv(m_slozka)));
+    std::optional<TestPomoc::TPorucha> porucha;
+    if (plnyDisk)
+        porucha.emplace("write", ".part", ENOSPC, -1);
     const QStringList obsahPredtim = Obsah(m_slozka);
     m_h->PridejOkno(new QWidget);
 
@@ -634,9 +733,19 @@ void TestZaloha::neprovedenaZalohaNicNemeni() {
     m_h->actDatabaze_Zaloha->trigger();
 
     QVERIFY(videny->zobrazen);
+    QVERIFY(!porucha || porucha->Zasahy() >= 1);
+    porucha.reset();
     QCOMPARE(videny->slozka, m_slozka); // started in the remembered folder
-    QCOMPARE(m_s->Zpravy().Texty(), QStringList{QStringLiteral("Záloha nebyla provedena.")});
+    const QStringList texty = m_s->Zpravy().Texty();
+    QCOMPARE(texty.value(0), QStringLiteral("Záloha nebyla provedena."));
     QCOMPARE(m_s->Zpravy().Zpravy()[0].druh, QStringLiteral("I"));
+    if (duvod.isEmpty()) {
+        QCOMPARE(texty, QStringList{QStringLiteral("Záloha nebyla provedena.")});
+    } else {
+        QCOMPARE(texty.size(), 2);
+        QCOMPARE(m_s->Zpravy().Zpravy()[1].druh, QStringLiteral("W"));
+        QVERIFY2(texty[1].startsWith(duvod), qPrintable(texty[1]));
+    }
     QCOMPARE(CtiRetezec(QStringLiteral("adresar_zalohy")), m_slozka);
     QCOMPARE(CtiDatum(QStringLiteral("datum_zalohy")), 45000.0);
     QCOMPARE(Obsah(m_slozka), obsahPredtim);
@@ -647,17 +756,23 @@ void TestZaloha::neprovedenaZalohaNicNemeni() {
 
 void TestZaloha::neprovedenaObnovaVratiDatabazi_data() {
     QTest::addColumn<QString>("archiv");
-    QTest::newRow("zrušená") << QString();
-    QTest::newRow("jen jiné soubory") << QStringLiteral("jine");
-    QTest::newRow("prázdný soubor") << QStringLiteral("prazdny");
-    QTest::newRow("není zip") << QStringLiteral("nezip");
-    QTest::newRow("useknutý archiv") << QStringLiteral("useknuty");
+    // the reason after the message; a cancel is no failure and tells none
+    QTest::addColumn<QString>("duvod");
+    QTest::newRow("zrušená") << QString() << QString();
+    QTest::newRow("jen jiné soubory")
+        << QStringLiteral("jine") << QStringLiteral("Důvod: soubor není databáze tohoto programu");
+    const QString poskozeny = QStringLiteral("Důvod: archiv je poškozený nebo to není archiv zip");
+    QTest::newRow("prázdný soubor") << QStringLiteral("prazdny") << poskozeny;
+    QTest::newRow("není zip") << QStringLiteral("nezip") << poskozeny;
+    QTest::newRow("useknutý archiv") << QStringLiteral("useknuty") << poskozeny;
     // a database the disk does not confirm (its flush fails) is no restore
-    QTest::newRow("zápis na disk selže") << QStringLiteral("flush");
+    QTest::newRow("zápis na disk selže") << QStringLiteral("flush") << QStringLiteral("Důvod: ");
+    QTest::newRow("plný disk") << QStringLiteral("plny") << QStringLiteral("Důvod: na disku není dost místa");
 }
 
 void TestZaloha::neprovedenaObnovaVratiDatabazi() {
     QFETCH(QString, archiv);
+    QFETCH(QString, duvod);
     m_s->PripravDatabazi();
     Spust();
     Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Stávající Osoba', 'A')"));
@@ -678,7 +793,7 @@ void TestZaloha::neprovedenaObnovaVratiDatabazi() {
         QVERIFY(VytvorZip(cesta, {{"kalmedo.fdb", predtim}}));
         const QByteArray cely = Precti(cesta);
         QVERIFY(Zapis(cesta, cely.left(cely.size() / 2)));
-    } else if (archiv == QLatin1String("flush")) {
+    } else if (archiv == QLatin1String("flush") || archiv == QLatin1String("plny")) {
         if (!TestPomoc::TPorucha::Dostupna())
             QSKIP("the fault library is not preloaded");
         QVERIFY(VytvorZip(cesta, {{"kalmedo.fdb", predtim}}));
@@ -687,6 +802,8 @@ void TestZaloha::neprovedenaObnovaVratiDatabazi() {
     std::optional<TestPomoc::TPorucha> porucha;
     if (archiv == QLatin1String("flush"))
         porucha.emplace("fsync", "kalmedo.fdb.", EIO, -1);
+    else if (archiv == QLatin1String("plny"))
+        porucha.emplace("write", "kalmedo.fdb.", ENOSPC, -1);
 
     bool odlozena = false;
     auto videny = std::make_shared<VidenyDialog>();
@@ -711,8 +828,16 @@ void TestZaloha::neprovedenaObnovaVratiDatabazi() {
     QVERIFY(!porucha || porucha->Zasahy() >= 1);
     QCOMPARE(videny->slozka, m_slozka);
     // no restart question follows
-    QCOMPARE(m_s->Zpravy().Texty(), QStringList{QStringLiteral("Obnova nebyla provedena.")});
+    const QStringList texty = m_s->Zpravy().Texty();
+    QCOMPARE(texty.value(0), QStringLiteral("Obnova nebyla provedena."));
     QCOMPARE(m_s->Zpravy().Zpravy()[0].druh, QStringLiteral("I"));
+    if (duvod.isEmpty()) {
+        QCOMPARE(texty, QStringList{QStringLiteral("Obnova nebyla provedena.")});
+    } else {
+        QCOMPARE(texty.size(), 2);
+        QCOMPARE(m_s->Zpravy().Zpravy()[1].druh, QStringLiteral("W"));
+        QVERIFY2(texty[1].startsWith(duvod), qPrintable(texty[1]));
+    }
     QCOMPARE(Obsah(m_s->Data()), QStringList{QStringLiteral("kalmedo.fdb")});
     QVERIFY(Precti(m_s->CestaDB()) == predtim);
     QCOMPARE(CtiRetezec(QStringLiteral("adresar_zalohy")), m_slozka);
@@ -795,6 +920,9 @@ void TestZaloha::obnovaOveriObnovenySoubor_data() {
     QTest::newRow("platná databáze") << QStringLiteral("platna") << true;
     // an older schema restores and is upgraded at the next start
     QTest::newRow("platná databáze verze 1") << QStringLiteral("verze1") << true;
+    // a database of another program that has a table VERZE too
+    QTest::newRow("cizí databáze s tabulkou VERZE") << QStringLiteral("cizi") << false;
+    QTest::newRow("novější verze schématu") << QStringLiteral("novejsi") << false;
 }
 
 void TestZaloha::obnovaOveriObnovenySoubor() {
@@ -805,10 +933,24 @@ void TestZaloha::obnovaOveriObnovenySoubor() {
     if (obsah == QLatin1String("verze1")) {
         PripravVerzi1(true, {vlozOsobu});
         vArchivu = Precti(m_s->CestaDB());
+    } else if (obsah == QLatin1String("cizi")) {
+        Databaze::Odpoj();
+        QVERIFY(QFile::remove(m_s->CestaDB()) || !QFile::exists(m_s->CestaDB()));
+        const Databaze::TParametry spojeni{m_s->CestaSpojeni(), QStringLiteral("sysdba"), m_s->HesloDB()};
+        Databaze::Nastav(spojeni);
+        VytvorSouborDatabaze(spojeni.Cesta, spojeni.Uzivatel, spojeni.Heslo);
+        Proved(QStringLiteral("CREATE TABLE verze (id_verze integer not null, verze integer not null, "
+                              "PRIMARY KEY(id_verze))"));
+        Proved(QStringLiteral("CREATE TABLE osoba (id_osoba integer not null, jmeno varchar(80))"));
+        Proved(QStringLiteral("INSERT INTO verze (id_verze, verze) VALUES (1, 2)"));
+        vArchivu = DatabazeOdpojena();
     } else {
         m_s->PripravDatabazi();
         Spust();
         Proved(vlozOsobu);
+        if (obsah == QLatin1String("novejsi"))
+            Proved(QStringLiteral("INSERT INTO verze (verze, datum) VALUES (%1, CURRENT_DATE)")
+                       .arg(VerzeSchematu + 1));
         vArchivu = DatabazeOdpojena();
         Zavri();
     }
@@ -840,6 +982,17 @@ void TestZaloha::obnovaOveriObnovenySoubor() {
         QVERIFY2(zpravy[1].text.startsWith(QStringLiteral("Soubor %1 z archivu není použitelná databáze: ")
                                                .arg(QDir::toNativeSeparators(m_s->CestaDB()))),
                  qPrintable(zpravy[1].text));
+        if (obsah == QLatin1String("cizi"))
+            QVERIFY2(zpravy[1].text.contains(
+                         QStringLiteral("není to databáze tohoto programu (chybí tabulka KARTA)")),
+                     qPrintable(zpravy[1].text));
+        if (obsah == QLatin1String("novejsi"))
+            QVERIFY2(
+                zpravy[1].text.contains(QStringLiteral("databáze má verzi schématu %1, tento program zná "
+                                                       "nejvýše verzi %2")
+                                            .arg(VerzeSchematu + 1)
+                                            .arg(VerzeSchematu)),
+                qPrintable(zpravy[1].text));
         QVERIFY(Precti(m_s->CestaDB()) == predtim);
         QCOMPARE(Osoby(), QStringList{QStringLiteral("Stávající Osoba")});
         return;

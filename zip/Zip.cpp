@@ -17,7 +17,8 @@ namespace {
 constexpr zip_uint32_t NormalniUroven = 6;
 
 EZip Chyba(zip_error_t* chyba) {
-    return EZip(QString::fromLocal8Bit(zip_error_strerror(chyba)), zip_error_code_zip(chyba));
+    return EZip(QString::fromLocal8Bit(zip_error_strerror(chyba)), zip_error_code_zip(chyba),
+                zip_error_system_type(chyba) == ZIP_ET_SYS ? zip_error_code_system(chyba) : 0);
 }
 
 EZip Chyba(zip_t* za) {

@@ -14,18 +14,21 @@
 
 namespace Zip {
 
-// A libzip failure: libzip's own text and its error code (0 where libzip gave none).
+// A libzip failure: libzip's own text and its error code (0 where libzip gave none), and the
+// system's error number behind it (errno; 0 when the failure was not the system's).
 class EZip : public std::runtime_error {
 public:
-    explicit EZip(const QString& text, int kod = 0)
-        : std::runtime_error(text.toStdString()), m_text(text), m_kod(kod) {}
+    explicit EZip(const QString& text, int kod = 0, int systemova = 0)
+        : std::runtime_error(text.toStdString()), m_text(text), m_kod(kod), m_systemova(systemova) {}
 
     const QString& Text() const { return m_text; }
     int Kod() const { return m_kod; }
+    int Systemova() const { return m_systemova; }
 
 private:
     QString m_text;
     int m_kod;
+    int m_systemova;
 };
 
 // An open archive; dropping it discards whatever was not written by Zavri().
@@ -69,8 +72,8 @@ QString JmenoZaznamu(zip_t* za, zip_uint64_t index);
 // Adds to the archive `archiv` (opened with `priznaky`, e.g. ZIP_CREATE | ZIP_TRUNCATE) each of the
 // files `soubory` under its bare file name. A name the archive already holds is not added again.
 // New entries are deflated at the normal level (6) on every core (ParalelniDeflate.h), or stored
-// when deflate does not make them smaller. A new archive is readable by its owner only. Gives the file names added; throws EZip,
-// leaving an existing archive as it was and no temporary file of libzip's beside it.
+// when deflate does not make them smaller. A new archive is readable by its owner only. Gives the file names
+// added; throws EZip, leaving an existing archive as it was and no temporary file of libzip's beside it.
 // `sledovani` watches the writing of the archive (the deflating of its entries).
 QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList& soubory,
                           const TSledovani& sledovani = {});

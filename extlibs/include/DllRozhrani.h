@@ -44,7 +44,21 @@ typedef uint8_t(KALMEDO_API* TNastaveniKontroly)(void* owner, const char16_t* pr
 typedef uint8_t(KALMEDO_API* TZalohujDB)(const char16_t* databasePath, const char16_t** folder, void* ignored);
 typedef uint8_t(KALMEDO_API* TObnovDB)(const char16_t* databaseName, const char16_t* startFolder,
                                         const char16_t* targetFolder);
+// Why the last ZalohujDB or ObnovDB gave 0 (KALMEDO_DUVOD_ZADNY after a 1): one of the values
+// below, and in `text` (when not null) the reason in Czech, valid until the next call into the
+// library. A library without this export tells no reason.
+typedef int32_t(KALMEDO_API* TPosledniChyba)(const char16_t** text);
 }
+
+enum : int32_t {
+    KALMEDO_DUVOD_ZADNY = 0,
+    KALMEDO_DUVOD_PLNY_DISK = 1,        // no space left on the disk
+    KALMEDO_DUVOD_BEZ_OPRAVNENI = 2,    // no right to the file or folder
+    KALMEDO_DUVOD_POSKOZENY_ARCHIV = 3, // a damaged archive, or no zip at all
+    KALMEDO_DUVOD_CIZI_SOUBOR = 4,      // the archive holds no database of this program
+    KALMEDO_DUVOD_ZRUSENO = 5,          // the user cancelled
+    KALMEDO_DUVOD_JINY = 6,             // any other failure
+};
 
 // A date as a double counts whole days since 30 December 1899.
 inline constexpr int64_t KALMEDO_DATUM_NULA_JD = 2415019; // Julian day of 30.12.1899

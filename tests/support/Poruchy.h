@@ -1,7 +1,8 @@
 // Faults of file operations for tests, injected by the library poruchy that CTest preloads into
 // the test program (LD_PRELOAD). While a TPorucha lives, the chosen calls of the C library
-// ("rename", "unlink", "fsync", "close") on a path that contains the given text fail with the
-// given error number. Several may live at once; the first one to go clears them all.
+// ("rename", "unlink", "fsync", "close", "write" for write and fwrite) on a path that contains the given text
+// fail with the given error number; a text ending in "$" must end the path. Several may live at once; the
+// first one to go clears them all.
 #pragma once
 
 #include <QtGlobal>

@@ -45,7 +45,18 @@ bool Selze(const char* funkce, const char* cesta, const char* cesta2 = nullptr) 
         return false;
     std::lock_guard<std::mutex> zamek(g_zamek);
     for (TPorucha& porucha : g_poruchy) {
-        const auto obsahuje = [&porucha](const char* c) { return c && std::strstr(c, porucha.cast.c_str()); };
+        // A text ending in "$" matches the end of the path only (a folder, not the files in it).
+        const auto obsahuje = [&porucha](const char* c) {
+            if (!c)
+                return false;
+            const std::string& cast = porucha.cast;
+            if (!cast.empty() && cast.back() == '$') {
+                const size_t delka = cast.size() - 1;
+                const size_t n = std::strlen(c);
+                return n >= delka && std::strncmp(c + n - delka, cast.c_str(), delka) == 0;
+            }
+            return std::strstr(c, cast.c_str()) != nullptr;
+        };
         if (porucha.zbyva == 0 || porucha.funkce != funkce || (!obsahuje(cesta) && !obsahuje(cesta2)))
             continue;
         if (porucha.zbyva > 0)
@@ -136,6 +147,22 @@ __attribute__((visibility("default"))) int fdatasync(int fd) {
         return -1;
     static const auto puvodni = Puvodni<int (*)(int)>("fdatasync");
     return puvodni(fd);
+}
+
+// Writes: the system's write and the C library's fwrite (libzip writes its archives through it).
+__attribute__((visibility("default"))) ssize_t write(int fd, const void* data, size_t delka) {
+    if (SelzeDeskriptor("write", fd))
+        return -1;
+    static const auto puvodni = Puvodni<ssize_t (*)(int, const void*, size_t)>("write");
+    return puvodni(fd, data, delka);
+}
+
+__attribute__((visibility("default"))) size_t fwrite(const void* data, size_t velikost, size_t pocet,
+                                                     FILE* proud) {
+    if (SelzeDeskriptor("write", fileno(proud)))
+        return 0;
+    static const auto puvodni = Puvodni<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite");
+    return puvodni(data, velikost, pocet, proud);
 }
 
 // A failing close still closes the descriptor, as the system's does.

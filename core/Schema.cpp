@@ -1,0 +1,202 @@
+#include "Schema.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+QString VytvorGenerator(const QString& tabulka) {
+    return QStringLiteral("CREATE SEQUENCE %1").arg(tabulka);
+}
+
+QString VytvorTrigger(const QString& tabulka) {
+    return QStringLiteral(
+               "CREATE TRIGGER %1 FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.id_%1 IS "
+               "NULL) THEN NEW.id_%1 = GEN_ID(%1,1); END")
+        .arg(tabulka);
+}
+
+QList<QPair<QString, QString>> IndexyVerze3() {
+    return {
+        {QStringLiteral("IX_HODNOTA_MERENI"),
+         QStringLiteral("CREATE INDEX IX_HODNOTA_MERENI ON hodnota (id_mereni)")},
+        {QStringLiteral("IX_HODNOTA_POLOZKA"),
+         QStringLiteral("CREATE INDEX IX_HODNOTA_POLOZKA ON hodnota (id_polozka)")},
+        {QStringLiteral("IX_MERENI_OSOBA"),
+         QStringLiteral("CREATE INDEX IX_MERENI_OSOBA ON mereni (id_osoba)")},
+        {QStringLiteral("IX_POLOZKA_KARTA"),
+         QStringLiteral("CREATE INDEX IX_POLOZKA_KARTA ON polozka (id_karta)")},
+    };
+}
+
+QStringList SpoctiNespocitaneIndexy(QSqlDatabase db) {
+    QStringList spocitane;
+    if (!db.transaction())
+        return spocitane;
+    for (const auto& index : IndexyVerze3()) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        // The names are the program's own constants, not input.
+        q.prepare(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), RDB$STATISTICS FROM RDB$INDICES "
+                                 "WHERE RDB$INDEX_NAME = ?"));
+        q.addBindValue(index.first);
+        if (!q.exec() || !q.next() || q.value(1).toDouble() != 0)
+            continue;
+        const QString tabulka = q.value(0).toString();
+        q.finish();
+        if (!q.exec(QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(tabulka)) || !q.next())
+            continue;
+        q.finish();
+        if (q.exec(QStringLiteral("SET STATISTICS INDEX %1").arg(index.first)))
+            spocitane << index.first;
+    }
+    if (!db.commit()) {
+        db.rollback();
+        spocitane.clear();
+    }
+    return spocitane;
+}
+
+QStringList KrokyVytvoreni() {
+    const QStringList tabulky = {QStringLiteral("verze"),   QStringLiteral("osoba"),
+                                 QStringLiteral("karta"),   QStringLiteral("mereni"),
+                                 QStringLiteral("polozka"), QStringLiteral("hodnota")};
+    const QString tvorba[] = {
+        QStringLiteral("CREATE TABLE verze (id_verze integer not null, verze integer not null, datum date, "
+                       "PRIMARY KEY(id_verze) ) "),
+        QStringLiteral("CREATE TABLE osoba (id_osoba integer not null, jmeno varchar(80) not null, aktivni "
+                       "char(1), PRIMARY KEY(id_osoba) ) "),
+        QStringLiteral("CREATE TABLE karta (id_karta integer not null, nazev varchar(80) not null, aktivni "
+                       "char(1), PRIMARY KEY(id_karta) ) "),
+        QStringLiteral(
+            "CREATE TABLE mereni (id_mereni integer not null, id_osoba integer not null, datum date "
+            "not null, cas time not null, poznamka varchar(120), PRIMARY KEY(id_mereni) ) "),
+        QStringLiteral(
+            "CREATE TABLE polozka (id_polozka integer not null, id_karta integer not null, nazev "
+            "varchar(80) not null, dolni_mez NUMERIC (9,4) not null, horni_mez NUMERIC (9,4) not null, "
+            "aktivni char(1), PRIMARY KEY(id_polozka) ) "),
+        QStringLiteral(
+            "CREATE TABLE hodnota (id_hodnota integer not null, id_mereni integer not null, "
+            "id_polozka integer not null, hodnota NUMERIC (9,4) not null, PRIMARY KEY(id_hodnota) ) "),
+    };
+    QStringList kroky = {QStringLiteral("ALTER CHARACTER SET WIN1250 SET DEFAULT COLLATION WIN_CZ")};
+    for (int i = 0; i < tabulky.size(); ++i) {
+        kroky << tvorba[i] << VytvorGenerator(tabulky[i]) << VytvorTrigger(tabulky[i]);
+        if (i == 0)
+            kroky << QStringLiteral("INSERT INTO verze (verze, datum) VALUES (2, :PDatum)");
+    }
+    for (const auto& index : IndexyVerze3())
+        kroky << index.second;
+    kroky << QStringLiteral("INSERT INTO verze (verze, datum) VALUES (3, :PDatum)");
+    return kroky;
+}
+
+namespace Schema {
+
+namespace {
+
+// The first value of the single-row SELECT `sql`; the query is closed whatever happens.
+QVariant Hodnota(const QString& sql, const TParametryDotazu& parametry, const QString& pole) {
+    TDotaz dotaz;
+    try {
+        dotaz.Nastav({sql}, parametry);
+        dotaz.Otevri();
+        const QVariant hodnota = dotaz.Pole(pole);
+        dotaz.Zavri();
+        return hodnota;
+    } catch (const EChyba&) {
+        dotaz.Zavri();
+        throw;
+    }
+}
+
+TKrok ZapisVerze(int verze) {
+    return {nullptr,
+            QStringLiteral("INSERT INTO verze (verze, datum) VALUES (:PVer, :PDat)"),
+            {{QStringLiteral("PVer"), verze}, {QStringLiteral("PDat"), QDate::currentDate()}}};
+}
+
+} // namespace
+
+QList<QPair<QString, QString>> KlicoveSloupce() {
+    return {{QStringLiteral("VERZE"), QStringLiteral("ID_VERZE")},
+            {QStringLiteral("VERZE"), QStringLiteral("VERZE")},
+            {QStringLiteral("OSOBA"), QStringLiteral("ID_OSOBA")},
+            {QStringLiteral("KARTA"), QStringLiteral("ID_KARTA")},
+            {QStringLiteral("MERENI"), QStringLiteral("ID_MERENI")},
+            {QStringLiteral("MERENI"), QStringLiteral("ID_OSOBA")},
+            {QStringLiteral("POLOZKA"), QStringLiteral("ID_POLOZKA")},
+            {QStringLiteral("POLOZKA"), QStringLiteral("ID_KARTA")},
+            {QStringLiteral("HODNOTA"), QStringLiteral("ID_HODNOTA")},
+            {QStringLiteral("HODNOTA"), QStringLiteral("ID_MERENI")},
+            {QStringLiteral("HODNOTA"), QStringLiteral("ID_POLOZKA")}};
+}
+
+int Verze() {
+    // NULL of an empty table reads as 0
+    return Hodnota(QStringLiteral("SELECT max(verze) as verze FROM verze"), {}, QStringLiteral("verze"))
+        .toInt();
+}
+
+bool SloupecExistuje(const QString& tabulka, const QString& sloupec) {
+    return Hodnota(QStringLiteral("SELECT count(*) AS pocet FROM RDB$RELATION_FIELDS "
+                                  "WHERE RDB$RELATION_NAME = :PTabulka AND RDB$FIELD_NAME = :PSloupec"),
+                   {{QStringLiteral("PTabulka"), tabulka}, {QStringLiteral("PSloupec"), sloupec}},
+                   QStringLiteral("pocet"))
+               .toInt() > 0;
+}
+
+bool IndexExistuje(const QString& jmeno) {
+    return Hodnota(QStringLiteral("SELECT count(*) AS pocet FROM RDB$INDICES WHERE RDB$INDEX_NAME = :PIndex"),
+                   {{QStringLiteral("PIndex"), jmeno}}, QStringLiteral("pocet"))
+               .toInt() > 0;
+}
+
+void Vytvor() {
+    QList<TKrok> kroky;
+    for (const QString& sql : KrokyVytvoreni()) {
+        TParametryDotazu parametry;
+        if (sql.contains(QLatin1String(":PDatum")))
+            parametry.append({QStringLiteral("PDatum"), QDate::currentDate()});
+        kroky.append({nullptr, sql, parametry});
+    }
+    int krok = 0;
+    ProvedKroky(kroky, krok);
+}
+
+QList<TKrok> KrokyVerze2() {
+    // Step 1 counts as done when the column is there already, so an upgrade whose step 2 failed
+    // completes at the next start.
+    return {{[] { return SloupecExistuje(QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")); },
+             QStringLiteral("ALTER TABLE mereni ADD poznamka varchar(120)"),
+             {}},
+            ZapisVerze(2)};
+}
+
+QList<TKrok> KrokyVerze3() {
+    // The indexes of the overview's, the import's and the deletes' look-ups; one made by an
+    // earlier, interrupted upgrade counts as done.
+    QList<TKrok> kroky;
+    for (const auto& index : IndexyVerze3()) {
+        const QString jmeno = index.first;
+        kroky.append({[jmeno] { return IndexExistuje(jmeno); }, index.second, {}});
+    }
+    kroky.append(ZapisVerze(3));
+    return kroky;
+}
+
+void ProvedKroky(const QList<TKrok>& kroky, int& krok) {
+    for (const TKrok& k : kroky) {
+        ++krok;
+        TDotaz dotaz;
+        try {
+            if (k.hotovo && k.hotovo())
+                continue;
+            Databaze::ProvedZmenu(dotaz, {k.sql}, k.parametry);
+        } catch (const EChyba& chyba) {
+            dotaz.Zavri();
+            Databaze::Rollback();
+            throw EKrok(krok, chyba);
+        }
+    }
+}
+
+} // namespace Schema

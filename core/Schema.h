@@ -1,0 +1,87 @@
+// The database schema of the program: the steps that create it in an empty database, the steps that
+// upgrade an older one, and the version a database has reached. Each step is committed before the
+// next begins; a failed step is rolled back and handed to the caller with its number. No widgets:
+// the main window asks the questions and shows the messages.
+#pragma once
+
+#include "Chyba.h"
+#include "Databaze.h"
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The schema version this program creates and upgrades to.
+inline constexpr int VerzeSchematu = 3;
+
+// The statements that create a sequence and the trigger that fills `id_<tabulka>` from it.
+QString VytvorGenerator(const QString& tabulka);
+QString VytvorTrigger(const QString& tabulka);
+
+// The indexes of schema version 3, as (name, CREATE INDEX statement): the look-ups of a
+// measurement's values, an item's values, a person's measurements and a card's items.
+QList<QPair<QString, QString>> IndexyVerze3();
+
+// The steps of creating the schema in an empty database, each committed on its own; the steps
+// that record a version take the parameter :PDatum. The tables come first (version 2), then the
+// indexes and version 3.
+QStringList KrokyVytvoreni();
+
+// Has the engine compute the selectivity of those indexes whose table holds rows but whose
+// selectivity was never computed (0: an index made on an empty table, as in a new database). The
+// engine computes it only when an index is made or when asked, and plans with 0 as full scans of
+// the values. One transaction of its own on `db` (which has none open); quiet: a failure leaves
+// the plans as they were. Gives the indexes computed.
+QStringList SpoctiNespocitaneIndexy(QSqlDatabase db);
+
+namespace Schema {
+
+// A step of creation or upgrade that failed: the engine's reason and the step's number, counted
+// from 1 over all steps of the run.
+class EKrok : public EChyba {
+public:
+    EKrok(int krok, const EChyba& chyba) : EChyba(chyba), m_krok(krok) {}
+    int Krok() const { return m_krok; }
+
+private:
+    int m_krok;
+};
+
+// One step of an upgrade: skipped when `hotovo` finds it done already (an earlier run that stopped
+// after it).
+struct TKrok {
+    std::function<bool()> hotovo;
+    QString sql;
+    TParametryDotazu parametry;
+};
+
+// The program's tables with the columns that tie them together (keys and references), as the
+// engine keeps the names (upper case): what a database must hold to be one of this program's.
+QList<QPair<QString, QString>> KlicoveSloupce();
+
+// The largest version recorded in `verze` (an empty table reads as 0). Throws EChyba.
+int Verze();
+
+// Whether the column `sloupec` of the table `tabulka` exists, and whether the index `jmeno` exists
+// (names as the engine keeps them: upper case). Throw EChyba.
+bool SloupecExistuje(const QString& tabulka, const QString& sloupec);
+bool IndexExistuje(const QString& jmeno);
+
+// Creates the schema in the empty database of the connection: KrokyVytvoreni() one by one, each
+// committed. Throws EKrok; the failed step is rolled back and those before it stay.
+void Vytvor();
+
+// The upgrade to version 2 (mereni.poznamka and its row in `verze`) and to version 3 (the indexes
+// and the row).
+QList<TKrok> KrokyVerze2();
+QList<TKrok> KrokyVerze3();
+
+// Runs `kroky`, each committed before the next one begins, counting them on in `krok`. Throws EKrok
+// for the step that failed, rolled back.
+void ProvedKroky(const QList<TKrok>& kroky, int& krok);
+
+} // namespace Schema
