@@ -390,8 +390,8 @@ private slots:
         QCOMPARE(Pocet(QStringLiteral("polozka")), 2);
         QVERIFY(QFileInfo(Temp()).isDir());
         QCOMPARE(Soubory(Temp()), QStringList());
-        QVERIFY(m_h->Import().MereniNalezeno);
-        QVERIFY(!m_h->Import().PreruseniZpracovani);
+        QVERIFY(m_h->Import().MereniNalezeno());
+        QVERIFY(!m_h->Import().PreruseniZpracovani());
         QCOMPARE(prehled->hcOsoba->count(), 1);
         QCOMPARE(prehled->hcOsoba->itemText(0), QStringLiteral("Jana Nováková"));
         QVERIFY(prehled->hcKarta->findText(QStringLiteral("Minerály")) >= 0);
@@ -622,8 +622,8 @@ private slots:
                 z = DetailOdmitnuti;
         QCOMPARE(videne, zpravy);
         QCOMPARE(HodnotyPolozek(), hodnoty);
-        QCOMPARE(m_h->Import().MereniNalezeno, mereniNalezeno);
-        QCOMPARE(m_h->Import().PreruseniZpracovani, nahradit);
+        QCOMPARE(m_h->Import().MereniNalezeno(), mereniNalezeno);
+        QCOMPARE(m_h->Import().PreruseniZpracovani(), nahradit);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(Soubory(Temp()), QStringList());
     }
@@ -699,16 +699,16 @@ private slots:
 
         QCOMPARE(Zpravy(), (QStringList{OtazkaOsoba, MereniBezId, Preruseno}));
         QCOMPARE(HodnotyPolozek(), hodnoty);
-        QCOMPARE(m_h->Import().MereniNalezeno, mereniNalezeno);
-        QVERIFY(m_h->Import().PreruseniZpracovani);
+        QCOMPARE(m_h->Import().MereniNalezeno(), mereniNalezeno);
+        QVERIFY(m_h->Import().PreruseniZpracovani());
         QCOMPARE(Soubory(Temp()), QStringList());
         QCOMPARE(prehled->hcOsoba->count(), 1);
 
         Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Eva Malá', 'A')"));
         KONTROLA(Importuj(Archiv({}, QStringLiteral("prazdny.zip"))));
         QCOMPARE(Zpravy(), QStringList{QStringLiteral("I:V archivu nebyla nalezena žádná stránka reportu.")});
-        QVERIFY(!m_h->Import().MereniNalezeno);
-        QVERIFY(!m_h->Import().PreruseniZpracovani);
+        QVERIFY(!m_h->Import().MereniNalezeno());
+        QVERIFY(!m_h->Import().PreruseniZpracovani());
         QCOMPARE(prehled->hcOsoba->count(), 2);
     }
 

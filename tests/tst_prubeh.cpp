@@ -214,7 +214,7 @@ private slots:
             ocekavaneHodnoty << QStringLiteral("0.") + x.mid(1);
         ocekavaneHodnoty.sort();
         QCOMPARE(Hodnoty(), ocekavaneHodnoty);
-        QCOMPARE(m_h->Import().PreruseniZpracovani, !zastaveni.isEmpty());
+        QCOMPARE(m_h->Import().PreruseniZpracovani(), !zastaveni.isEmpty());
         QCOMPARE(TestPomoc::Obsah(m_s->AppDir() + QStringLiteral("temp")), QStringList());
         QCOMPARE(prehled->hcOsoba->count(), 1);
         QVERIFY(!DialogPrubehu()); // gone with the command
