@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
@@ -82,8 +83,23 @@ TImport::TImport(QWidget* vlastnik, const QString& slozkaTemp)
     m_rizeni.pokracovat = [this] { return Pokracovat(); };
 }
 
+// Pages that older versions of the program unpacked straight into the temporary folder.
+void TImport::VymazStareStranky() {
+    // A missing folder lists nothing; folders inside it are left alone.
+    const QStringList soubory =
+        QDir(m_slozkaTemp).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& jmeno : soubory) {
+        if (jmeno.endsWith(PriponaZamku))
+            continue; // the lock of a run's folder
+        const QString cesta = m_slozkaTemp + jmeno;
+        if (!QFile::remove(cesta))
+            Zpravy::Informace(m_vlastnik, QStringLiteral("Nepodařilo se vymazat soubor ") + cesta);
+    }
+}
+
 void TImport::Importuj(const QString& archiv) {
     m_archiv = QFileInfo(archiv).fileName();
+    VymazStareStranky();
     const TSlozkaBehu slozka(m_slozkaTemp);
     for (const QString& hlaseni : RozbalStranky(archiv, slozka.Cesta()).hlaseni)
         Zpravy::Informace(m_vlastnik, hlaseni);
@@ -120,6 +136,8 @@ QString TImport::TextZastaveni(bool stranaZahozena) const {
     QString text = QStringLiteral("Zpracování přerušeno\n");
     if (hotove == 0)
         text += QStringLiteral("Žádná stránka nebyla uložena.");
+    else if (hotove == 1)
+        text += QStringLiteral("Uložena je celá stránka 1 ze %1.").arg(m_pocetStranek);
     else
         text += QStringLiteral("Uloženy jsou celé stránky 1 až %1 ze %2.").arg(hotove).arg(m_pocetStranek);
     if (stranaZahozena && hotove > 0)
@@ -163,7 +181,8 @@ void TImport::ZpracujSoubory(const QString& slozka) {
         if (!ZpracujStranku(cesta, text, *jazyk))
             return;
     }
-    const int odmitnute = Souhrn().odmitnute;
+    // Values refused on the way are told once per page at most: the count is told here.
+    const int odmitnute = Souhrn().odmitnuteHodnoty;
     Konec(odmitnute == 0 ? QStringLiteral("Zpracování dokončeno.")
                          : QStringLiteral("Zpracování dokončeno.\nUloženo hodnot: %1, neuloženo hodnot: %2.")
                                .arg(Souhrn().ulozene)

@@ -68,6 +68,7 @@ public:
     void ZpracujSoubory(const QString& slozka);
 
 private:
+    void VymazStareStranky();
     bool Pokracovat();
     // One page whose `text` has been read from `cesta`; false when the run ends with it.
     bool ZpracujStranku(const QString& cesta, const QString& text, TJazyk jazyk);

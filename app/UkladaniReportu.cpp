@@ -31,7 +31,7 @@ int TUkladaniReportu::Hledej(const std::function<int()>& hledani, int priChybe, 
 }
 
 void TUkladaniReportu::Odmitni(const std::function<void()>& zprava) {
-    m_ulozeni.PocitejOdmitnutou();
+    m_ulozeni.PocitejOdmitnutouHodnotu();
     if (!std::exchange(m_odmitnutiHlaseno, true))
         zprava();
 }

@@ -93,7 +93,10 @@ void TUlozeniImportu::UkonciBeh() {
     m_vlozeniHodnoty.Zavri();
     m_vymazaniHodnot.Zavri();
     m_stranka.reset();
+    // The measurement stays the run's (MereniNalezeno); only its claim goes.
+    const int mereni = m_mereni;
     UvolniMereni();
+    m_mereni = mereni;
     if (zapsano && Databaze::JePripojeno() && !Databaze::Preruseno()) {
         try {
             SpoctiNespocitaneIndexy(Databaze::Spojeni());

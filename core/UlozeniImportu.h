@@ -21,6 +21,7 @@ struct TSouhrnArchivu {
     int stranky = 0;          // pages read (of a recognised language)
     int ulozene = 0;          // values committed
     int odmitnute = 0;        // rows whose value was not stored (no item, not a number, refused)
+    int odmitnuteHodnoty = 0; // of them, values refused as values (not a number, out of range, refused)
     int ulozeneNaStrance = 0; // values of the page under way, committed when the page ends
 };
 
@@ -70,7 +71,7 @@ public:
     std::optional<int> ZnamaPolozka(int idKarty, const QString& nazev) const;
     void ZapamatujPolozku(int idKarty, const QString& nazev, int idPolozky);
 
-    // The run's measurement, once established (ZaberMereni); -1 before.
+    // The run's measurement, once established (ZaberMereni), also after the run; -1 before.
     int Mereni() const { return m_mereni; }
     bool MereniNalezeno() const { return m_mereni > 0; }
     // Establishes `idMereni` as the run's measurement and keeps it claimed until the run ends: a run
@@ -93,6 +94,10 @@ public:
     const TSouhrnArchivu& Souhrn() const { return m_souhrn; }
     void PocitejStranku() { ++m_souhrn.stranky; }
     void PocitejOdmitnutou() { ++m_souhrn.odmitnute; }
+    void PocitejOdmitnutouHodnotu() {
+        ++m_souhrn.odmitnute;
+        ++m_souhrn.odmitnuteHodnoty;
+    }
 
 private:
     Databaze::TVlastniTransakce& Stranka();

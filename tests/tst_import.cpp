@@ -147,6 +147,12 @@ QStringList HodnotyPolozek() {
 const QString OtazkaOsoba = QStringLiteral("Q:Osoba Jana Nováková nenalezena. Přejete si jí zaevidovat?");
 const QString Dokonceno = QStringLiteral("I:Zpracování dokončeno.");
 const QString Preruseno = QStringLiteral("I:Zpracování přerušeno");
+// The closing message of a run that refused values: it counts them.
+QString DokoncenoOdmitnuto(int ulozeno, int neulozeno) {
+    return QStringLiteral("I:Zpracování dokončeno.\nUloženo hodnot: %1, neuloženo hodnot: %2.")
+        .arg(ulozeno)
+        .arg(neulozeno);
+}
 const QString MereniBezId = QStringLiteral("I:Měření nemá přiřazeno ID. Zpracování bude přerušeno.");
 const QString OtazkaImportovano = QStringLiteral("Q:Toto měření je již importováno. Přejete si přerušit?");
 const QString OtazkaNahradit = QStringLiteral("Q:Přejete si nahradit toto měření?");
@@ -406,6 +412,22 @@ private slots:
         }
     }
 
+    // The page's numbers are read by the page's own rules under any number settings of the user
+    // (CTest runs this also under the C locale): every value is stored as under Czech settings.
+    void cislaStrankyNezavisleNaNastaveni() {
+        Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('Minerály', 'A')"));
+        Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Jana Nováková', 'A')"));
+        Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) VALUES "
+                              "(1, 'Hořčík', 0.75, 1.05, 'A')"));
+        Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) VALUES "
+                              "(1, 'Vápník', 2.1, 2.6, 'A')"));
+        const QString archiv =
+            Archiv({{QStringLiteral("report.htm"), Stranka(QStringLiteral("report_cz.htm"))}});
+        KONTROLA(Importuj(archiv, Dialogy({QStringLiteral("TFormMereni:btnUlozit")}), {}));
+        QCOMPARE(Zpravy(), QStringList{Dokonceno});
+        QCOMPARE(UlozeneHodnoty(), PrikladCZ);
+    }
+
     // The open dialog: its filters, cancelling, and the archive it remembers.
     void dialogOtevreni() {
         Zapis(Temp() + QStringLiteral("stara.htm"), Stranka(QStringLiteral("report_cz.htm")));
@@ -595,7 +617,7 @@ private slots:
             << QStringLiteral("CREATE TRIGGER hodnota_odmitni FOR hodnota ACTIVE BEFORE INSERT POSITION 0 "
                               "AS BEGIN IF (NEW.hodnota = 0.86) THEN EXCEPTION E_ODMITNUTO; END")
             << QStringList{OtazkaOsoba, QStringLiteral("W:Nepodařilo se uložit data měření."),
-                           DetailOdmitnuti, Dokonceno}
+                           DetailOdmitnuti, DokoncenoOdmitnuto(1, 1)}
             << QStringList{QStringLiteral("Vápník 2.35")} << true;
     }
     void odmitnutiDatabazi() {
@@ -728,7 +750,8 @@ private slots:
 
         // Each transaction costs the engine a synchronous write: the look-ups run in the reading
         // connection's lasting transaction, so the run starts one per page, one for the indexes'
-        // statistics at its end and the one reading the counter (not one per look-up and value).
+        // statistics at its end, the one that claims the run's measurement against other
+        // workstations and the one reading the counter (not one per look-up and value).
         const auto transakce = [] {
             return Dotaz(QStringLiteral("SELECT CURRENT_TRANSACTION FROM rdb$database"))
                 .value(0)
@@ -738,7 +761,7 @@ private slots:
         const int predBehem = transakce();
         KONTROLA(Importuj(archiv, {}, {7, 6}));
         const int zacatych = transakce() - predBehem;
-        QVERIFY2(zacatych <= 2 + 2, qPrintable(QString::number(zacatych)));
+        QVERIFY2(zacatych <= 2 + 3, qPrintable(QString::number(zacatych)));
 
         QCOMPARE(Zpravy(), (QStringList{OtazkaImportovano, OtazkaNahradit, Dokonceno}));
         QCOMPARE(HodnotyPolozek(), (QStringList{QStringLiteral("Hořčík 0.5"), QStringLiteral("Hořčík 0.91"),
@@ -819,13 +842,14 @@ private slots:
             << QStringList{QStringLiteral(">0,86<"), QStringLiteral(">4.2<")} << PrikladDialogy
             << QList<int>{6}
             << QStringList{OtazkaOsoba, QStringLiteral("I:Nepodařilo se převést hodnotu: 4.2 na číslo."),
-                           Dokonceno}
+                           DokoncenoOdmitnuto(1, 1)}
             << QList<int>{1, 1, 1, 2} << QStringList{QStringLiteral("Vápník 2.35")};
         QTest::newRow("hodnota mimo rozsah sloupce")
             << QStringList{QStringLiteral(">0,86<"), QStringLiteral(">300000<")} << PrikladDialogy
             << QList<int>{6}
             << QStringList{OtazkaOsoba, QStringLiteral("W:Nepodařilo se uložit data měření."),
-                           QStringLiteral("W:Hodnota 300000 je mimo rozsah sloupce hodnota. 0"), Dokonceno}
+                           QStringLiteral("W:Hodnota 300000 je mimo rozsah sloupce hodnota. 0"),
+                           DokoncenoOdmitnuto(1, 1)}
             << QList<int>{1, 1, 1, 2} << QStringList{QStringLiteral("Vápník 2.35")};
         QTest::newRow("hodnoty na hranicích sloupce")
             << QStringList{QStringLiteral(">0,86<"), QStringLiteral(">214748,3647<"),
@@ -838,7 +862,7 @@ private slots:
             << QList<int>{6}
             << QStringList{OtazkaOsoba, QStringLiteral("W:Nepodařilo se uložit data měření."),
                            QStringLiteral("W:Hodnota 214748,36475 je mimo rozsah sloupce hodnota. 0"),
-                           Dokonceno}
+                           DokoncenoOdmitnuto(1, 1)}
             << QList<int>{1, 1, 1, 2} << QStringList{QStringLiteral("Vápník 2.35")};
         QTest::newRow("hodnota s mezerami a exponentem")
             << QStringList{QStringLiteral(">0,86<"), QStringLiteral("> -1,5E2 <")} << PrikladDialogy
