@@ -66,18 +66,6 @@ private:
 
 } // namespace
 
-TPoctyRegistru PoctyRegistru() {
-    TDotaz dotaz;
-    dotaz.SQL = {QStringLiteral("SELECT (SELECT count(*) FROM osoba) AS osoby, (SELECT count(*) FROM karta) "
-                                "AS karty, (SELECT count(*) FROM polozka) AS polozky FROM rdb$database")};
-    dotaz.Otevri();
-    const TPoctyRegistru pocty{dotaz.Pole(QStringLiteral("osoby")).toInt(),
-                               dotaz.Pole(QStringLiteral("karty")).toInt(),
-                               dotaz.Pole(QStringLiteral("polozky")).toInt()};
-    dotaz.Zavri();
-    return pocty;
-}
-
 TImport::TImport(QWidget* vlastnik, const QString& slozkaTemp)
     : m_vlastnik(vlastnik), m_slozkaTemp(slozkaTemp) {
     m_rizeni.pokracovat = [this] { return Pokracovat(); };

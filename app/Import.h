@@ -29,15 +29,6 @@ public:
     virtual void Konec() {}
 };
 
-// Persons, cards and items in the database: a batch tells what its archives registered.
-struct TPoctyRegistru {
-    int osoby = 0;
-    int karty = 0;
-    int polozky = 0;
-};
-// Counted on the main connection; throws EChyba.
-TPoctyRegistru PoctyRegistru();
-
 class TImport {
 public:
     // `vlastnik` owns the run's messages and dialogs; `slozkaTemp` (ending with "/") holds the

@@ -33,6 +33,18 @@ bool Predbehnuto(const EChyba& chyba) {
 
 } // namespace
 
+TPoctyRegistru PoctyRegistru() {
+    TDotaz dotaz;
+    dotaz.SQL = {QStringLiteral("SELECT (SELECT count(*) FROM osoba) AS osoby, (SELECT count(*) FROM karta) "
+                                "AS karty, (SELECT count(*) FROM polozka) AS polozky FROM rdb$database")};
+    dotaz.Otevri();
+    const TPoctyRegistru pocty{dotaz.Pole(QStringLiteral("osoby")).toInt(),
+                               dotaz.Pole(QStringLiteral("karty")).toInt(),
+                               dotaz.Pole(QStringLiteral("polozky")).toInt()};
+    dotaz.Zavri();
+    return pocty;
+}
+
 namespace UlozeniImportu {
 
 TParametryDotazu ParametryMereni(int idOsoby, const QDate& datum, const QTime& cas) {

@@ -25,6 +25,15 @@ struct TSouhrnArchivu {
     int ulozeneNaStrance = 0; // values of the page under way, committed when the page ends
 };
 
+// Persons, cards and items in the database: a batch tells what its archives registered.
+struct TPoctyRegistru {
+    int osoby = 0;
+    int karty = 0;
+    int polozky = 0;
+};
+// Counted on the main connection; throws EChyba.
+TPoctyRegistru PoctyRegistru();
+
 namespace UlozeniImportu {
 
 // The header of a person's measurement at a date and time; of two such headers (older databases
