@@ -362,6 +362,13 @@ void TVlastniTransakce::Commit() {
     }
 }
 
+void TVlastniTransakce::Rollback() {
+    if (!m_aktivni)
+        return;
+    m_aktivni = false;
+    QSqlDatabase::database(m_jmeno, false).rollback();
+}
+
 } // namespace Databaze
 
 TDotaz::TDotaz(const QString& spojeni) : m_spojeni(spojeni) {}

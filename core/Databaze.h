@@ -85,6 +85,8 @@ public:
     // Commits what runs (nothing without a transaction). Throws EChyba; the transaction is then
     // rolled back.
     void Commit();
+    // Undoes what runs (nothing without a transaction); a failure leaves nothing to undo.
+    void Rollback();
 
 private:
     QString m_jmeno;

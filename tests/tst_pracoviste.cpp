@@ -163,10 +163,11 @@ private slots:
         TImport(nullptr, s.AppDir() + QStringLiteral("temp/")).Importuj(archiv);
         s.Zpravy().PriZprave(nullptr);
 
-        QCOMPARE(s.Zpravy().Texty(),
-                 (QStringList{"Toto měření je již importováno. Přejete si přerušit?",
-                              "Přejete si nahradit toto měření?",
-                              "Nepodařilo se převést hodnotu: x na číslo.", "Zpracování dokončeno."}));
+        QCOMPARE(
+            s.Zpravy().Texty(),
+            (QStringList{"Toto měření je již importováno. Přejete si přerušit?",
+                         "Přejete si nahradit toto měření?", "Nepodařilo se převést hodnotu: x na číslo.",
+                         "Zpracování dokončeno.\nUloženo hodnot: 2, neuloženo hodnot: 1."}));
         QCOMPARE(uprostred, QStringList{QStringLiteral("Vápník 9.5")});
         QCOMPARE(b.Cti(HodnotyMereni1), (QStringList{"Hořčík 0.86", "Sodík 1.5"}));
     }
