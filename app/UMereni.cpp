@@ -103,5 +103,5 @@ TDotazNaId HledaniMereni(int idOsoby, const QDate& datum, const QTime& cas) {
 }
 
 int ZjistiIdMereni(int idOsoby, const QDate& datum, const QTime& cas) {
-    return ZjistiIdPresPom1(HledaniMereni(idOsoby, datum, cas));
+    return ZjistiId(HledaniMereni(idOsoby, datum, cas));
 }

@@ -111,20 +111,7 @@ void Pripoj() {
     s_preruseno = false;
 }
 
-namespace {
-std::vector<std::function<void()>>& Uklidy() {
-    static std::vector<std::function<void()>> uklidy;
-    return uklidy;
-}
-} // namespace
-
-void PriOdpojeni(std::function<void()> uklid) {
-    Uklidy().push_back(std::move(uklid));
-}
-
 void Odpoj() {
-    for (const auto& uklid : Uklidy())
-        uklid();
     QSqlDatabase db = Registrovane();
     if (s_transakce && db.isOpen())
         db.rollback();
