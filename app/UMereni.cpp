@@ -1,7 +1,6 @@
 #include "UMereni.h"
 
 #include "CasEdit.h"
-#include "Databaze.h"
 #include "DateEdit.h"
 #include "Formaty.h"
 #include "HtmlCombo.h"
