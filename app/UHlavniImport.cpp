@@ -3,6 +3,7 @@
 #include "UHlavni.h"
 
 #include "Aplikace.h"
+#include "DialogSouboru.h"
 #include "Import.h"
 #include "Nastaveni.h"
 #include "PrubehImportu.h"
@@ -77,12 +78,13 @@ void TFormHlavni::actMereni_ImportExecute() {
         dlgOpen1.selectFile(dlgOpen1FileName);
     else if (const QString slozka = Nastaveni::Retezec(QStringLiteral("adresar_importu")); !slozka.isEmpty())
         dlgOpen1.setDirectory(slozka); // where the last archive came from, also in an earlier run
-    if (dlgOpen1.exec() != QDialog::Accepted || dlgOpen1.selectedFiles().isEmpty())
+    const QStringList vybrane = DialogSouboru::Spust(dlgOpen1);
+    if (vybrane.isEmpty())
         return;
-    dlgOpen1FileName = dlgOpen1.selectedFiles().constFirst();
+    dlgOpen1FileName = vybrane.constFirst();
     Nastaveni::ZapisRetezec(QStringLiteral("adresar_importu"), QFileInfo(dlgOpen1FileName).absolutePath());
 
-    ImportujArchivy(dlgOpen1.selectedFiles());
+    ImportujArchivy(vybrane);
 }
 
 void TFormHlavni::ImportujArchivy(const QStringList& archivy) {

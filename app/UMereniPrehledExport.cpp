@@ -3,6 +3,7 @@
 // from the rows of the overview's data (TMereniData); the window asks where to save.
 #include "UMereniPrehled.h"
 
+#include "DialogSouboru.h"
 #include "ExportCsv.h"
 #include "Kurzor.h"
 #include "Nastaveni.h"
@@ -59,9 +60,10 @@ QString VyberSoubor(QWidget* rodic, const QString& titulek, const QStringList& f
         if (!jmeno.isEmpty())
             dlg.selectFile(jmeno + QLatin1Char('.') + dlg.defaultSuffix());
     });
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QStringList vybrane = DialogSouboru::Spust(dlg);
+    if (vybrane.isEmpty())
         return {};
-    const QString cesta = dlg.selectedFiles().constFirst();
+    const QString cesta = vybrane.constFirst();
     Nastaveni::ZapisRetezec(NastaveniSlozky, QFileInfo(cesta).absolutePath());
     if (filtr)
         *filtr = dlg.selectedNameFilter();

@@ -1,6 +1,7 @@
 // The parts that run the program's own code: its main window on the working folder, its import run,
 // its measurement overview, its backup and restore commands. Questions are answered through the
-// msgkit test double, dialogs the way a user would.
+// msgkit test double, file dialogs through the program's seam for them, other dialogs the way a user
+// would.
 #include "Casti.h"
 #include "Data.h"
 
@@ -8,6 +9,7 @@
 #include "Databaze.h"
 #include "Import.h"
 #include "Knihovny.h"
+#include "OdpovedDialogu.h"
 #include "Prehled.h"
 #include "UHlavni.h"
 #include "UMereniPrehled.h"
@@ -20,10 +22,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -280,20 +280,15 @@ void ZalohaProgramu(const TSlozky& s, const TVelikosti&) {
     TProgram program(s);
     TFormHlavni* hlavni = program.Spust();
     program.Vymaz();
-    // The folder browser: the folder is opened and chosen.
-    NaModalnimOkne("QFileDialog", [slozka](QWidget* w) {
-        auto* dlg = static_cast<QFileDialog*>(w);
-        dlg->setDirectory(slozka);
-        if (dlg->selectedFiles() != QStringList{slozka}) {
-            dlg->reject();
-            return;
-        }
-        static_cast<QDialog*>(dlg)->accept();
-    });
+    // The folder browser chooses the folder.
+    TestPomoc::TOdpovedDialogu dialogy;
+    dialogy.Vyber(slozka);
     QElapsedTimer hodiny;
     hodiny.start();
     hlavni->actDatabaze_ZalohaExecute();
     Vysledek(QStringLiteral("zaloha"), Ms(hodiny.nsecsElapsed()));
+    if (dialogy.Zodpovezeno() != 1)
+        Selhani(QStringLiteral("the backup asked for no folder"));
     Ocekavej(program.Zpravy(), {QStringLiteral("I:Záloha úspěšně provedena")}, QStringLiteral("backup"));
     // Named by the day the command ran (which may have changed meanwhile): the folder was empty.
     const QStringList archivy = QDir(slozka).entryList({QStringLiteral("kalmedo*.zip")}, QDir::Files);
@@ -329,23 +324,15 @@ void ObnovaProgramu(const TSlozky& s, const TVelikosti&) {
     program.Vymaz();
     program.Zarad(1); // the success message
     program.Zarad(7); // "restart the program?" no
-    // The open dialog: the archive's folder is opened and its name typed.
-    NaModalnimOkne("QFileDialog", [archiv](QWidget* w) {
-        auto* dlg = static_cast<QFileDialog*>(w);
-        const QFileInfo soubor(archiv);
-        dlg->setDirectory(soubor.absolutePath());
-        auto* jmeno = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!jmeno) {
-            dlg->reject();
-            return;
-        }
-        jmeno->setText(soubor.fileName());
-        static_cast<QDialog*>(dlg)->accept();
-    });
+    // The open dialog chooses the archive.
+    TestPomoc::TOdpovedDialogu dialogy;
+    dialogy.Vyber(archiv);
     QElapsedTimer hodiny;
     hodiny.start();
     hlavni->actDatabaze_ObnovaExecute();
     Vysledek(QStringLiteral("obnova"), Ms(hodiny.nsecsElapsed()));
+    if (dialogy.Zodpovezeno() != 1)
+        Selhani(QStringLiteral("the restore asked for no archive"));
     Ocekavej(program.Zpravy(),
              {QStringLiteral("I:Databáze byla úspěšně obnovena."),
               QStringLiteral("Q:Po obnově DB je doporučen restart programu. Přejete si ukončít program")},

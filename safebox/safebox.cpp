@@ -1,6 +1,7 @@
 // The backup library: backs the database file up into a dated zip archive in a folder the user
 // chooses, and restores it from an archive the user chooses. Both exports show their own dialogs,
 // among them a progress dialog while the zip work runs on a thread of its own.
+#include "DialogSouboru.h"
 #include "DllPomocne.h"
 #include "DllRozhrani.h"
 #include "ZipArchiv.h"
@@ -71,9 +72,7 @@ std::optional<QString> VyberSlozku(const QString& pocatecni) {
     dlgSlozka.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
     if (!pocatecni.isEmpty() && QFileInfo(pocatecni).isDir())
         dlgSlozka.setDirectory(pocatecni);
-    if (dlgSlozka.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QString vybrana = dlgSlozka.selectedFiles().value(0);
+    const QString vybrana = DialogSouboru::Spust(dlgSlozka).value(0);
     if (vybrana.isEmpty())
         return std::nullopt;
     return QDir::cleanPath(QFileInfo(vybrana).absoluteFilePath());
@@ -95,9 +94,7 @@ std::optional<QString> VyberArchiv(const QString& jmenoDb, const QString& pocate
     if (auto* typy = dlgOtevrit.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         typy && typy->count() == 2)
         typy->setItemText(1, vsechny);
-    if (dlgOtevrit.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QString vybrany = dlgOtevrit.selectedFiles().value(0);
+    const QString vybrany = DialogSouboru::Spust(dlgOtevrit).value(0);
     if (vybrany.isEmpty())
         return std::nullopt;
     return vybrany;

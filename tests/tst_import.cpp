@@ -5,6 +5,7 @@
 #include "HtmlCombo.h"
 #include "Import.h"
 #include "ModalniDialog.h"
+#include "OdpovedDialogu.h"
 #include "Sandbox.h"
 #include "UHlavni.h"
 #include "UMereniPrehled.h"
@@ -13,7 +14,6 @@
 #include "ZipRozbal.h"
 #include "Zpravy.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -262,38 +262,23 @@ class TestImport : public QObject {
     }
 
     // The open dialog: notes what it shows, then chooses `archiv`; a null one cancels.
-    TDialog Otevri(const QString& archiv) {
-        return {QStringLiteral("QFileDialog"), [this, archiv](QWidget* w) {
-                    auto* dlg = static_cast<QFileDialog*>(w);
-                    m_otevreni.jmeno = dlg->objectName();
-                    m_otevreni.filtry = dlg->nameFilters();
-                    m_otevreni.textyFiltru.clear();
-                    if (auto* typy = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
-                        for (int i = 0; i < typy->count(); ++i)
-                            m_otevreni.textyFiltru << typy->itemText(i);
-                    m_otevreni.vybranyFiltr = dlg->selectedNameFilter();
-                    m_otevreni.pripona = dlg->defaultSuffix();
-                    m_otevreni.vybraneSoubory = dlg->selectedFiles();
-                    m_otevreni.slozka = dlg->directory().absolutePath();
-                    m_otevreni.existujiciSoubory = dlg->fileMode() == QFileDialog::ExistingFiles &&
-                                                   dlg->acceptMode() == QFileDialog::AcceptOpen;
-                    if (archiv.isNull()) {
-                        dlg->reject();
-                        return;
-                    }
-                    // Typed into the file name field, as a user would (selectFile() leaves a field
-                    // that has the focus alone). Typing into the focused field drops the archive
-                    // chosen last from the file list; without the focus that is done here, or the
-                    // list's choice would win over the typed name.
-                    if (auto* jmeno = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                        if (auto* seznam = dlg->findChild<QAbstractItemView*>(QStringLiteral("listView")))
-                            seznam->clearSelection();
-                        jmeno->setText(archiv);
-                    } else {
-                        dlg->selectFile(archiv);
-                    }
-                    QMetaObject::invokeMethod(dlg, "accept"); // QFileDialog's own, with its checks
-                }};
+    TestPomoc::TOdpovedDialogu::TOdpoved Otevri(const QString& archiv) {
+        return [this, archiv](QFileDialog& dlg) {
+            m_videne << QStringLiteral("QFileDialog");
+            m_otevreni.jmeno = dlg.objectName();
+            m_otevreni.filtry = dlg.nameFilters();
+            m_otevreni.textyFiltru.clear();
+            if (auto* typy = dlg.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                for (int i = 0; i < typy->count(); ++i)
+                    m_otevreni.textyFiltru << typy->itemText(i);
+            m_otevreni.vybranyFiltr = dlg.selectedNameFilter();
+            m_otevreni.pripona = dlg.defaultSuffix();
+            m_otevreni.vybraneSoubory = dlg.selectedFiles();
+            m_otevreni.slozka = dlg.directory().absolutePath();
+            m_otevreni.existujiciSoubory =
+                dlg.fileMode() == QFileDialog::ExistingFiles && dlg.acceptMode() == QFileDialog::AcceptOpen;
+            return archiv.isNull() ? QStringList() : QStringList{archiv};
+        };
     }
 
     // One import run: the open dialog chooses `archiv`, then `dialogy` are answered in order and the
@@ -305,9 +290,10 @@ class TestImport : public QObject {
         for (int o : odpovedi)
             m_s->Zpravy().ZaradOdpoved(o);
         m_videne.clear();
+        TestPomoc::TOdpovedDialogu otevreni;
+        otevreni.Pak(Otevri(archiv));
         auto fronta = std::make_shared<QList<TDialog>>(dialogy);
-        fronta->prepend(Otevri(archiv));
-        QStringList ocekavane;
+        QStringList ocekavane{QStringLiteral("QFileDialog")};
         for (const TDialog& d : std::as_const(*fronta))
             ocekavane << d.trida;
         m_hlidat = std::make_shared<bool>(true);
@@ -315,6 +301,7 @@ class TestImport : public QObject {
         const auto kontrola = qScopeGuard([&] {
             *m_hlidat = false;
             QCOMPARE(m_videne.join(QLatin1Char(',')), ocekavane.join(QLatin1Char(',')));
+            QCOMPARE(otevreni.BezOdpovedi(), 0);
             QCOMPARE(m_s->Zpravy().PocetNevyuzitychOdpovedi(), 0);
         });
         m_h->actMereni_ImportExecute();

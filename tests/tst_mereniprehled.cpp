@@ -9,6 +9,7 @@
 #include "ModalniDialog.h"
 #include "MrizkaDelegat.h"
 #include "Norma.h"
+#include "OdpovedDialogu.h"
 #include "Prehled.h"
 #include "PrvniZobrazeni.h"
 #include "Sandbox.h"
@@ -121,34 +122,6 @@ QStringList Sloupce(const QTableView* m) {
     return s;
 }
 
-// Answers the next save dialog: `cesta` typed into its name field under the name filter `filtr`
-// (by position; -1 keeps the one offered), then `dalsi` on the dialog that follows, if any.
-// An empty `cesta` cancels. `nabidka` gets the file name the dialog offered.
-void UlozVDialogu(const QString& cesta, int filtr = -1, std::function<void(QWidget*)> dalsi = {},
-                  QString* nabidka = nullptr) {
-    TestPomoc::NaModalnimOkne(
-        [=](QWidget* w) {
-            auto* dlg = qobject_cast<QFileDialog*>(w);
-            if (!dlg)
-                return;
-            if (nabidka)
-                *nabidka = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-            if (cesta.isEmpty()) {
-                dlg->reject();
-                return;
-            }
-            if (filtr >= 0)
-                dlg->selectNameFilter(dlg->nameFilters().value(filtr));
-            const QFileInfo soubor(cesta);
-            dlg->setDirectory(soubor.absolutePath());
-            dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(soubor.fileName());
-            if (dalsi)
-                TestPomoc::NaModalnimOkne(dalsi, "QDialog");
-            QMetaObject::invokeMethod(dlg, "accept");
-        },
-        "QFileDialog");
-}
-
 QString TextSouboru(const QString& cesta) {
     QFile f(cesta);
     if (!f.open(QIODevice::ReadOnly))
@@ -169,6 +142,7 @@ class TstMereniPrehled : public QObject {
 
     std::unique_ptr<TSandbox> m_sandbox;
     TFormHlavni* m_hlavni = nullptr;
+    std::unique_ptr<TestPomoc::TOdpovedDialogu> m_dialogy;
     const int Y = QDate::currentDate().year();
 
     // The frame's commands the overview serves: its four own and the five of the group "Export".
@@ -183,6 +157,24 @@ class TstMereniPrehled : public QObject {
         for (QAction* a : Zapujcene())
             n += a->isEnabled();
         return n;
+    }
+
+    // Answers the next save dialog: `cesta` chosen under the name filter `filtr` (by position; -1
+    // keeps the one offered), then `dalsi` on the dialog that follows, if any. An empty `cesta`
+    // cancels. `nabidka` gets the file name the dialog offered.
+    void UlozVDialogu(const QString& cesta, int filtr = -1, std::function<void(QWidget*)> dalsi = {},
+                      QString* nabidka = nullptr) {
+        m_dialogy->Pak([=](QFileDialog& dlg) {
+            if (nabidka)
+                *nabidka = QFileInfo(dlg.selectedFiles().value(0)).fileName();
+            if (cesta.isEmpty())
+                return QStringList();
+            if (filtr >= 0)
+                dlg.selectNameFilter(dlg.nameFilters().value(filtr));
+            if (dalsi)
+                TestPomoc::NaModalnimOkne(dalsi, "QDialog");
+            return QStringList{cesta};
+        });
     }
 
     TFormMereniPrehled* Otevri() {
@@ -280,6 +272,7 @@ class TstMereniPrehled : public QObject {
 
 private slots:
     void init() {
+        m_dialogy = std::make_unique<TestPomoc::TOdpovedDialogu>();
         m_sandbox = std::make_unique<TSandbox>();
         m_sandbox->PripravDatabazi();
         m_hlavni = m_sandbox->Spust();
@@ -291,6 +284,10 @@ private slots:
         TestPomoc::ZavriModalniOkna();
         m_sandbox.reset();
         m_hlavni = nullptr;
+        // every file dialog that came had its answer
+        QCOMPARE(m_dialogy->BezOdpovedi(), 0);
+        QVERIFY(m_dialogy->Prazdna());
+        m_dialogy.reset();
     }
 
     void noveOkno() {
@@ -1393,12 +1390,10 @@ private slots:
         QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
         // the folder is offered again next time
         QString nabidka;
-        TestPomoc::NaModalnimOkne(
-            [&nabidka](QWidget* w) {
-                nabidka = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
-                qobject_cast<QDialog*>(w)->reject();
-            },
-            "QFileDialog");
+        m_dialogy->Pak([&nabidka](QFileDialog& dlg) {
+            nabidka = dlg.directory().absolutePath();
+            return QStringList();
+        });
         m_hlavni->actExport_Graf->trigger();
         QCOMPARE(nabidka, QDir(slozka.path()).absolutePath());
     }

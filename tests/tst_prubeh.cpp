@@ -2,6 +2,7 @@
 // with archives made here.
 #include "HtmlCombo.h"
 #include "ModalniDialog.h"
+#include "OdpovedDialogu.h"
 #include "Sandbox.h"
 #include "TestSoubory.h"
 #include "UHlavni.h"
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QStringDecoder>
@@ -73,24 +73,19 @@ class TestPrubeh : public QObject {
 
     std::unique_ptr<TSandbox> m_s;
     TFormHlavni* m_h = nullptr;
+    std::unique_ptr<TestPomoc::TOdpovedDialogu> m_dialogy;
 
     QProgressDialog* DialogPrubehu() const {
         return m_h->findChild<QProgressDialog*>(QStringLiteral("dlgPrubehImportu"));
     }
 
-    // The open dialog chooses `archivy` (one or more), as a user would type them.
+    // The open dialog chooses `archivy`; several only where it lets several be chosen.
     void VyberVOtevreni(const QStringList& archivy) {
-        TestPomoc::NaModalnimOkne(
-            [archivy](QWidget* w) {
-                auto* dlg = static_cast<QFileDialog*>(w);
-                QStringList jmena;
-                for (const QString& a : archivy)
-                    jmena << QLatin1Char('"') + a + QLatin1Char('"');
-                if (auto* jmeno = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    jmeno->setText(archivy.size() == 1 ? archivy.constFirst() : jmena.join(QLatin1Char(' ')));
-                QMetaObject::invokeMethod(dlg, "accept");
-            },
-            "QFileDialog");
+        m_dialogy->Pak([archivy](QFileDialog& dlg) {
+            if (archivy.size() > 1 && dlg.fileMode() != QFileDialog::ExistingFiles)
+                return QStringList();
+            return archivy;
+        });
     }
 
     // Confirms the register dialogs of a first import of the example: card, measurement, items.
@@ -98,10 +93,6 @@ class TestPrubeh : public QObject {
         if (pocet <= 0)
             return;
         TestPomoc::NaModalnimOkne([this, pocet](QWidget* w) {
-            if (w->inherits("QFileDialog")) { // answered by VyberVOtevreni
-                PotvrzujDialogy(pocet);
-                return;
-            }
             if (auto* b = w->findChild<QAbstractButton*>(QStringLiteral("btnUlozit")))
                 b->click();
             PotvrzujDialogy(pocet - 1);
@@ -120,6 +111,7 @@ class TestPrubeh : public QObject {
 
 private slots:
     void init() {
+        m_dialogy = std::make_unique<TestPomoc::TOdpovedDialogu>();
         m_s = std::make_unique<TSandbox>();
         m_s->PripravDatabazi();
         m_h = m_s->Spust();
@@ -132,6 +124,10 @@ private slots:
         TestPomoc::ZavriModalniOkna();
         m_s.reset();
         m_h = nullptr;
+        // every open dialog that came had its answer
+        QCOMPARE(m_dialogy->BezOdpovedi(), 0);
+        QVERIFY(m_dialogy->Prazdna());
+        m_dialogy.reset();
     }
 
     // The dialog shows the page, the archive and the values stored so far while each page is read,

@@ -3,13 +3,13 @@
 // leaves the files as they were. Through the exports, with real files of several tens of MB.
 #include "DllRozhrani.h"
 #include "ModalniDialog.h"
+#include "OdpovedDialogu.h"
 #include "TestSoubory.h"
 
 #include <QAbstractButton>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QLibrary>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -98,22 +98,6 @@ private:
     TVideno m_videno;
 };
 
-// Answers the next file dialog with `cesta`.
-void Odpovez(const QString& cesta) {
-    NaModalnimOkne(
-        [cesta](QWidget* w) {
-            auto* dlg = static_cast<QFileDialog*>(w);
-            // selectFile() leaves the name entry alone while it has the focus
-            if (QWidget* fokus = QApplication::focusWidget())
-                fokus->clearFocus();
-            dlg->selectFile(cesta);
-            static_cast<QDialog*>(dlg)->accept();
-            if (dlg->isVisible())
-                dlg->reject(); // the choice was refused: the test fails instead of hanging
-        },
-        "QFileDialog");
-}
-
 } // namespace
 
 class TestPrubehZalohy : public QObject {
@@ -124,6 +108,10 @@ class TestPrubehZalohy : public QObject {
     TObnovDB m_obnovDB = nullptr;
     std::unique_ptr<QTemporaryDir> m_koren;
     QString m_data, m_zalohy, m_databaze;
+    std::unique_ptr<TestPomoc::TOdpovedDialogu> m_dialogy;
+
+    // Answers the next file dialog with `cesta`.
+    void Odpovez(const QString& cesta) { m_dialogy->Vyber(cesta); }
 
     QString Archiv() const {
         return m_zalohy + QStringLiteral("/kalmedo") +
@@ -158,6 +146,7 @@ private slots:
         QVERIFY(m_zalohujDB && m_obnovDB);
     }
     void init() {
+        m_dialogy = std::make_unique<TestPomoc::TOdpovedDialogu>();
         m_koren = std::make_unique<QTemporaryDir>();
         m_data = m_koren->filePath(QStringLiteral("Data"));
         m_zalohy = m_koren->filePath(QStringLiteral("Zalohy"));
@@ -167,6 +156,10 @@ private slots:
     void cleanup() {
         ZavriModalniOkna();
         m_koren.reset();
+        // every file dialog that came had its answer
+        QCOMPARE(m_dialogy->BezOdpovedi(), 0);
+        QVERIFY(m_dialogy->Prazdna());
+        m_dialogy.reset();
     }
 
     // A backup and a restore of a 48 MB database report rising progress up to 100 %, name their

@@ -2,6 +2,7 @@
 // dialogs are driven by the test, the archives are real zip files.
 #include "DllRozhrani.h"
 #include "ModalniDialog.h"
+#include "OdpovedDialogu.h"
 #include "Poruchy.h"
 #include "TestSoubory.h"
 
@@ -97,6 +98,7 @@ private:
     TObnovDB m_obnovDB = nullptr;
     TPosledniChyba m_posledniChyba = nullptr;
     std::unique_ptr<QTemporaryDir> m_koren;
+    std::unique_ptr<TestPomoc::TOdpovedDialogu> m_dialogy;
     QString m_data;   // the program's Data folder, with the database file
     QString m_zalohy; // a backup folder
     QString m_databaze;
@@ -118,6 +120,7 @@ void TestSafebox::cleanupTestCase() {
 }
 
 void TestSafebox::init() {
+    m_dialogy = std::make_unique<TestPomoc::TOdpovedDialogu>();
     m_koren = std::make_unique<QTemporaryDir>();
     QVERIFY(m_koren->isValid());
     m_data = m_koren->filePath(QStringLiteral("Data"));
@@ -130,36 +133,27 @@ void TestSafebox::init() {
 void TestSafebox::cleanup() {
     TestPomoc::ZavriModalniOkna();
     m_koren.reset();
+    // every file dialog that came had its answer
+    QCOMPARE(m_dialogy->BezOdpovedi(), 0);
+    QVERIFY(m_dialogy->Prazdna());
+    m_dialogy.reset();
 }
 
 std::shared_ptr<VidenyDialog> TestSafebox::Odpovez(const QString& cesta) {
     auto videny = std::make_shared<VidenyDialog>();
-    TestPomoc::NaModalnimOkne(
-        [videny, cesta](QWidget* okno) {
-            auto* dlg = qobject_cast<QFileDialog*>(okno);
-            videny->zobrazen = true;
-            videny->jmenoObjektu = dlg->objectName();
-            videny->titulek = dlg->windowTitle();
-            videny->slozka = dlg->directory().absolutePath();
-            videny->jenSlozky =
-                dlg->fileMode() == QFileDialog::Directory && dlg->testOption(QFileDialog::ShowDirsOnly);
-            if (auto* typy = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
-                for (int i = 0; i < typy->count(); ++i)
-                    videny->filtry << typy->itemText(i);
-            videny->vybranyFiltr = dlg->selectedNameFilter();
-            if (cesta.isEmpty()) {
-                dlg->reject();
-            } else {
-                // selectFile() leaves the name entry alone while it has the focus
-                if (QWidget* fokus = QApplication::focusWidget())
-                    fokus->clearFocus();
-                dlg->selectFile(cesta);
-                static_cast<QDialog*>(dlg)->accept(); // QFileDialog::accept() is protected
-                if (dlg->isVisible())
-                    dlg->reject(); // the choice was refused: let the test fail instead of hanging
-            }
-        },
-        "QFileDialog");
+    m_dialogy->Pak([videny, cesta](QFileDialog& dlg) {
+        videny->zobrazen = true;
+        videny->jmenoObjektu = dlg.objectName();
+        videny->titulek = dlg.windowTitle();
+        videny->slozka = dlg.directory().absolutePath();
+        videny->jenSlozky =
+            dlg.fileMode() == QFileDialog::Directory && dlg.testOption(QFileDialog::ShowDirsOnly);
+        if (auto* typy = dlg.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            for (int i = 0; i < typy->count(); ++i)
+                videny->filtry << typy->itemText(i);
+        videny->vybranyFiltr = dlg.selectedNameFilter();
+        return cesta.isEmpty() ? QStringList() : QStringList{cesta};
+    });
     return videny;
 }
 
@@ -351,11 +345,9 @@ void TestSafebox::obnovaNabidneDvaFiltry() {
     QVERIFY(Zapis(m_zalohy + QStringLiteral("/kalmedo240315.zip"), "zip"));
     QVERIFY(Zapis(m_zalohy + QStringLiteral("/zaloha"), "bez pripony"));
     QStringList viditelne;
-    TestPomoc::NaModalnimOkne(
-        [&viditelne](QWidget* okno) {
-            auto* dlg = qobject_cast<QFileDialog*>(okno);
-            auto zavri = qScopeGuard([dlg] { dlg->reject(); });
-            auto* seznam = dlg->findChild<QListView*>(QStringLiteral("listView"));
+    m_dialogy->Pak([&viditelne](QFileDialog& dlg) {
+        [&] {
+            auto* seznam = dlg.findChild<QListView*>(QStringLiteral("listView"));
             QVERIFY(seznam);
             auto soubory = [seznam] {
                 QStringList jmena;
@@ -364,11 +356,12 @@ void TestSafebox::obnovaNabidneDvaFiltry() {
                 return jmena;
             };
             QTRY_COMPARE(soubory(), QStringList{QStringLiteral("kalmedo240315.zip")});
-            dlg->selectNameFilter(QStringLiteral("Všechny soubory (*.*)"));
+            dlg.selectNameFilter(QStringLiteral("Všechny soubory (*.*)"));
             QTRY_COMPARE(soubory().size(), 2);
             viditelne = soubory();
-        },
-        "QFileDialog");
+        }();
+        return QStringList();
+    });
     QCOMPARE(m_obnovDB(u"kalmedo", U(m_zalohy), U(m_data + u'/')), uint8_t(0));
     QCOMPARE(viditelne, (QStringList{QStringLiteral("kalmedo240315.zip"), QStringLiteral("zaloha")}));
 }

@@ -4,6 +4,7 @@
 // file validates afterwards. The last test sends SIGTERM to the real program.
 #include "Databaze.h"
 #include "Nastaveni.h"
+#include "OdpovedDialogu.h"
 #include "Sandbox.h"
 #include "UHlavni.h"
 #include "Ukonceni.h"
@@ -15,9 +16,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStringDecoder>
@@ -219,20 +218,9 @@ void TestUkonceni::signalBehemImportu() {
     });
     potvrzeni->start();
 
-    if (prikazem) {
-        auto* otevreni = new QTimer(qApp);
-        otevreni->setInterval(10);
-        connect(otevreni, &QTimer::timeout, otevreni, [otevreni, archiv] {
-            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dlg)
-                return;
-            if (auto* jmeno = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                jmeno->setText(archiv);
-            QMetaObject::invokeMethod(dlg, "accept");
-            otevreni->deleteLater();
-        });
-        otevreni->start();
-    }
+    TestPomoc::TOdpovedDialogu otevreni;
+    if (prikazem)
+        otevreni.Vyber(archiv);
 
     QVERIFY(VeSmycce([h, archiv, prikazem] {
         if (prikazem)
@@ -240,6 +228,8 @@ void TestUkonceni::signalBehemImportu() {
         else
             h->Import().Importuj(archiv);
     }));
+    QVERIFY(otevreni.Prazdna());
+    QCOMPARE(otevreni.BezOdpovedi(), 0);
 
     // The page under way is stored not at all, a page read before it whole; the closing message
     // says which.

@@ -6,11 +6,13 @@
 #include "Knihovny.h"
 #include "ModalniDialog.h"
 #include "Nastaveni.h"
+#include "OdpovedDialogu.h"
 #include "Poruchy.h"
 #include "Sandbox.h"
 #include "TestSoubory.h"
 #include "UHlavni.h"
 #include "VytvoreniDB.h"
+#include "ZachytavacZprav.h"
 #include "Zpravy.h"
 
 #include <QDate>
@@ -18,7 +20,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -54,50 +55,6 @@ QString Kopie(const QString& text) {
 
 QString Dnes() {
     return QDate::currentDate().toString(QStringLiteral("yyMMdd"));
-}
-
-// Chooses `cesta` in the file dialog and accepts it, as a user does: a folder by opening it, a file
-// by opening its folder and typing its name. (Selecting by path depends on the dialog having read
-// the folder already; until then the dialog takes its folder for the choice.)
-void Vyber(QFileDialog* dlg, const QString& cesta) {
-    // a failed check leaves no dialog open for the command to wait on
-    auto zavri = qScopeGuard([dlg] {
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-    if (dlg->fileMode() == QFileDialog::Directory) {
-        dlg->setDirectory(cesta);
-    } else {
-        const QFileInfo soubor(cesta);
-        dlg->setDirectory(soubor.absolutePath());
-        auto* jmeno = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(jmeno);
-        jmeno->setText(soubor.fileName());
-    }
-    QCOMPARE(dlg->selectedFiles(), QStringList{cesta});
-    static_cast<QDialog*>(dlg)->accept(); // QFileDialog::accept() is protected
-}
-
-// Answers the next file dialog: chooses `cesta` (under the name filter `filtr` when given), or
-// cancels when it is empty.
-std::shared_ptr<VidenyDialog> Odpovez(const QString& cesta, int filtr = -1) {
-    auto videny = std::make_shared<VidenyDialog>();
-    TestPomoc::NaModalnimOkne(
-        [videny, cesta, filtr](QWidget* okno) {
-            auto* dlg = qobject_cast<QFileDialog*>(okno);
-            videny->zobrazen = true;
-            if (filtr >= 0)
-                dlg->selectNameFilter(dlg->nameFilters().value(filtr));
-            videny->jmenoObjektu = Kopie(dlg->objectName());
-            videny->slozka = Kopie(dlg->directory().absolutePath());
-            if (cesta.isEmpty()) {
-                dlg->reject();
-            } else {
-                Vyber(dlg, cesta);
-            }
-        },
-        "QFileDialog");
-    return videny;
 }
 
 // Stops every dialog waiter still pending, so it cannot answer a dialog of the next test.
@@ -222,6 +179,9 @@ private slots:
     void knihovnaChybiNeboNejde();
 
 private:
+    // Answers the next file dialog: chooses `cesta` (under the name filter `filtr` when given), or
+    // cancels when it is empty.
+    std::shared_ptr<VidenyDialog> Odpovez(const QString& cesta, int filtr = -1);
     TFormHlavni* Spust();
     // Closes the main window (its shutdown runs).
     void Zavri();
@@ -255,6 +215,7 @@ private:
     std::unique_ptr<TSandbox> m_s;
     TFormHlavni* m_h = nullptr;
     QString m_slozka; // the user's backup folder
+    std::unique_ptr<TestPomoc::TOdpovedDialogu> m_dialogy;
 };
 
 void TestZaloha::init() {
@@ -264,6 +225,7 @@ void TestZaloha::init() {
     if (TSandbox::NaServeru() && !test.startsWith("povyseni") && !test.startsWith("nepovedenyKrok") &&
         !test.contains("PredPovysenim"))
         QSKIP("backup and restore of a server database are refused; tst_server tests that");
+    m_dialogy = std::make_unique<TestPomoc::TOdpovedDialogu>();
     m_s = std::make_unique<TSandbox>();
     m_slozka = m_s->Koren() + QStringLiteral("zalohy uživatele");
     QVERIFY(QDir().mkpath(m_slozka));
@@ -274,6 +236,23 @@ void TestZaloha::cleanup() {
     ZrusCekani();
     m_h = nullptr;
     m_s.reset();
+    // every file dialog that came had its answer
+    if (m_dialogy)
+        QCOMPARE(m_dialogy->BezOdpovedi(), 0);
+    m_dialogy.reset();
+}
+
+std::shared_ptr<VidenyDialog> TestZaloha::Odpovez(const QString& cesta, int filtr) {
+    auto videny = std::make_shared<VidenyDialog>();
+    m_dialogy->Pak([videny, cesta, filtr](QFileDialog& dlg) {
+        videny->zobrazen = true;
+        if (filtr >= 0)
+            dlg.selectNameFilter(dlg.nameFilters().value(filtr));
+        videny->jmenoObjektu = Kopie(dlg.objectName());
+        videny->slozka = Kopie(dlg.directory().absolutePath());
+        return cesta.isEmpty() ? QStringList() : QStringList{cesta};
+    });
+    return videny;
 }
 
 TFormHlavni* TestZaloha::Spust() {
@@ -501,7 +480,7 @@ void TestZaloha::zalohuPredPovysenimNelzeZapsat() {
 
     QStringList boxy;
     {
-        TestPomoc::TZachytavacBoxu zachytavac;
+        TestPomoc::TZachytavacZprav zachytavac;
         Spust();
         boxy = zachytavac.Texty();
     }
@@ -533,7 +512,7 @@ void TestZaloha::zalohaPredPovysenimNenechaDocasnySoubor() {
 
     QStringList boxy;
     {
-        TestPomoc::TZachytavacBoxu zachytavac;
+        TestPomoc::TZachytavacZprav zachytavac;
         Spust();
         boxy = zachytavac.Texty();
     }
@@ -577,7 +556,7 @@ void TestZaloha::zalohaPredPovysenimNeprepiseArchivDne() {
     int zasahy = 0;
     {
         TestPomoc::TPorucha porucha(volani.constData(), ".part", chyba, -1);
-        TestPomoc::TZachytavacBoxu zachytavac;
+        TestPomoc::TZachytavacZprav zachytavac;
         Spust();
         boxy = zachytavac.Texty();
         zasahy = porucha.Zasahy();
@@ -610,7 +589,7 @@ void TestZaloha::zalohaPredPovysenimSlozkuNelzeZapsat() {
     QStringList boxy;
     {
         TestPomoc::TPorucha porucha("fsync", "/Zalohy$", ENOSPC, -1);
-        TestPomoc::TZachytavacBoxu zachytavac;
+        TestPomoc::TZachytavacZprav zachytavac;
         Spust();
         boxy = zachytavac.Texty();
         QCOMPARE(porucha.Zasahy(), 1);
@@ -643,16 +622,16 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
     // The backup: the folder dialog starts without a selection the first time.
     QByteArray zalohovana;
     bool odpojenoBehemZalohy = true;
-    TestPomoc::NaModalnimOkne(
-        [&](QWidget* okno) {
-            odpojenoBehemZalohy = !Databaze::JePripojeno() && CizichPripojeni(m_s->CestaDB()) == 0;
-            zalohovana = Precti(m_s->CestaDB());
-            auto* dlg = qobject_cast<QFileDialog*>(okno);
-            QCOMPARE(dlg->objectName(), QStringLiteral("dlgSlozka"));
-            Vyber(dlg, m_slozka);
-        },
-        "QFileDialog");
+    QString jmenoDialogu;
+    m_dialogy->Pak([&](QFileDialog& dlg) {
+        odpojenoBehemZalohy = !Databaze::JePripojeno() && CizichPripojeni(m_s->CestaDB()) == 0;
+        zalohovana = Precti(m_s->CestaDB());
+        jmenoDialogu = Kopie(dlg.objectName());
+        return QStringList{m_slozka};
+    });
     m_h->actDatabaze_Zaloha->trigger();
+
+    QCOMPARE(jmenoDialogu, QStringLiteral("dlgSlozka"));
 
     QCOMPARE(m_s->Zpravy().Texty(), QStringList{QStringLiteral("Záloha úspěšně provedena")});
     QVERIFY(odpojenoBehemZalohy);
@@ -807,20 +786,13 @@ void TestZaloha::neprovedenaObnovaVratiDatabazi() {
 
     bool odlozena = false;
     auto videny = std::make_shared<VidenyDialog>();
-    TestPomoc::NaModalnimOkne(
-        [&, videny](QWidget* okno) {
-            // while the dialog is open the previous database waits aside
-            odlozena = !QFileInfo::exists(m_s->CestaDB()) && Precti(Docasna()) == predtim;
-            auto* dlg = qobject_cast<QFileDialog*>(okno);
-            videny->zobrazen = true;
-            videny->slozka = Kopie(dlg->directory().absolutePath());
-            if (archiv.isEmpty()) {
-                dlg->reject();
-            } else {
-                Vyber(dlg, cesta);
-            }
-        },
-        "QFileDialog");
+    m_dialogy->Pak([&, videny](QFileDialog& dlg) {
+        // while the dialog is open the previous database waits aside
+        odlozena = !QFileInfo::exists(m_s->CestaDB()) && Precti(Docasna()) == predtim;
+        videny->zobrazen = true;
+        videny->slozka = Kopie(dlg.directory().absolutePath());
+        return archiv.isEmpty() ? QStringList() : QStringList{cesta};
+    });
     m_h->actDatabaze_Obnova->trigger();
 
     QVERIFY(videny->zobrazen);
@@ -1102,16 +1074,10 @@ void TestZaloha::predchoziDatabaziNelzeVratit() {
 
     // The database has been moved aside when the dialog opens; from then on renames of it fail.
     std::unique_ptr<TestPomoc::TPorucha> porucha;
-    TestPomoc::NaModalnimOkne(
-        [&](QWidget* okno) {
-            porucha = std::make_unique<TestPomoc::TPorucha>("rename", "kalmedo.tmp", EIO, -1);
-            auto* dlg = qobject_cast<QFileDialog*>(okno);
-            if (zrusit)
-                dlg->reject();
-            else
-                Vyber(dlg, Archiv(m_slozka));
-        },
-        "QFileDialog");
+    m_dialogy->Pak([&](QFileDialog&) {
+        porucha = std::make_unique<TestPomoc::TPorucha>("rename", "kalmedo.tmp", EIO, -1);
+        return zrusit ? QStringList() : QStringList{Archiv(m_slozka)};
+    });
     m_h->actDatabaze_Obnova->trigger();
 
     QVERIFY(porucha);
@@ -1186,7 +1152,7 @@ void TestZaloha::bezDatabaze() {
     QVERIFY(VytvorZip(Archiv(m_slozka), {{"kalmedo.fdb", zeZalohy}}));
     Spust();
     m_s->Zpravy().Vymaz();
-    TestPomoc::TZachytavacBoxu boxy;
+    TestPomoc::TZachytavacZprav boxy;
 
     Odpovez(zArchivu ? Archiv(m_slozka) : QString());
     (prikaz == QLatin1String("zaloha") ? m_h->actDatabaze_Zaloha : m_h->actDatabaze_Obnova)->trigger();
@@ -1286,7 +1252,7 @@ void TestZaloha::knihovnaChybiNeboNejde() {
 
     QStringList zachycene;
     {
-        TestPomoc::TZachytavacBoxu zachytavac;
+        TestPomoc::TZachytavacZprav zachytavac;
         (obnova ? m_h->actDatabaze_Obnova : m_h->actDatabaze_Zaloha)->trigger();
         zachycene = zachytavac.Texty();
     }

@@ -3,7 +3,7 @@
 // on a thread of its own) and import (events let run between rows) are measured against bare
 // programs that do the same work on the GUI thread; the ratios are printed. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen kalmedo_bench_odezva [MB of the database, default 200]
-#include "ModalniDialog.h"
+#include "OdpovedDialogu.h"
 #include "Sandbox.h"
 #include "TestSoubory.h"
 #include "UHlavni.h"
@@ -12,9 +12,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QLibrary>
-#include <QLineEdit>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -61,19 +59,6 @@ void Tiskni(const char* co, const TMereni& program, const TMereni& hole) {
     std::fflush(stdout);
 }
 
-// Answers the next file dialog with `cesta`.
-void Odpovez(const QString& cesta) {
-    TestPomoc::NaModalnimOkne(
-        [cesta](QWidget* w) {
-            auto* dlg = static_cast<QFileDialog*>(w);
-            if (QWidget* fokus = QApplication::focusWidget())
-                fokus->clearFocus();
-            dlg->selectFile(cesta);
-            static_cast<QDialog*>(dlg)->accept();
-        },
-        "QFileDialog", 60000);
-}
-
 void Zaloha(int megabajty) {
     QTemporaryDir koren;
     const QString databaze = koren.filePath(QStringLiteral("kalmedo.fdb"));
@@ -96,7 +81,8 @@ void Zaloha(int megabajty) {
     }
     const char16_t* slozka = u"";
     uint8_t vysledek = 0;
-    Odpovez(zalohy);
+    TestPomoc::TOdpovedDialogu dialogy; // the folder browser chooses the backup folder
+    dialogy.Vyber(zalohy);
     const TMereni program = Zmer([&] { vysledek = zalohujDB(TestPomoc::U(databaze), &slozka, nullptr); });
     const TMereni hole = Zmer([&] {
         Zip::PridejSoubory(koren.filePath(QStringLiteral("hole.zip")), ZIP_CREATE | ZIP_TRUNCATE, {databaze});
@@ -138,7 +124,8 @@ void Import() {
     s.Zpravy().Vymaz();
     s.Zpravy().ZaradOdpoved(7);
     s.Zpravy().ZaradOdpoved(6);
-    Odpovez(archiv);
+    TestPomoc::TOdpovedDialogu dialogy; // the open dialog chooses the archive
+    dialogy.Vyber(archiv);
     const TMereni program = Zmer([&] { h->actMereni_ImportExecute(); });
     s.Zpravy().Vymaz();
     s.Zpravy().ZaradOdpoved(7);

@@ -1,5 +1,7 @@
 // Driving modal dialogs from tests the Qt way: a timer waits for the next modal widget to appear,
-// then hands it to the test's action (fill it, press its button).
+// then hands it to the test's action (fill it, press its button). For the program's own dialogs
+// (register dialogs, progress dialogs); file dialogs are answered through OdpovedDialogu.h and the
+// program's plain messages read through ZachytavacZprav.h.
 #pragma once
 
 #include <QAbstractButton>
