@@ -183,7 +183,7 @@ void UkladejDialogy(const std::weak_ptr<QStringList>& videne, const QString& sch
         nullptr, 120000);
 }
 
-// The second program's part. Its task (JSON in the environment): "archiv", "temp" (the folder of
+// What the second program does. Its task (JSON in the environment): "archiv", "temp" (the folder of
 // the runs' temporary folders), "databaze" (a file it takes as its own database) or "spojeni" and
 // "heslo" (a database on a server that both programs use), "schuzka", "ja", "druhy" (see
 // UkladejDialogy), "odpovedi" (answers to its questions in order). Writes "zpravy", "dialogy" and
