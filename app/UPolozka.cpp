@@ -107,9 +107,9 @@ bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dol
     // The proposed name is shown whole (see ZalozKartu).
     f.meNazev->setMaxLength(std::max(80, int(nazev.size())));
     f.meNazev->setText(nazev);
-    // The report writes limits with a decimal point.
-    f.meDolni_Mez->setText(QString(dolniMez).replace(u'.', u','));
-    f.meHorni_Mez->setText(QString(horniMez).replace(u'.', u','));
+    // The report writes limits with a decimal point: the entries take them in the user's format.
+    f.meDolni_Mez->setText(Formaty::MezReportuProZadani(dolniMez));
+    f.meHorni_Mez->setText(Formaty::MezReportuProZadani(horniMez));
     if (f.exec() != QDialog::Accepted)
         return false;
     f.UlozData();

@@ -54,8 +54,8 @@ TFormPolozkyNove::TFormPolozkyNove(QWidget* parent, const QList<TRadekTabulky>& 
             mez->setObjectName(jmeno + cislo);
             mez->setAccessibleName(popis + cislo);
             mez->setValidator(new TCisloValidator(mez));
-            // The report writes limits with a decimal point.
-            mez->setText(QString(text).replace(u'.', u','));
+            // The report writes limits with a decimal point: the entry takes them in the user's format.
+            mez->setText(Formaty::MezReportuProZadani(text));
         }
         // An unticked row is left out: its entries are not checked.
         for (QWidget* w : std::initializer_list<QWidget*>{nazev, dolni, horni})

@@ -58,6 +58,16 @@ std::optional<double> PrevedCisloReportu(const QString& text) {
     return CisloPodle(QLocale(QLocale::Czech, QLocale::Czechia), text);
 }
 
+QString MezReportuProZadani(const QString& text) {
+    const QString carka = QString(text).replace(u'.', u',');
+    const std::optional<double> mez = PrevedCisloReportu(carka);
+    if (!mez || PrevedCislo(carka) == mez)
+        return carka;
+    QLocale loc = QLocale::system();
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    return loc.toString(*mez, 'f', QLocale::FloatingPointShortest);
+}
+
 bool PrevedCislo(const QString& text, double& cislo) {
     const std::optional<double> d = PrevedCislo(text);
     if (d)

@@ -27,6 +27,12 @@ bool PrevedCislo(const QString& text, double& cislo);
 // it, a sign and an exponent allowed, no thousands separators ("0,86", "-1,5E2"). Nothing for any
 // other text.
 std::optional<double> PrevedCisloReportu(const QString& text);
+// A limit as a report page writes it (a decimal point or comma), put into an entry that reads
+// numbers under the system's locale: every "." becomes ",", which a Czech entry takes as it is;
+// under a locale that would read that text otherwise, or not at all, the page's number is written
+// as the locale writes it (no thousands separators). A text that is no number stays as it is,
+// with its "," for ".", so the entry's check refuses it.
+QString MezReportuProZadani(const QString& text);
 // A time of day "h:mm:ss" or "hh:mm:ss" (blanks of an unfilled mask position around the digits
 // are allowed); hour 0-23, minute and second 0-59.
 bool PrevedCas(const QString& text, QTime& cas);

@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStringDecoder>
@@ -37,6 +38,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -400,19 +402,108 @@ private slots:
     }
 
     // The page's numbers are read by the page's own rules under any number settings of the user
-    // (CTest runs this also under the C locale): every value is stored as under Czech settings.
+    // (CTest runs this also under the C locale): every value is stored as under Czech settings, also
+    // when the page brings new items and the item dialogs take its limits ("0.75" and "2,10" on the
+    // page) in the user's number format.
+    void cislaStrankyNezavisleNaNastaveni_data() {
+        QTest::addColumn<QStringList>("zalozene");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("meze");
+        const bool carka = QLocale::system().decimalPoint() == QStringLiteral(",");
+        const QString horcik = carka ? QStringLiteral("0,75 1,05") : QStringLiteral("0.75 1.05");
+        const QString vapnik = carka ? QStringLiteral("2,10 2,60") : QStringLiteral("2.1 2.6");
+        QTest::newRow("položky evidované") << QStringList{"Hořčík", "Vápník"} << QString() << QStringList();
+        QTest::newRow("nová položka") << QStringList{"Vápník"} << "TFormPolozka" << QStringList{horcik};
+        QTest::newRow("nové položky") << QStringList() << "TFormPolozkyNove" << QStringList{horcik, vapnik};
+    }
     void cislaStrankyNezavisleNaNastaveni() {
+        QFETCH(QStringList, zalozene);
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, meze);
         Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('Minerály', 'A')"));
         Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Jana Nováková', 'A')"));
-        Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) VALUES "
-                              "(1, 'Hořčík', 0.75, 1.05, 'A')"));
-        Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) VALUES "
-                              "(1, 'Vápník', 2.1, 2.6, 'A')"));
+        if (zalozene.contains(QStringLiteral("Hořčík")))
+            Proved(
+                QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) VALUES "
+                               "(1, 'Hořčík', 0.75, 1.05, 'A')"));
+        if (zalozene.contains(QStringLiteral("Vápník")))
+            Proved(
+                QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) VALUES "
+                               "(1, 'Vápník', 2.1, 2.6, 'A')"));
+        QList<TDialog> dialogy = Dialogy({QStringLiteral("TFormMereni:btnUlozit")});
+        // The limits the item dialog shows, row by row ("lower upper"), before it is saved.
+        QStringList videneMeze;
+        if (!dialog.isEmpty())
+            dialogy << TDialog{
+                dialog, [&videneMeze, ulozit = Stiskni(dialog, QStringLiteral("btnUlozit"))](QWidget* w) {
+                    for (const QString& pripona : {QString(), QStringLiteral("_1"), QStringLiteral("_2")}) {
+                        auto* dolni = w->findChild<QLineEdit*>(QStringLiteral("meDolni_Mez") + pripona);
+                        auto* horni = w->findChild<QLineEdit*>(QStringLiteral("meHorni_Mez") + pripona);
+                        if (dolni && horni)
+                            videneMeze << dolni->text() + QLatin1Char(' ') + horni->text();
+                    }
+                    ulozit.akce(w);
+                }};
         const QString archiv =
             Archiv({{QStringLiteral("report.htm"), Stranka(QStringLiteral("report_cz.htm"))}});
-        KONTROLA(Importuj(archiv, Dialogy({QStringLiteral("TFormMereni:btnUlozit")}), {}));
+        KONTROLA(Importuj(archiv, dialogy, {}));
+        QCOMPARE(videneMeze, meze);
         QCOMPARE(Zpravy(), QStringList{Dokonceno});
         QCOMPARE(UlozeneHodnoty(), PrikladCZ);
+    }
+
+    // A limit of the page put into an item dialog's entry: under Czech settings exactly as the
+    // page writes it with "," for "."; under settings with a decimal point (C) in their format.
+    void mezStrankyVZadani_data() {
+        QTest::addColumn<QString>("stranka");
+        QTest::addColumn<QString>("cesky");
+        QTest::addColumn<QString>("tecka");
+        QTest::newRow("tečka") << "0.75"
+                               << "0,75"
+                               << "0.75";
+        QTest::newRow("čárka, nula na konci") << "2,10"
+                                              << "2,10"
+                                              << "2.1";
+        QTest::newRow("celé číslo") << "0"
+                                    << "0"
+                                    << "0";
+        QTest::newRow("tisíc s tečkou") << "1.000"
+                                        << "1,000"
+                                        << "1";
+        QTest::newRow("znaménko a exponent") << "-1.5E2"
+                                             << "-1,5E2"
+                                             << "-150";
+        QTest::newRow("mezery okolo") << " 0.5 "
+                                      << " 0,5 "
+                                      << "0.5";
+        QTest::newRow("milion") << "1000000"
+                                << "1000000"
+                                << "1000000";
+        QTest::newRow("dvě desetinná místa") << "1,2.3"
+                                             << "1,2,3"
+                                             << "1,2,3";
+        QTest::newRow("není číslo") << "<5"
+                                    << "<5"
+                                    << "<5";
+        QTest::newRow("prázdná") << ""
+                                 << ""
+                                 << "";
+    }
+    void mezStrankyVZadani() {
+        QFETCH(QString, stranka);
+        QFETCH(QString, cesky);
+        QFETCH(QString, tecka);
+        const QLocale system = QLocale::system();
+        if (system.decimalPoint() == QStringLiteral(",") && system.language() == QLocale::Czech)
+            QCOMPARE(Formaty::MezReportuProZadani(stranka), cesky);
+        else if (system.decimalPoint() == QStringLiteral("."))
+            QCOMPARE(Formaty::MezReportuProZadani(stranka), tecka);
+        else
+            QSKIP("the table knows Czech settings and settings with a decimal point");
+        // What the page reads as a number the entry reads as the same number.
+        if (const std::optional<double> mez =
+                Formaty::PrevedCisloReportu(QString(stranka).replace(u'.', u',')))
+            QVERIFY(Formaty::PrevedCislo(Formaty::MezReportuProZadani(stranka)) == mez);
     }
 
     // The open dialog: its filters, cancelling, and the archive it remembers.
