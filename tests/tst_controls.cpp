@@ -661,6 +661,14 @@ void TestControls::pristupnostJmena() {
     QCOMPARE(QAccessible::queryAccessibleInterface(hcOsoba)->text(QAccessible::Value),
              QStringLiteral("Adam Bílý"));
     QCOMPARE(QAccessible::queryAccessibleInterface(hcOsoba)->role(), QAccessible::ComboBox);
+    // its text is the entry shown (what the AT-SPI bridge passes on), following a new choice
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(hcOsoba)->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Adam Bílý"));
+    hcOsoba->NaplnData(QStringLiteral("Běla Malá"), QStringLiteral("8"));
+    hcOsoba->NastavPrvekzHodnoty(QStringLiteral("8"));
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Běla Malá"));
+    QCOMPARE(text->text(5, -1), QStringLiteral("Malá"));
     // the entry inside the date edit too, and its button has a name and a picture
     QCOMPARE(jmeno(datum->Editor()), QStringLiteral("Datum měření od:"));
     QCOMPARE(jmeno(datum->Tlacitko()), QStringLiteral("Kalendář"));
