@@ -3,7 +3,7 @@
 # session bus (dbus-run-session), an X server (Xvfb) and the AT-SPI bus launcher. The program then
 # starts the real Kalmedo on that display and reads it with atspi_cteni.py.
 #   tests/atspi.sh PROGRAM [ARGS...]
-# Ends with 77 (the test is skipped) and the reason when a part of the bus is not installed.
+# Ends with 77 (the test is skipped) and the reason when something the bus needs is not installed.
 set -uo pipefail
 
 chybi() {
