@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QStyle>
 
+#include <algorithm>
+#include <cmath>
+
 TMrizkaDelegat::TMrizkaDelegat(QObject* parent) : QStyledItemDelegate(parent) {}
 
 void TMrizkaDelegat::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
@@ -23,8 +26,12 @@ void TMrizkaDelegat::ZnackaMimoNormu(QStyleOptionViewItem& option, const QModelI
     option.text = Norma::Sipka(static_cast<Norma::TPoloha>(poloha.toInt())) + QLatin1Char(' ') + option.text;
     if (option.state.testFlag(QStyle::State_Selected))
         return;
-    option.backgroundBrush = index.data(Qt::BackgroundRole).value<QBrush>();
-    option.palette.setColor(QPalette::Text, Qt::black);
+    QColor podklad = index.data(Qt::BackgroundRole).value<QBrush>().color();
+    // On a dark palette the light tint would glare among dark rows: the same hue, dark.
+    if (option.palette.color(QPalette::Base).lightnessF() < 0.5)
+        podklad = QColor::fromHslF(podklad.hslHueF(), podklad.hslSaturationF(), 0.25);
+    option.backgroundBrush = podklad;
+    option.palette.setColor(QPalette::Text, CitelnaNa(podklad, option.palette.color(QPalette::Text)));
 }
 
 void TMrizkaDelegat::DBGridDrawColumnCell(QStyleOptionViewItem& option, const QModelIndex& index) {
@@ -37,12 +44,33 @@ void TMrizkaDelegat::DBGridDrawColumnCell(QStyleOptionViewItem& option, const QM
         option.backgroundBrush = zvyrazneni;
         // The style paints a selected cell from these roles, in every colour group.
         option.palette.setColor(QPalette::Highlight, zvyrazneni);
-        option.palette.setColor(QPalette::HighlightedText, Qt::white);
-        option.palette.setColor(QPalette::Text, Qt::white);
+        // the desktop's own pair of selection colours
+        const QColor text = system.color(QPalette::Active, QPalette::HighlightedText);
+        option.palette.setColor(QPalette::HighlightedText, text);
+        option.palette.setColor(QPalette::Text, text);
     } else {
-        option.backgroundBrush = system.color(QPalette::Active, QPalette::Button);
-        option.palette.setColor(QPalette::Text, Qt::black);
+        // The button face, with the text the palette writes on it (black on a light one).
+        const QColor tvar = system.color(QPalette::Active, QPalette::Button);
+        option.backgroundBrush = tvar;
+        option.palette.setColor(QPalette::Text,
+                                CitelnaNa(tvar, system.color(QPalette::Active, QPalette::ButtonText)));
     }
+}
+
+double TMrizkaDelegat::Kontrast(const QColor& a, const QColor& b) {
+    auto jas = [](const QColor& c) {
+        auto slozka = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * slozka(c.redF()) + 0.7152 * slozka(c.greenF()) + 0.0722 * slozka(c.blueF());
+    };
+    const double ja = jas(a), jb = jas(b);
+    return (std::max(ja, jb) + 0.05) / (std::min(ja, jb) + 0.05);
+}
+
+QColor TMrizkaDelegat::CitelnaNa(const QColor& pozadi, const QColor& preferovana) {
+    if (Kontrast(pozadi, preferovana) >= 4.5)
+        return preferovana;
+    const QColor cerna(Qt::black), bila(Qt::white);
+    return Kontrast(pozadi, cerna) >= Kontrast(pozadi, bila) ? cerna : bila;
 }
 
 QString TMrizkaDelegat::FormatujDesetiny(const QVariant& hodnota) {

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFormHlavni* FormHlavni = nullptr;
 
 namespace {
@@ -43,6 +45,48 @@ void ProstaZprava(const QString& text) {
 void UkonciAplikaci() {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
+
+// The five panels of the status bar: 200 pixels each while the window has room; a narrow window
+// (a laptop's screen) shares its width among them, so the status bar never sets the window's
+// smallest width. They are placed once the window shows.
+class TPanelyStavu : public QWidget {
+public:
+    static constexpr int Sirka = 200;
+    static constexpr int Mezera = 2;
+    using QWidget::QWidget;
+
+    QSize sizeHint() const override { return {5 * Sirka + 4 * Mezera, Vyska()}; }
+    QSize minimumSizeHint() const override { return {5 * 40 + 4 * Mezera, Vyska()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        Rozmisti();
+    }
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        Rozmisti();
+    }
+
+private:
+    int Vyska() const {
+        int v = 0;
+        for (const QLabel* l : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            v = std::max(v, l->sizeHint().height());
+        return v;
+    }
+    void Rozmisti() {
+        if (!isVisible())
+            return;
+        const auto panely = findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        if (panely.isEmpty())
+            return;
+        const int n = int(panely.size());
+        const int sirka = std::min(Sirka, (width() - (n - 1) * Mezera) / n);
+        for (int i = 0; i < n; ++i)
+            panely[i]->setGeometry(i * (sirka + Mezera), 0, sirka, height());
+    }
+};
 
 } // namespace
 
@@ -80,14 +124,15 @@ TFormHlavni::TFormHlavni(const QString& appDir, QWidget* parent) : QMainWindow(p
     setCentralWidget(stred);
     VytvorRibbon();
 
+    auto* panely = new TPanelyStavu(statusBar());
     for (int i = 0; i < 5; ++i) {
-        m_panely[i] = new QLabel(this);
+        m_panely[i] = new QLabel(panely);
         m_panely[i]->setObjectName(QStringLiteral("sb1Panel%1").arg(i));
-        m_panely[i]->setFixedWidth(200);
+        m_panely[i]->resize(TPanelyStavu::Sirka, m_panely[i]->sizeHint().height());
         m_panely[i]->setFrameShape(QFrame::Panel);
         m_panely[i]->setFrameShadow(QFrame::Sunken);
-        statusBar()->addWidget(m_panely[i]);
     }
+    statusBar()->addWidget(panely, 1);
     statusBar()->setObjectName(QStringLiteral("sb1"));
 
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TFormHlavni::AktualizujOkenniAkce);
@@ -338,11 +383,11 @@ void TFormHlavni::VytvorAkce() {
         {&actAktualizace, "actAktualizace", "Sprava", "Aktualizace", true, nullptr},
         {&actNapoveda_Help, "actNapoveda_Help", "Napoveda", "Nápověda", true, nullptr},
         {&actNapoveda_About, "actNapoveda_About", "Napoveda", "O programu", true, nullptr},
-        {&wndwcls1, "wndwcls1", "Window", "Zavřít", false, "Close"},
-        {&wndwcscd1, "wndwcscd1", "Window", "Kaskáda", false, "Cascade"},
-        {&wndwtlhrzntl1, "wndwtlhrzntl1", "Window", "Horizontálně", false, "Tile Horizontal"},
-        {&wndwtlvrtcl1, "wndwtlvrtcl1", "Window", "Vertikálně", false, "Tile Vertical"},
-        {&wndwmnmzl1, "wndwmnmzl1", "Window", "Minimalizovat vše", false, "Minimize All"},
+        {&wndwcls1, "wndwcls1", "Window", "Zavřít", false, "Zavřít okno"},
+        {&wndwcscd1, "wndwcscd1", "Window", "Kaskáda", false, "Uspořádat okna do kaskády"},
+        {&wndwtlhrzntl1, "wndwtlhrzntl1", "Window", "Horizontálně", false, "Uspořádat okna pod sebe"},
+        {&wndwtlvrtcl1, "wndwtlvrtcl1", "Window", "Vertikálně", false, "Uspořádat okna vedle sebe"},
+        {&wndwmnmzl1, "wndwmnmzl1", "Window", "Minimalizovat vše", false, "Minimalizovat všechna okna"},
         {&wndwrng1, "wndwrng1", "Window", "Uspořádat", false, nullptr},
     };
     for (const auto& d : definice) {
@@ -352,8 +397,8 @@ void TFormHlavni::VytvorAkce() {
         a->setEnabled(d.povolena);
         a->setIcon(IkonaAkce(a->objectName()));
         if (d.napoveda) {
-            a->setStatusTip(QLatin1String(d.napoveda));
-            a->setToolTip(QLatin1String(d.napoveda));
+            a->setStatusTip(QString::fromUtf8(d.napoveda));
+            a->setToolTip(QString::fromUtf8(d.napoveda));
         }
         addAction(a);
         *d.akce = a;

@@ -72,14 +72,21 @@ void TFormHlavni::actNastaveni_KontrolyExecute() {
 
 void TFormHlavni::rbn1HelpButtonClick() {
     // The document is looked for in the current folder, not in AppDir; an installed program opens
-    // its installed one. Whether a viewer opened it is not checked: a missing document or viewer
-    // shows nothing.
-    // The application-starting cursor while the help viewer is being started.
-    const TCekaciKurzor kurzor(nullptr, Qt::BusyCursor);
+    // its installed one. The desktop starts the viewer; when it has none to start, the user is told
+    // where the document is.
     const QString dokument = Napoveda.isEmpty()
                                  ? QDir::current().absoluteFilePath(QStringLiteral("Napoveda/kalmedo.pdf"))
                                  : Napoveda;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(dokument));
+    bool otevreno = false;
+    {
+        // The application-starting cursor while the help viewer is being started.
+        const TCekaciKurzor kurzor(nullptr, Qt::BusyCursor);
+        otevreno = QDesktopServices::openUrl(QUrl::fromLocalFile(dokument));
+    }
+    if (!otevreno)
+        Zpravy::Informace(this, QStringLiteral("Nápovědu se nepodařilo otevřít: v systému není program pro "
+                                               "zobrazení souborů PDF.\nNápověda je v souboru %1")
+                                    .arg(QDir::toNativeSeparators(dokument)));
 }
 
 void TFormHlavni::actNapoveda_AboutExecute() {

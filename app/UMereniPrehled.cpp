@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -50,6 +51,9 @@ int SirkaMrizky(const QTableView* grid) {
 }
 
 const QVariant NullInt{QMetaType::fromType<int>()};
+
+// The width below which the chart hides its legend and breaks its title.
+constexpr int CitelnyGraf = 420;
 
 // Runs a command of the window; a failure is shown as the application shows any other, and goes
 // no further.
@@ -106,6 +110,21 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
 
     Prehled::VytvorTlacitkaFiltru(pnl1, btnFiltrovat, btnZrusFiltr, btnBtnZavrit);
 
+    auto* lblObdobi = new QLabel(QStringLiteral("&Období:"), pnl1);
+    lblObdobi->setObjectName(QStringLiteral("lblObdobi"));
+    cbObdobi = new THtmlCombo(pnl1);
+    cbObdobi->setObjectName(QStringLiteral("cbObdobi"));
+    cbObdobi->NaplnData(QStringLiteral("vlastní"), QStringLiteral("V"));
+    cbObdobi->NaplnData(QStringLiteral("tento rok"), QStringLiteral("R"));
+    cbObdobi->NaplnData(QStringLiteral("posledních 12 měsíců"), QStringLiteral("12"));
+    cbObdobi->NaplnData(QStringLiteral("vše"), QStringLiteral("A"));
+    lblObdobi->setBuddy(cbObdobi);
+    btnObdobiImportu = new QPushButton(QStringLiteral("Zobrazit období importu"), pnl1);
+    btnObdobiImportu->setObjectName(QStringLiteral("btnObdobiImportu"));
+    btnObdobiImportu->setToolTip(
+        QStringLiteral("Importovaná měření leží mimo zobrazené období: rozšíří období tak, aby je zahrnulo"));
+    btnObdobiImportu->hide();
+
     // Two rows, so the panel fits a main window of 1024 pixels: the choice of person and card with
     // the buttons at the right, the date range below.
     auto* filtr = new QGridLayout(pnl1);
@@ -124,6 +143,9 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     filtr->addWidget(btnFiltrovat, 0, 5);
     filtr->addWidget(btnZrusFiltr, 0, 6);
     filtr->addWidget(btnBtnZavrit, 0, 7);
+    filtr->addWidget(btnObdobiImportu, 1, 4, Qt::AlignRight);
+    filtr->addWidget(lblObdobi, 1, 5, Qt::AlignRight);
+    filtr->addWidget(cbObdobi, 1, 6, 1, 2);
     // The date entries show the whole "dd.mm.yyyy".
     for (TDateEdit* d : {datum_od, datum_do})
         d->Editor()->setMinimumWidth(
@@ -187,6 +209,11 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     connect(btnFiltrovat, &QPushButton::clicked, this, &TFormMereniPrehled::btnFiltrovatClick);
     connect(btnZrusFiltr, &QPushButton::clicked, this, &TFormMereniPrehled::btnZrusFiltrClick);
     connect(btnBtnZavrit, &QPushButton::clicked, this, &TFormMereniPrehled::btnBtnZavritClick);
+    connect(cbObdobi, &QComboBox::activated, this, &TFormMereniPrehled::cbObdobiChange);
+    connect(btnObdobiImportu, &QPushButton::clicked, this, &TFormMereniPrehled::btnObdobiImportuClick);
+    // Dates typed by hand are a period of the user's own.
+    for (TDateEdit* d : {datum_od, datum_do})
+        connect(d->Editor(), &QLineEdit::textEdited, cbObdobi, [this] { cbObdobi->setCurrentIndex(0); });
     connect(dbgrdPrehled, &QTableView::doubleClicked, this, &TFormMereniPrehled::dbgrdPrehledDblClick);
     connect(dbgrdPrehled->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFormMereniPrehled::dsPrehledDataChange);
@@ -208,10 +235,18 @@ void TFormMereniPrehled::resizeEvent(QResizeEvent* event) {
     // (or the widths the user gave them in an earlier run) and the chart takes the rest.
     if (m_splitterPosunut)
         return;
-    const int prehled = m_ulozeneSirky.isEmpty() ? 6 + SirkaMrizky(dbgrdPrehled) : m_ulozeneSirky[0];
-    const int hodnoty = m_ulozeneSirky.isEmpty() ? SirkaMrizky(dbgrdHodnoty) : m_ulozeneSirky[1];
-    const int zbytek = m_splitter->width() - prehled - hodnoty - 2 * m_splitter->handleWidth();
-    m_splitter->setSizes({prehled, hodnoty, std::max(zbytek, 0)});
+    int prehled = m_ulozeneSirky.isEmpty() ? 6 + SirkaMrizky(dbgrdPrehled) : m_ulozeneSirky[0];
+    int hodnoty = m_ulozeneSirky.isEmpty() ? SirkaMrizky(dbgrdHodnoty) : m_ulozeneSirky[1];
+    const int celkem = m_splitter->width() - 2 * m_splitter->handleWidth();
+    // On a small screen the grids give up width (they scroll) so the chart stays readable: at least
+    // two fifths of the width, its legend beside the plot when it fits. Widths the user chose stay.
+    const int graf = std::max(celkem * 2 / 5, std::min(CitelnyGraf, celkem - prehled - hodnoty));
+    if (m_ulozeneSirky.isEmpty() && prehled + hodnoty > celkem - graf && prehled + hodnoty > 0) {
+        const double podil = double(std::max(celkem - graf, 0)) / (prehled + hodnoty);
+        prehled = int(prehled * podil);
+        hodnoty = int(hodnoty * podil);
+    }
+    m_splitter->setSizes({prehled, hodnoty, std::max(celkem - prehled - hodnoty, 0)});
 }
 
 // --- creation and closing ----------------------------------------------------------------------
@@ -224,6 +259,7 @@ void TFormMereniPrehled::FormCreate() {
     const int rok = QDate::currentDate().year();
     datum_od->SetDate(QDate(rok, 1, 1));
     datum_do->SetDate(QDate(rok, 12, 31));
+    cbObdobi->setCurrentIndex(1);
     // 3. The three others get their state from the next rebuild of the values.
     // The frame lends its commands while the overview is open.
     if (const IRamec* ramec = Ramec()) {
@@ -576,6 +612,66 @@ void TFormMereniPrehled::Refresh_po_importu() {
     hcKarta->NastavPrvekzHodnoty(karta);
     // 4.
     SQL_Refresh(-1);
+    // Measurements imported outside the period shown (an older year) would look missing: the
+    // overview offers to widen its period to them.
+    try {
+        const QDate nejnovejsi = ObdobiOsoby().second;
+        btnObdobiImportu->setVisible(nejnovejsi.isValid() && (nejnovejsi < DatumFiltru(datum_od) ||
+                                                              nejnovejsi > DatumFiltru(datum_do)));
+    } catch (const EChyba&) {
+        btnObdobiImportu->hide(); // only an offer: the import itself is done
+    }
+}
+
+std::pair<QDate, QDate> TFormMereniPrehled::ObdobiOsoby() const {
+    const QString osoba = hcOsoba->Value();
+    if (osoba.isEmpty())
+        return {};
+    return TMereniData::ObdobiMereni(osoba.toInt());
+}
+
+void TFormMereniPrehled::NastavObdobi(const QDate& od, const QDate& do_) {
+    datum_od->SetDate(od);
+    datum_do->SetDate(do_);
+}
+
+void TFormMereniPrehled::btnObdobiImportuClick() {
+    Obsluz([this] {
+        const auto [nejstarsi, nejnovejsi] = ObdobiOsoby();
+        if (nejstarsi.isValid())
+            NastavObdobi(std::min(DatumFiltru(datum_od), nejstarsi),
+                         std::max(DatumFiltru(datum_do), nejnovejsi));
+        cbObdobi->setCurrentIndex(0);
+        btnObdobiImportu->hide();
+        SQL_Refresh(-1);
+    });
+}
+
+void TFormMereniPrehled::cbObdobiChange(int index) {
+    Obsluz([this, index] {
+        const QDate dnes = QDate::currentDate();
+        switch (index) {
+        case 1:
+            NastavObdobi(QDate(dnes.year(), 1, 1), QDate(dnes.year(), 12, 31));
+            break;
+        case 2:
+            NastavObdobi(dnes.addMonths(-12).addDays(1), dnes);
+            break;
+        case 3: {
+            // from the first to the last measurement of the person; this year when there is none
+            const auto [nejstarsi, nejnovejsi] = ObdobiOsoby();
+            if (nejstarsi.isValid())
+                NastavObdobi(nejstarsi, std::max(nejnovejsi, dnes));
+            else
+                NastavObdobi(QDate(dnes.year(), 1, 1), QDate(dnes.year(), 12, 31));
+            break;
+        }
+        default:
+            return; // the dates as they are
+        }
+        btnObdobiImportu->hide();
+        SQL_Refresh(-1);
+    });
 }
 
 // --- controls ------------------------------------------------------------------------------------
@@ -590,6 +686,8 @@ void TFormMereniPrehled::btnZrusFiltrClick() {
     const int rok = QDate::currentDate().year();
     datum_od->SetDate(QDate(rok, 1, 1));
     datum_do->SetDate(QDate(rok, 12, 31));
+    cbObdobi->setCurrentIndex(1);
+    btnObdobiImportu->hide();
     Obsluz([this] { SQL_Refresh(-1); });
 }
 

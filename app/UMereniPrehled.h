@@ -65,6 +65,11 @@ public:
     QPushButton* btnFiltrovat = nullptr;
     QPushButton* btnZrusFiltr = nullptr;
     QPushButton* btnBtnZavrit = nullptr;
+    // Quick choice of the period: "vlastní" (the dates as typed), "tento rok", "posledních 12
+    // měsíců", "vše" (the person's first to last measurement); a choice filters at once.
+    THtmlCombo* cbObdobi = nullptr;
+    // Offered after an import whose measurements lie outside the period shown.
+    QPushButton* btnObdobiImportu = nullptr;
     QTableView* dbgrdPrehled = nullptr;
     QTableView* dbgrdHodnoty = nullptr;
     TTrendGraf* cht1 = nullptr;
@@ -83,6 +88,8 @@ public slots:
     void btnFiltrovatClick();
     void btnZrusFiltrClick();
     void btnBtnZavritClick();
+    void cbObdobiChange(int index);
+    void btnObdobiImportuClick();
     void dbgrdPrehledDblClick();
     // The current row or the content of the items list changed: the values and the trend follow.
     void dsPrehledDataChange();
@@ -112,6 +119,10 @@ private:
     TPolozkaVysledku PolozkaMrizky() const;
     // Date bound of a date edit: its date, or the zero date 30.12.1899 when it is empty.
     static QDate DatumFiltru(const TDateEdit* edit);
+
+    // The chosen person's first and last measurement date (invalid without a person or a measurement).
+    std::pair<QDate, QDate> ObdobiOsoby() const;
+    void NastavObdobi(const QDate& od, const QDate& do_);
 
     QSplitter* m_splitter = nullptr;
     static constexpr int PocetAkci = 9;

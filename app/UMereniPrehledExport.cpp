@@ -8,6 +8,7 @@
 #include "Kurzor.h"
 #include "Nastaveni.h"
 #include "Prehled.h"
+#include "Ramec.h"
 #include "TrendGraf.h"
 #include "UlozeniSouboru.h"
 #include "Vysledky.h"
@@ -21,12 +22,14 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
@@ -120,6 +123,17 @@ QSize VyberVelikost(QWidget* rodic, const QSize& naObrazovce) {
     return zvolenaVolba->isChecked() ? QSize(sirka->value(), vyska->value()) : naObrazovce;
 }
 
+// Tells where the file went: a note in the main window's status bar, or a message when the overview
+// stands alone.
+void OznamUlozeni(QWidget* okno, const QString& cesta) {
+    const QString text = QStringLiteral("Uloženo do souboru %1").arg(QDir::toNativeSeparators(cesta));
+    if (auto* hlavni = qobject_cast<QMainWindow*>(Ramec() ? Ramec()->OknoRamce() : nullptr)) {
+        hlavni->statusBar()->showMessage(text, 15000);
+        return;
+    }
+    Zpravy::Informace(okno, text);
+}
+
 } // namespace
 
 TVyberVysledku TFormMereniPrehled::NactiVyber() {
@@ -163,6 +177,7 @@ void TFormMereniPrehled::GrafJakoObrazek() {
             const QImage obraz = cht1->Obrazek(velikost);
             UlozeniSouboru::Uloz(cesta, [&obraz](QIODevice& soubor) { return obraz.save(&soubor, "PNG"); });
         }
+        OznamUlozeni(this, cesta);
     } catch (const EChyba& chyba) {
         Zpravy::Selhani(this, QStringLiteral("Nepodařilo se uložit graf jako obrázek."), chyba);
     }
@@ -178,6 +193,7 @@ void TFormMereniPrehled::HodnotyDoCsv() {
         return;
     try {
         UlozeniSouboru::Uloz(cesta, ExportCsv::Hodnoty(polozka));
+        OznamUlozeni(this, cesta);
     } catch (const EChyba& chyba) {
         Zpravy::Selhani(this, QStringLiteral("Nepodařilo se uložit hodnoty do CSV."), chyba);
     }
@@ -193,6 +209,7 @@ void TFormMereniPrehled::PolozkyDoCsv() {
     try {
         const TVyberVysledku vyber = NactiVyber();
         UlozeniSouboru::Uloz(cesta, ExportCsv::Polozky(vyber.SHodnotami()));
+        OznamUlozeni(this, cesta);
     } catch (const EChyba& chyba) {
         Zpravy::Selhani(this, QStringLiteral("Nepodařilo se uložit hodnoty do CSV."), chyba);
     }
@@ -209,6 +226,7 @@ void TFormMereniPrehled::ZpravaPdf() {
         const TVyberVysledku vyber = NactiVyber();
         const TCekaciKurzor kurzor(this);
         ZpravaOsoby::UlozPdf(cesta, vyber, QDateTime::currentDateTime());
+        OznamUlozeni(this, cesta);
     } catch (const EChyba& chyba) {
         Zpravy::Selhani(this, QStringLiteral("Nepodařilo se uložit zprávu PDF."), chyba);
     }

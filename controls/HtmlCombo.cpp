@@ -4,14 +4,46 @@
 #include <QAccessibleWidget>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 // What assistive technologies see of the list: a combo box named by its label (Qt's own combo box
 // on Linux gives its current entry as the name), whose value is the current entry and whose one
-// child is the pop-up list.
-class TPristupnyHtmlCombo : public QAccessibleWidget {
+// child is the pop-up list. The current entry is also its read-only text: the AT-SPI bridge passes
+// no value text on, and a screen reader reads a combo box's text interface.
+class TPristupnyHtmlCombo : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit TPristupnyHtmlCombo(QWidget* w) : QAccessibleWidget(w, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // --- the current entry as read-only text, without selection or caret ---
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        const QString s = Combo()->currentText();
+        start = std::clamp(start, 0, int(s.size()));
+        end = end < 0 ? int(s.size()) : std::clamp(end, start, int(s.size()));
+        return s.mid(start, end - start);
+    }
+    int characterCount() const override { return int(Combo()->currentText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
 
     QString text(QAccessible::Text t) const override {
         switch (t) {

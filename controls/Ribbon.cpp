@@ -3,9 +3,13 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 // Long captions go on two lines, as ribbons show them, broken at the blank nearest the middle.
@@ -23,6 +27,124 @@ QString DvaRadky(const QString& popisek) {
     text[nejlepsi] = QLatin1Char('\n');
     return text;
 }
+// The ribbon's caption: shown whole when there is room, shortened with "…" when the window is
+// narrow, so it never sets the window's smallest width.
+class TTitulekRibbonu : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return QLabel::sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QString cely = text();
+        const QString zkraceny = fontMetrics().elidedText(cely, Qt::ElideRight, contentsRect().width());
+        if (zkraceny == cely) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        p.setPen(palette().color(foregroundRole()));
+        p.setFont(font());
+        p.drawText(contentsRect(), int(alignment()), zkraceny);
+    }
+};
+
+// What a button's tooltip says: the command and, when it has one, its key.
+QString TipSeZkratkou(const QAction* akce) {
+    const QString tip = akce->toolTip();
+    const QKeySequence zkratka = akce->shortcut();
+    if (zkratka.isEmpty())
+        return tip;
+    return tip + QStringLiteral(" (") + zkratka.toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
+
+// The row of a tab's groups: every group keeps the width its captions need; when the tab is
+// narrower than the row, the row is shifted sideways (`Posun`) instead of squeezing the captions.
+class TRadekRibbonu : public QHBoxLayout {
+public:
+    using QHBoxLayout::QHBoxLayout;
+    QSize minimumSize() const override { return {0, QHBoxLayout::minimumSize().height()}; }
+    void setGeometry(const QRect& r) override {
+        m_sirka = r.width();
+        m_posun = std::clamp(m_posun, 0, Presah());
+        QHBoxLayout::setGeometry(
+            QRect(r.x() - m_posun, r.y(), std::max(r.width(), sizeHint().width()), r.height()));
+    }
+    // How far the row reaches beyond the tab.
+    int Presah() const { return std::max(0, sizeHint().width() - m_sirka); }
+    int Posun() const { return m_posun; }
+    void NastavPosun(int posun) {
+        m_posun = std::clamp(posun, 0, Presah());
+        if (parentWidget())
+            setGeometry(parentWidget()->rect());
+    }
+
+private:
+    int m_posun = 0;
+    int m_sirka = 0;
+};
+
+// A tab of the ribbon: the groups with arrows at the ends that scroll the row when it does not fit
+// (the wheel scrolls it too), as ribbons do in a narrow window.
+class TStrankaRibbonu : public QWidget {
+public:
+    explicit TStrankaRibbonu(QWidget* parent) : QWidget(parent) {
+        m_radek = new TRadekRibbonu(this);
+        m_radek->setContentsMargins(2, 2, 2, 2);
+        m_radek->setSpacing(4);
+        m_radek->addStretch(1);
+        auto sipka = [this](const QString& jmeno, Qt::ArrowType smer, const QString& popis, int krok) {
+            auto* b = new QToolButton(this);
+            b->setObjectName(jmeno);
+            b->setArrowType(smer);
+            b->setAutoRaise(true);
+            b->setAutoRepeat(true);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setToolTip(popis);
+            b->setAccessibleName(popis);
+            b->hide();
+            connect(b, &QToolButton::clicked, this, [this, krok] { Posun(krok); });
+            return b;
+        };
+        m_vlevo =
+            sipka(QStringLiteral("btnPosunVlevo"), Qt::LeftArrow, QStringLiteral("Posunout doleva"), -60);
+        m_vpravo =
+            sipka(QStringLiteral("btnPosunVpravo"), Qt::RightArrow, QStringLiteral("Posunout doprava"), 60);
+    }
+    QHBoxLayout* Radek() const { return m_radek; }
+    void Posun(int krok) {
+        m_radek->NastavPosun(m_radek->Posun() + krok);
+        UmistiSipky();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        UmistiSipky();
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        const QPoint d = event->angleDelta();
+        Posun(-(d.y() != 0 ? d.y() : d.x()) / 2);
+        event->accept();
+    }
+
+private:
+    void UmistiSipky() {
+        const int sirka = 16;
+        m_vlevo->setGeometry(0, 0, sirka, height());
+        m_vpravo->setGeometry(width() - sirka, 0, sirka, height());
+        m_vlevo->setVisible(m_radek->Posun() > 0);
+        m_vpravo->setVisible(m_radek->Posun() < m_radek->Presah());
+        m_vlevo->raise();
+        m_vpravo->raise();
+    }
+
+    TRadekRibbonu* m_radek;
+    QToolButton* m_vlevo;
+    QToolButton* m_vpravo;
+};
+
 } // namespace
 
 TRibbonSkupina::TRibbonSkupina(const QString& popisek, QWidget* parent) : QFrame(parent), m_popisek(popisek) {
@@ -43,7 +165,8 @@ TRibbon::TRibbon(QWidget* parent) : QTabWidget(parent) {
     setDocumentMode(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    m_titulek = new QLabel(this);
+    m_titulek = new TTitulekRibbonu(this);
+    m_titulek->setObjectName(QStringLiteral("lblTitulek"));
     m_titulek->setContentsMargins(8, 0, 16, 0);
     QFont f = m_titulek->font();
     f.setBold(true);
@@ -54,30 +177,26 @@ TRibbon::TRibbon(QWidget* parent) : QTabWidget(parent) {
     m_napoveda->setObjectName(QStringLiteral("rbn1HelpButton"));
     m_napoveda->setAutoRaise(true);
     m_napoveda->setIcon(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton));
-    m_napoveda->setToolTip(QStringLiteral("Nápověda"));
+    m_napoveda->setToolTip(QStringLiteral("Nápověda (F1)"));
     m_napoveda->setAccessibleName(QStringLiteral("Nápověda"));
     setCornerWidget(m_napoveda, Qt::TopRightCorner);
     connect(m_napoveda, &QToolButton::clicked, this, &TRibbon::NapovedaKliknuti);
 }
 
 TRibbonSkupina* TRibbon::Skupina(const QString& zalozka, const QString& skupina) {
-    QWidget* stranka = nullptr;
+    TStrankaRibbonu* stranka = nullptr;
     for (int i = 0; i < count(); ++i)
         if (tabText(i) == zalozka)
-            stranka = widget(i);
+            stranka = static_cast<TStrankaRibbonu*>(widget(i));
     if (!stranka) {
-        stranka = new QWidget(this);
-        auto* radek = new QHBoxLayout(stranka);
-        radek->setContentsMargins(2, 2, 2, 2);
-        radek->setSpacing(4);
-        radek->addStretch(1);
+        stranka = new TStrankaRibbonu(this);
         addTab(stranka, zalozka);
     }
     for (auto* s : stranka->findChildren<TRibbonSkupina*>(QString(), Qt::FindDirectChildrenOnly))
         if (s->Popisek() == skupina)
             return s;
     auto* nova = new TRibbonSkupina(skupina, stranka);
-    auto* radek = static_cast<QHBoxLayout*>(stranka->layout());
+    QHBoxLayout* radek = stranka->Radek();
     radek->insertWidget(radek->count() - 1, nova); // before the closing stretch
     return nova;
 }
@@ -103,7 +222,7 @@ QToolButton* TRibbon::PridejPolozku(TRibbonSkupina* skupina, QAction* akce, cons
         b->setEnabled(akce->isEnabled());
         b->setIcon(akce->icon());
         b->setStatusTip(akce->statusTip());
-        b->setToolTip(akce->toolTip());
+        b->setToolTip(TipSeZkratkou(akce));
     };
     sync();
     connect(akce, &QAction::changed, b, sync);

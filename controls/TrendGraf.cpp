@@ -133,8 +133,8 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(Qt::darkGray, 1));
-        p.setBrush(Qt::white);
+        p.setPen(QPen(palette().color(QPalette::Mid), 1));
+        p.setBrush(palette().color(QPalette::Base));
         p.drawRect(ramecek.adjusted(0, 0, -1, -1));
 
         const QList<QPointF> body = m_graf->BodySerie(0);
@@ -144,7 +144,7 @@ protected:
         const int xZnacky = okrajLegendy + 1;
         const int xPopisku = xZnacky + velikostZnacky + 6;
         const int xKonec = width() - okrajLegendy - 1;
-        p.setPen(palette().color(QPalette::WindowText));
+        p.setPen(palette().color(QPalette::Text));
         for (int i = prvni; i <= posledni; ++i) {
             const QRect radek(xZnacky, okrajLegendy + 1 + (i - prvni) * vyska, xKonec - xZnacky, vyska);
             const QRect znacka(xZnacky, radek.center().y() - velikostZnacky / 2, velikostZnacky,
@@ -167,10 +167,9 @@ private:
 
 TTrendGraf::TTrendGraf(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("cht1"));
+    // The chart's face is the palette's base (white on a light desktop), as a document's is.
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setBackgroundRole(QPalette::Base);
 
     m_graf = new QChart;
     m_graf->setAnimationOptions(QChart::NoAnimation);
@@ -222,14 +221,18 @@ TTrendGraf::TTrendGraf(QWidget* parent) : QWidget(parent) {
         QFont f = l->font();
         f.setPixelSize(pixely);
         l->setFont(f);
-        QPalette pl = l->palette();
-        pl.setColor(QPalette::WindowText, barva);
-        l->setPalette(pl);
+        if (barva.isValid()) {
+            QPalette pl = l->palette();
+            pl.setColor(QPalette::WindowText, barva);
+            l->setPalette(pl);
+        }
         return l;
     };
-    m_titulek1 = titulek(QStringLiteral("lblTitulek1"), 21, palette().color(QPalette::WindowText));
-    m_titulek2 = titulek(QStringLiteral("lblTitulek2"), 21, palette().color(QPalette::WindowText));
+    m_titulek1 = titulek(QStringLiteral("lblTitulek1"), 21, QColor());
+    m_titulek2 = titulek(QStringLiteral("lblTitulek2"), 21, QColor());
     m_paticka = titulek(QStringLiteral("lblPaticka"), 19, barvaHodnot);
+    for (QLabel* l : {m_titulek1, m_titulek2})
+        l->setForegroundRole(QPalette::Text);
 
     m_actPosunDolu =
         new QAction(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Posun legendy dolů"), this);
@@ -287,10 +290,35 @@ TTrendGraf::TTrendGraf(QWidget* parent) : QWidget(parent) {
         m_znacky->Obnov();
     });
 
+    PouzijPaletu();
     Vymaz();
 }
 
 TTrendGraf::~TTrendGraf() = default;
+
+void TTrendGraf::PouzijPaletu() {
+    if (!m_graf)
+        return;
+    // The plot, its axes and labels in the palette's colours, so a dark desktop gets light labels
+    // on a dark face; the lines and markers keep their own colours, readable on both.
+    const QPalette pal = palette();
+    const QColor text = pal.color(QPalette::Text);
+    m_graf->setBackgroundBrush(pal.color(QPalette::Base));
+    m_graf->setTitleBrush(text);
+    for (QAbstractAxis* osa : {static_cast<QAbstractAxis*>(m_osaX), static_cast<QAbstractAxis*>(m_osaY)}) {
+        osa->setLabelsBrush(text);
+        osa->setLinePenColor(pal.color(QPalette::Mid));
+        osa->setGridLineColor(pal.color(QPalette::Midlight));
+    }
+    if (m_legenda)
+        m_legenda->update();
+}
+
+void TTrendGraf::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        PouzijPaletu();
+}
 
 void TTrendGraf::Vymaz() {
     for (QList<QPointF>& body : m_body)
@@ -308,6 +336,7 @@ void TTrendGraf::Vymaz() {
 void TTrendGraf::NastavTitulek(const QString& radek1, const QString& radek2) {
     m_titulek1->setText(radek1);
     m_titulek2->setText(radek2);
+    PrizpusobTitulky();
 }
 
 void TTrendGraf::NastavPaticku(const QString& text) {
@@ -467,7 +496,31 @@ void TTrendGraf::resizeEvent(QResizeEvent* event) {
         m_btnNahoru->setVisible(legenda);
         m_btnDolu->setVisible(legenda);
     }
+    PrizpusobTitulky();
     ObnovPopiskyOsyX();
+}
+
+void TTrendGraf::PrizpusobTitulky() {
+    // A long title in a narrow chart takes a smaller font before a third line, so the plot keeps
+    // its height; at the smallest font it wraps as it must.
+    const int sirka = width() - (m_legenda->isVisibleTo(this) ? m_legenda->sizeHint().width() + 2 : 0) - 8;
+    if (sirka <= 0)
+        return;
+    for (QLabel* l : {m_titulek1, m_titulek2}) {
+        QFont f = l->font();
+        int px = 21;
+        for (; px > 14; --px) {
+            f.setPixelSize(px);
+            const QFontMetrics fm(f);
+            const QRect potreba =
+                fm.boundingRect(QRect(0, 0, sirka, 100000), Qt::AlignCenter | Qt::TextWordWrap, l->text());
+            if (potreba.height() <= 2 * fm.lineSpacing())
+                break;
+        }
+        f.setPixelSize(px);
+        if (f != l->font())
+            l->setFont(f);
+    }
 }
 
 void TTrendGraf::PrepocitejOsy() const {
@@ -612,6 +665,15 @@ bool TTrendGraf::ZobrazTip(QHelpEvent* event, QWidget* nad) {
 std::unique_ptr<TTrendGraf> TTrendGraf::Kopie(const QSize& velikost) const {
     auto kopie = std::make_unique<TTrendGraf>();
     kopie->setAttribute(Qt::WA_DontShowOnScreen);
+    // A picture or a page is white paper, whatever the desktop's palette.
+    QPalette papir = kopie->palette();
+    for (auto role : {QPalette::Base, QPalette::Window})
+        papir.setColor(role, Qt::white);
+    for (auto role : {QPalette::Text, QPalette::WindowText})
+        papir.setColor(role, Qt::black);
+    papir.setColor(QPalette::Mid, Qt::darkGray);
+    papir.setColor(QPalette::Midlight, Qt::lightGray);
+    kopie->setPalette(papir);
     kopie->setFont(font());
     for (int i = 0; i < 3; ++i)
         kopie->m_body[i] = m_body[i];

@@ -105,8 +105,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void PouzijPaletu();
+    void PrizpusobTitulky();
     void cht1MouseWheel(QWheelEvent* event, const QPoint& pozice);
     void NaplanujPromitnuti();
     void Promitni() const;

@@ -243,3 +243,15 @@ void TMereniData::Zavri() {
     m_vyberDotaz.Zavri();
     m_zmena.Zavri();
 }
+
+std::pair<QDate, QDate> TMereniData::ObdobiMereni(int idOsoba) {
+    TDotaz q;
+    q.Nastav({QStringLiteral("SELECT MIN(datum) AS nejstarsi, MAX(datum) AS nejnovejsi FROM mereni"),
+              QStringLiteral("WHERE id_osoba = :POsoba")},
+             {{QStringLiteral("POsoba"), idOsoba}});
+    q.Otevri();
+    const std::pair<QDate, QDate> obdobi{q.Pole(QStringLiteral("nejstarsi")).toDate(),
+                                         q.Pole(QStringLiteral("nejnovejsi")).toDate()};
+    q.Zavri();
+    return obdobi;
+}

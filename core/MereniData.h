@@ -7,6 +7,8 @@
 // Changes run on the main connection, each in its own transaction. Failures throw EChyba.
 #pragma once
 
+#include <utility>
+
 #include "Databaze.h"
 #include "Vysledky.h"
 
@@ -74,6 +76,10 @@ public:
     // item (by card name, item name), values newest first. Read on the first call after a new
     // filter or a change; later calls give the same selection.
     const TVyberVysledku& Vyber();
+
+    // The dates of the person's oldest and newest measurement (both invalid when there is none);
+    // the overview offers them as its period. Throws EChyba.
+    static std::pair<QDate, QDate> ObdobiMereni(int idOsoba);
 
     // Changes, each committed on its own or rolled back (EChyba then).
     void VymazHodnotu(int idHodnota);

@@ -9,6 +9,7 @@ BALICKY=(
   libzip-dev
   zlib1g-dev
   xvfb xauth locales poppler-utils fonts-dejavu-core
+  at-spi2-core python3-pyatspi dbus-bin # the screen reader's view of the program in the tests
   desktop-file-utils appstream dpkg-dev qpdf
   zip unzip # the benchmark sets the backup and restore against them
 )

@@ -67,6 +67,7 @@ private slots:
 
     void pristupnostJmena();
     void ribbonMalaTlacitka();
+    void ribbonPosun();
 };
 
 // ---------------------------------------------------------------- TMujEdit
@@ -661,6 +662,14 @@ void TestControls::pristupnostJmena() {
     QCOMPARE(QAccessible::queryAccessibleInterface(hcOsoba)->text(QAccessible::Value),
              QStringLiteral("Adam Bílý"));
     QCOMPARE(QAccessible::queryAccessibleInterface(hcOsoba)->role(), QAccessible::ComboBox);
+    // its text is the entry shown (what the AT-SPI bridge passes on), following a new choice
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(hcOsoba)->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Adam Bílý"));
+    hcOsoba->NaplnData(QStringLiteral("Běla Malá"), QStringLiteral("8"));
+    hcOsoba->NastavPrvekzHodnoty(QStringLiteral("8"));
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Běla Malá"));
+    QCOMPARE(text->text(5, -1), QStringLiteral("Malá"));
     // the entry inside the date edit too, and its button has a name and a picture
     QCOMPARE(jmeno(datum->Editor()), QStringLiteral("Datum měření od:"));
     QCOMPARE(jmeno(datum->Tlacitko()), QStringLiteral("Kalendář"));
@@ -713,6 +722,43 @@ void TestControls::ribbonMalaTlacitka() {
     QVERIFY(!male[2]->isEnabled());
     QCOMPARE(male[2]->objectName(), QStringLiteral("btn_act3"));
     QCOMPARE(male[2]->text(), QStringLiteral("&Malé 3"));
+}
+
+// A ribbon narrower than its groups keeps every button at its size (no caption cut) and scrolls
+// the row with the arrows at its ends.
+void TestControls::ribbonPosun() {
+    QWidget okno;
+    auto* r = new TRibbon(&okno);
+    QList<QToolButton*> tlacitka;
+    for (int i = 0; i < 12; ++i) {
+        auto* a = new QAction(QStringLiteral("Dlouhý příkaz %1").arg(i), &okno);
+        a->setObjectName(QStringLiteral("act%1").arg(i));
+        tlacitka << r->PridejPolozku(
+            r->Skupina(QStringLiteral("&Karta"), QStringLiteral("Skupina %1").arg(i / 3)), a, a->text());
+    }
+    QVERIFY(r->minimumSizeHint().width() < 300);
+    r->setGeometry(0, 0, 300, r->sizeHint().height());
+    okno.resize(300, 200);
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+    for (QToolButton* b : tlacitka)
+        QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
+    auto* vlevo = r->findChild<QToolButton*>(QStringLiteral("btnPosunVlevo"));
+    auto* vpravo = r->findChild<QToolButton*>(QStringLiteral("btnPosunVpravo"));
+    QVERIFY(vlevo && vpravo);
+    QVERIFY(vpravo->isVisible());
+    QVERIFY(!vlevo->isVisible());
+    const int x = tlacitka[0]->mapTo(r, QPoint()).x();
+    vpravo->click();
+    QVERIFY(tlacitka[0]->mapTo(r, QPoint()).x() < x);
+    QVERIFY(vlevo->isVisible());
+    vlevo->click();
+    QCOMPARE(tlacitka[0]->mapTo(r, QPoint()).x(), x);
+    // wide enough: no arrows
+    r->setGeometry(0, 0, r->sizeHint().width() + 200, r->sizeHint().height());
+    okno.resize(r->width(), 200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY(!vpravo->isVisible() && !vlevo->isVisible());
 }
 
 QTEST_MAIN(TestControls)

@@ -281,11 +281,11 @@ private slots:
         r("actAktualizace", "Aktualizace", "Sprava", true);
         r("actNapoveda_Help", "Nápověda", "Napoveda", true);
         r("actNapoveda_About", "O programu", "Napoveda", true);
-        r("wndwcls1", "Zavřít", "Window", false, "Close");
-        r("wndwcscd1", "Kaskáda", "Window", false, "Cascade");
-        r("wndwtlhrzntl1", "Horizontálně", "Window", false, "Tile Horizontal");
-        r("wndwtlvrtcl1", "Vertikálně", "Window", false, "Tile Vertical");
-        r("wndwmnmzl1", "Minimalizovat vše", "Window", false, "Minimize All");
+        r("wndwcls1", "Zavřít", "Window", false, "Zavřít okno");
+        r("wndwcscd1", "Kaskáda", "Window", false, "Uspořádat okna do kaskády");
+        r("wndwtlhrzntl1", "Horizontálně", "Window", false, "Uspořádat okna pod sebe");
+        r("wndwtlvrtcl1", "Vertikálně", "Window", false, "Uspořádat okna vedle sebe");
+        r("wndwmnmzl1", "Minimalizovat vše", "Window", false, "Minimalizovat všechna okna");
         r("wndwrng1", "Uspořádat", "Window", false, "");
     }
 
@@ -424,7 +424,7 @@ private slots:
         QCOMPARE(h->sb1Panel(3)->text(), panel);
         // the window commands carry their hints to the ribbon
         QCOMPARE(h->rbn1->findChild<QToolButton*>(QStringLiteral("btn_wndwcscd1"))->statusTip(),
-                 QStringLiteral("Cascade"));
+                 QStringLiteral("Uspořádat okna do kaskády"));
     }
 
     void najdiAZavriOkna() {

@@ -21,6 +21,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -43,6 +44,7 @@
 #include <QSplitter>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -1286,12 +1288,86 @@ private slots:
         QCOMPARE(radky.at(2), (QStringList{"20.08." + QString::number(Y), "11:15", "118,75", "↓ pod normou",
                                            "nalačno; \"kontrola\"\nznovu"}));
         QVERIFY(m_sandbox->Zpravy().Zpravy().isEmpty());
+        // the status bar tells where the file went
+        QCOMPARE(m_hlavni->statusBar()->currentMessage(),
+                 QStringLiteral("Uloženo do souboru ") + QDir::toNativeSeparators(cesta));
 
-        // Cancelled: nothing is written.
+        // Cancelled: nothing is written, nothing is said.
+        m_hlavni->statusBar()->clearMessage();
         QFile::remove(cesta);
         UlozVDialogu(QString());
         m_hlavni->actExport_Hodnoty->trigger();
         QVERIFY(!QFile::exists(cesta));
+        QCOMPARE(m_hlavni->statusBar()->currentMessage(), QString());
+    }
+
+    // An import of older measurements than the period shows: the overview offers to widen its
+    // period, and the offer widens it to them.
+    void obdobiImportu() {
+        TFormMereniPrehled* f = Otevri();
+        QVERIFY(f->btnObdobiImportu->isHidden());
+        f->hcOsoba->setCurrentIndex(1); // Božena Malá: this year's measurement only
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+        f->Refresh_po_importu();
+        QVERIFY(f->btnObdobiImportu->isHidden());
+
+        // the import brings her tests of two years ago
+        Proved(QStringLiteral("INSERT INTO mereni (id_mereni, id_osoba, datum, cas, poznamka) VALUES "
+                              "(202, 2, %1, TIME '08:00:00', NULL)")
+                   .arg(D(Y - 2, 4, 7)));
+        Proved(QStringLiteral(
+            "INSERT INTO hodnota (id_hodnota, id_mereni, id_polozka, hodnota) VALUES (15, 202, 21, 6.5)"));
+        Proved(QStringLiteral("DELETE FROM hodnota WHERE id_mereni = 201"));
+        Proved(QStringLiteral("DELETE FROM mereni WHERE id_mereni = 201"));
+        f->Refresh_po_importu();
+        QVERIFY(!f->btnObdobiImportu->isHidden());
+        QCOMPARE(f->btnObdobiImportu->text(), QStringLiteral("Zobrazit období importu"));
+        QVERIFY(Hodnoty(f).isEmpty());
+
+        QTest::mouseClick(f->btnObdobiImportu, Qt::LeftButton);
+        QVERIFY(f->btnObdobiImportu->isHidden());
+        QCOMPARE(f->datum_od->Date(), QDate(Y - 2, 4, 7));
+        QCOMPARE(f->datum_do->Date(), QDate(Y, 12, 31));
+        QCOMPARE(f->hcOsoba->currentText(), QStringLiteral("Božena Malá"));
+        f->hcKarta->setCurrentIndex(f->hcKarta->findText(QStringLiteral("Moč")));
+        QTest::mouseClick(f->btnFiltrovat, Qt::LeftButton);
+        QCOMPARE(Hodnoty(f), QList<double>{6.5});
+    }
+
+    // The quick choice of the period sets both dates and filters at once.
+    void obdobiVolba_data() {
+        QTest::addColumn<int>("volba");
+        QTest::addColumn<QDate>("od");
+        QTest::addColumn<QDate>("do_");
+        const QDate dnes = QDate::currentDate();
+        QTest::newRow("tento rok") << 1 << QDate(Y, 1, 1) << QDate(Y, 12, 31);
+        QTest::newRow("posledních 12 měsíců") << 2 << dnes.addMonths(-12).addDays(1) << dnes;
+        // Adam Novák: from last year's to next year's measurement
+        QTest::newRow("vše") << 3 << QDate(Y - 1, 3, 10) << QDate(Y + 1, 1, 1);
+    }
+
+    void obdobiVolba() {
+        QFETCH(int, volba);
+        QFETCH(QDate, od);
+        QFETCH(QDate, do_);
+        TFormMereniPrehled* f = Otevri();
+        QCOMPARE(f->cbObdobi->currentText(), QStringLiteral("tento rok"));
+        QCOMPARE(f->cbObdobi->count(), 4);
+        f->datum_od->SetDate(QDate(Y, 7, 1));
+        f->cbObdobi->setCurrentIndex(volba);
+        emit f->cbObdobi->activated(volba);
+        QCOMPARE(f->datum_od->Date(), od);
+        QCOMPARE(f->datum_do->Date(), do_);
+        // filtered at once: the first item's values of the new period
+        QList<double> cekane;
+        for (const QVariantList& r :
+             Dotaz(QStringLiteral(
+                       "SELECT h.hodnota FROM hodnota h JOIN mereni m ON m.id_mereni = h.id_mereni "
+                       "WHERE m.id_osoba = 1 AND h.id_polozka = 11 AND m.datum BETWEEN '%1' AND '%2' "
+                       "ORDER BY m.datum DESC, m.cas DESC, h.hodnota")
+                       .arg(od.toString(Qt::ISODate), do_.toString(Qt::ISODate))))
+            cekane << r.value(0).toDouble();
+        QCOMPARE(Hodnoty(f), cekane);
     }
 
     // "Všechny položky do CSV": every item of the filtered card and period with its values.
