@@ -129,7 +129,8 @@ bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& 
                 m_import.PreruseniZpracovani = true;
                 return false;
             }
-            if (!Zpravy::Otazka(m_import.Vlastnik(), QStringLiteral("Přejete si nahradit toto měření?")))
+            if (!Zpravy::OtazkaVymazani(m_import.Vlastnik(),
+                                        QStringLiteral("Přejete si nahradit toto měření?")))
                 return Prerus(QStringLiteral("Zpracování bude přerušeno."));
             if (!VymazHodnotyMereni(idMereni))
                 return false;
