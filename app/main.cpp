@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -24,7 +25,11 @@ bool JenPopis(int argc, char* argv[]) {
 // Prints the help or the version and ends the process (QCommandLineParser::process exits with 0;
 // an unknown option beside them is reported and ends it with 1).
 int Popis(int argc, char* argv[]) {
-    QCoreApplication aplikace(argc, argv);
+    // The help names the command the user types, not the program file behind the launcher.
+    std::vector<char*> argumenty(argv, argv + argc);
+    static char prikaz[] = "kalmedo";
+    argumenty[0] = prikaz;
+    QCoreApplication aplikace(argc, argumenty.data());
     QCoreApplication::setApplicationName(QStringLiteral("kalmedo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
                                                 .arg(KALMEDO_VERZE_1)

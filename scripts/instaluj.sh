@@ -10,6 +10,7 @@ BALICKY=(
   zlib1g-dev
   xvfb xauth locales poppler-utils fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev qpdf
+  lintian # scripts/kontrola_balicku.sh checks the package with it
   zip unzip # the benchmark sets the backup and restore against them
 )
 
