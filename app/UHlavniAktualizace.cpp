@@ -1,12 +1,16 @@
 // Main window: update check through newcheck, the help document and the about box.
 #include "Knihovny.h"
 #include "Kurzor.h"
+#include "Napoveda.h"
 #include "UHlavni.h"
 #include "Zpravy.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -77,6 +81,17 @@ void TFormHlavni::rbn1HelpButtonClick() {
     const QString dokument = Napoveda.isEmpty()
                                  ? QDir::current().absoluteFilePath(QStringLiteral("Napoveda/kalmedo.pdf"))
                                  : Napoveda;
+    // In the context of the active window where the help has a section for it and the viewer can
+    // be told where to open; otherwise the document as a whole.
+    const QMdiSubWindow* okno = MdiArea()->activeSubWindow();
+    const QString cil =
+        okno && okno->widget()
+            ? Napoveda::CilOkna(QString::fromLatin1(okno->widget()->metaObject()->className()))
+            : QString();
+    const Napoveda::TSpusteni spusteni =
+        Napoveda::Spusteni(dokument, cil, cil.isEmpty() ? QString() : Napoveda::VychoziProhlizec());
+    if (!spusteni.Program.isEmpty() && QProcess::startDetached(spusteni.Program, spusteni.Argumenty))
+        return;
     bool otevreno = false;
     {
         // The application-starting cursor while the help viewer is being started.

@@ -5,16 +5,26 @@
 #include "Schema.h"
 #include "UHlavni.h"
 #include "VytvoreniDB.h"
+#include "ZipZaloha.h"
 #include "Zpravy.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <algorithm>
 #include <optional>
 
 namespace {
+// Relative to the current folder, as the automatic backup before an upgrade.
+const QString SlozkaZaloh = QStringLiteral("Zalohy");
+
+QString Nativni(const QString& cesta) {
+    return QDir::toNativeSeparators(cesta);
+}
+
 bool ServerovaDatabazeOdpovida() {
     try {
         Databaze::Pripoj();
@@ -36,10 +46,35 @@ void TFormHlavni::actDatabaze_VytvoreniExecute() {
         // there when it answers, and only the engine can delete it.
         const bool naServeru = Databaze::JeNaServeru(parametry.Cesta);
         if (naServeru ? ServerovaDatabazeOdpovida() : QFile::exists(parametry.Cesta)) {
-            if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat a vytvořit prázdnou databázi?")))
+            // A local file is copied into an archive before it goes, so a mistaken "Ano" can be undone
+            // by a restore; a folder in its place is no database to keep.
+            const bool zalohovat = !naServeru && QFileInfo(parametry.Cesta).isFile();
+            QString otazka =
+                QStringLiteral("Opravdu chcete vymazat a vytvořit prázdnou databázi?") +
+                QStringLiteral("\nDatabáze: ") +
+                (naServeru ? parametry.Cesta : Nativni(QFileInfo(parametry.Cesta).absoluteFilePath()));
+            if (zalohovat)
+                otazka += QStringLiteral("\nJejí kopie se před vymazáním uloží do složky ") +
+                          Nativni(QDir(SlozkaZaloh).absolutePath()) + QLatin1Char('.');
+            if (!Zpravy::OtazkaVymazani(this, otazka))
                 return;
             ZavriVsechnaOkna();
             Databaze::Odpoj();
+            if (zalohovat) {
+                try {
+                    const TCekaciKurzor kurzor(nullptr);
+                    ZipZaloha::ZalohujSoubor(parametry.Cesta, SlozkaZaloh,
+                                             QStringLiteral("kalmedo-pred-vytvorenim"),
+                                             QDateTime::currentDateTime());
+                } catch (const EChyba& chyba) {
+                    Zpravy::ObnovKurzor();
+                    Zpravy::Upozorneni(this,
+                                       QStringLiteral("Nepodařilo se zálohovat původní databázi. Databáze "
+                                                      "nebyla vymazána."));
+                    Zpravy::ChybaDetail(this, chyba);
+                    return;
+                }
+            }
             try {
                 if (naServeru) {
                     SmazDatabazi(parametry.Cesta, parametry.Uzivatel, parametry.Heslo);

@@ -61,6 +61,16 @@ QString DuvodSelhani(TDocasnaKnihovna& safebox) {
     return QStringLiteral("Důvod: %1.").arg(QString::fromUtf16(text));
 }
 
+// The line naming the archive the backup wrote, for the success message; empty from a library that
+// does not name it.
+QString ZapsanyArchiv(TDocasnaKnihovna& safebox) {
+    const auto posledniArchiv = safebox.Funkce<TPosledniArchiv>("PosledniArchiv");
+    const char16_t* cesta = nullptr;
+    if (!posledniArchiv || posledniArchiv(&cesta) != 1 || !cesta || !*cesta)
+        return {};
+    return QStringLiteral("\nArchiv: ") + QDir::toNativeSeparators(QString::fromUtf16(cesta));
+}
+
 void UkazDuvod(QWidget* okno, const QString& duvod) {
     if (!duvod.isEmpty())
         Zpravy::Upozorneni(okno, duvod);
@@ -214,7 +224,8 @@ void TFormHlavni::actDatabaze_ZalohaExecute() {
 
                 // 7. The settings change only after a backup that was made.
                 if (zalohovano) {
-                    Zpravy::Informace(this, QStringLiteral("Záloha úspěšně provedena"));
+                    Zpravy::Informace(this,
+                                      QStringLiteral("Záloha úspěšně provedena") + ZapsanyArchiv(safebox));
                     Nastaveni::ZapisRetezec(QStringLiteral("adresar_zalohy"), novaSlozka);
                     Nastaveni::ZapisDatum(QStringLiteral("datum_zalohy"), QDate::currentDate());
                 } else {

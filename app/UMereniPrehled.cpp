@@ -4,6 +4,7 @@
 #include "DateEdit.h"
 #include "EnterDalsi.h"
 #include "FormatMez.h"
+#include "Formaty.h"
 #include "HtmlCombo.h"
 #include "Ikony.h"
 #include "KodovaniDB.h"
@@ -518,7 +519,11 @@ void TFormMereniPrehled::VymazHodnotu() {
     // Nothing is shown (another item without values): there is nothing to delete.
     if (!dbgrdHodnoty->currentIndex().isValid())
         return;
-    if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat tuto hodnotu?")))
+    if (!Zpravy::OtazkaVymazani(this, QStringLiteral("Opravdu chcete vymazat tuto hodnotu?\n%1 %2, %3: %4")
+                                          .arg(Formaty::Datum(PoleHodnot(QStringLiteral("datum"))),
+                                               Formaty::Cas(PoleHodnot(QStringLiteral("cas"))),
+                                               PolePrehledu(QStringLiteral("polozkanazev")).toString(),
+                                               Formaty::Desetiny(PoleHodnot(QStringLiteral("hodnota"))))))
         return;
     try {
         m_data.VymazHodnotu(PoleHodnot(QStringLiteral("id_hodnota")).toInt());
@@ -535,7 +540,11 @@ void TFormMereniPrehled::VymazHodnotu() {
 void TFormMereniPrehled::VymazMereni() {
     if (!dbgrdHodnoty->currentIndex().isValid())
         return;
-    if (!Zpravy::Otazka(this, QStringLiteral("Opravdu chcete vymazat všechny hodnoty tohoto měření?")))
+    if (!Zpravy::OtazkaVymazani(this, QStringLiteral("Opravdu chcete vymazat všechny hodnoty tohoto měření?\n"
+                                                     "Měření %1 %2, %3")
+                                          .arg(Formaty::Datum(PoleHodnot(QStringLiteral("datum"))),
+                                               Formaty::Cas(PoleHodnot(QStringLiteral("cas"))),
+                                               m_data.JmenoRadku())))
         return;
     // Only the values go; the measurement's own row (person, date, time, note) stays.
     try {

@@ -107,7 +107,7 @@ bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& 
                 m_rizeni.preruseni = true;
                 return false;
             }
-            if (!Zpravy::Otazka(m_vlastnik, QStringLiteral("Přejete si nahradit toto měření?"))) {
+            if (!Zpravy::OtazkaVymazani(m_vlastnik, QStringLiteral("Přejete si nahradit toto měření?"))) {
                 m_ulozeni.UvolniMereni();
                 return Prerus(QStringLiteral("Zpracování bude přerušeno."));
             }

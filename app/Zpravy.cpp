@@ -8,7 +8,9 @@
 #include <QLibrary>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QVariant>
 #include <memory>
 
 // Every message shown is also written here, off unless turned on (QT_LOGGING_RULES=
@@ -68,12 +70,40 @@ void AboutBox(const QString& titulek, const QString& telo) {
         Msgkit().zobrazAboutBox(U16(titulek), U16(telo));
 }
 
+namespace {
+// Sets msgkit's default-button property on the owner (or the application) for one call and puts
+// back what was there, so a nested message keeps its own.
+class TVychoziTlacitko {
+public:
+    TVychoziTlacitko(QWidget* vlastnik, int vychozi)
+        : m_nositel(vlastnik ? static_cast<QObject*>(vlastnik) : QCoreApplication::instance()) {
+        if (m_nositel) {
+            m_puvodni = m_nositel->property(KALMEDO_VLASTNOST_VYCHOZI_TLACITKO);
+            m_nositel->setProperty(KALMEDO_VLASTNOST_VYCHOZI_TLACITKO, vychozi);
+        }
+    }
+    ~TVychoziTlacitko() {
+        if (m_nositel)
+            m_nositel->setProperty(KALMEDO_VLASTNOST_VYCHOZI_TLACITKO, m_puvodni);
+    }
+    TVychoziTlacitko(const TVychoziTlacitko&) = delete;
+    TVychoziTlacitko& operator=(const TVychoziTlacitko&) = delete;
+
+private:
+    QPointer<QObject> m_nositel;
+    QVariant m_puvodni;
+};
+} // namespace
+
 int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const QString& text,
-               const QString& tlacitko1, const QString& tlacitko2, int32_t vysledek1, int32_t vysledek2) {
+               const QString& tlacitko1, const QString& tlacitko2, int32_t vysledek1, int32_t vysledek2,
+               int vychozi) {
     qCInfo(lcZpravy).noquote() << QChar(druh) << titulek + QLatin1Char(':') << text;
-    if (const TZobrazDlgForm zobraz = Msgkit().zobrazDlgForm)
+    if (const TZobrazDlgForm zobraz = Msgkit().zobrazDlgForm) {
+        const TVychoziTlacitko tlacitko(vlastnik, vychozi);
         return zobraz(vlastnik, druh, U16(titulek), U16(text), U16(tlacitko1), U16(tlacitko2), vysledek1,
                       vysledek2);
+    }
     // msgkit present but its dialog missing: the platform's box keeps the message visible.
     QMessageBox box(druh == u'Q'   ? QMessageBox::Question
                     : druh == u'W' ? QMessageBox::Warning
@@ -84,6 +114,7 @@ int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const Q
         tlacitko1.isEmpty() ? nullptr : box.addButton(tlacitko1, QMessageBox::AcceptRole);
     QAbstractButton* druhe = box.addButton(tlacitko2, QMessageBox::RejectRole);
     box.setEscapeButton(druhe);
+    box.setDefaultButton(qobject_cast<QPushButton*>(vychozi == 2 || !prvni ? druhe : prvni));
     box.exec();
     return box.clickedButton() == prvni && prvni ? vysledek1 : vysledek2;
 }
@@ -122,6 +153,11 @@ void Upozorneni(QWidget* vlastnik, const QString& text, const QString& titulek) 
 bool Otazka(QWidget* vlastnik, const QString& text) {
     return Dialog(vlastnik, u'Q', QStringLiteral("Informace"), text, QStringLiteral("&Ano"),
                   QStringLiteral("&Ne"), Ano, Ne) == Ano;
+}
+
+bool OtazkaVymazani(QWidget* vlastnik, const QString& text) {
+    return Dialog(vlastnik, u'Q', QStringLiteral("Informace"), text, QStringLiteral("&Ano"),
+                  QStringLiteral("&Ne"), Ano, Ne, 2) == Ano;
 }
 
 void ChybaDetail(QWidget* vlastnik, const EChyba& chyba) {

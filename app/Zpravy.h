@@ -28,8 +28,10 @@ bool MaAboutBox(); // ZobrazAboutBox is bound
 // msgkit's about box; nothing without the export.
 void AboutBox(const QString& titulek, const QString& telo);
 
+// `vychozi` is the button Enter presses (1 or 2); msgkit learns it from a property of the owner.
 int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const QString& text,
-               const QString& tlacitko1, const QString& tlacitko2, int32_t vysledek1, int32_t vysledek2);
+               const QString& tlacitko1, const QString& tlacitko2, int32_t vysledek1, int32_t vysledek2,
+               int vychozi = 1);
 
 // Kind I, caption "Informace".
 void Informace(QWidget* vlastnik, const QString& text);
@@ -38,6 +40,9 @@ void Upozorneni(QWidget* vlastnik, const QString& text,
                 const QString& titulek = QStringLiteral("Upozornění"));
 // Kind Q, caption "Informace"; true only for the answer 6.
 bool Otazka(QWidget* vlastnik, const QString& text);
+// As Otazka, for a question whose "Ano" deletes or replaces data: Enter answers "Ne", so one key
+// never loses data.
+bool OtazkaVymazani(QWidget* vlastnik, const QString& text);
 // The second warning after a failure: the error's message, one blank, its number.
 void ChybaDetail(QWidget* vlastnik, const EChyba& chyba);
 // The warning `text`, then the error detail. When the connection to the database server broke,

@@ -6,12 +6,16 @@
 #   P/bin/kalmedo                          the launcher
 #   P/share/kalmedo/Napoveda/kalmedo.pdf   the help document
 #   P/share/applications, P/share/icons/hicolor, P/share/metainfo
+#   P/share/man/man1/kalmedo.1.gz          the manual page
+#   P/share/doc/kalmedo/copyright, changelog.gz
 # The mark makes the installed program work in the user's data folder (core/DatovaSlozka.h).
 
 find_package(Qt6 REQUIRED COMPONENTS Svg)
 
 set(KALMEDO_APP_ID cz.brenvik.Kalmedo)
 set(KALMEDO_DATUM_VYDANI 2026-12-15)
+# The same day as the changelog writes it (RFC 2822); kept in step with the line above.
+set(KALMEDO_DATUM_ZMENY "Tue, 15 Dec 2026 12:00:00 +0000")
 set(KALMEDO_INST_PROGRAM lib/kalmedo/bin)
 set(KALMEDO_INST_DLLS lib/kalmedo/Dlls)
 set(KALMEDO_INST_NAPOVEDA share/kalmedo/Napoveda)
@@ -28,6 +32,30 @@ install(FILES ${KALMEDO_NAPOVEDA_PDF} DESTINATION ${KALMEDO_INST_NAPOVEDA})
 file(RELATIVE_PATH KALMEDO_NAPOVEDA_RELATIVNE /P/${KALMEDO_INST_PROGRAM} /P/${KALMEDO_INST_NAPOVEDA}/kalmedo.pdf)
 configure_file(${KALMEDO_SHARE_ZDROJ}/instalace.ini.in ${KALMEDO_SHARE_SESTAVA}/instalace.ini @ONLY)
 install(FILES ${KALMEDO_SHARE_SESTAVA}/instalace.ini DESTINATION ${KALMEDO_INST_PROGRAM})
+
+# --- manual page, copyright, changelog -----------------------------------------------------------
+set(KALMEDO_SPRAVCE "Brenvik <kalmedo@brenvik.cz>" CACHE STRING "Maintainer of the Debian package (name <address>)")
+find_program(KALMEDO_GZIP gzip REQUIRED)
+set(KALMEDO_DOKUMENTY)
+foreach(dokument kalmedo.1 changelog)
+  set(zdroj ${KALMEDO_SHARE_ZDROJ}/${dokument})
+  if(dokument STREQUAL changelog)
+    set(zdroj ${KALMEDO_SHARE_ZDROJ}/changelog.in)
+  endif()
+  configure_file(${zdroj} ${KALMEDO_SHARE_SESTAVA}/${dokument} @ONLY)
+  # -n: no name or time stamp in the archive, so the same text always gives the same bytes.
+  add_custom_command(
+    OUTPUT ${KALMEDO_SHARE_SESTAVA}/${dokument}.gz
+    COMMAND ${KALMEDO_GZIP} -9nkf ${KALMEDO_SHARE_SESTAVA}/${dokument}
+    DEPENDS ${KALMEDO_SHARE_SESTAVA}/${dokument}
+    COMMENT "Compressing ${dokument}"
+    VERBATIM)
+  list(APPEND KALMEDO_DOKUMENTY ${KALMEDO_SHARE_SESTAVA}/${dokument}.gz)
+endforeach()
+add_custom_target(dokumenty ALL DEPENDS ${KALMEDO_DOKUMENTY})
+configure_file(${KALMEDO_SHARE_ZDROJ}/copyright.in ${KALMEDO_SHARE_SESTAVA}/copyright @ONLY)
+install(FILES ${KALMEDO_SHARE_SESTAVA}/kalmedo.1.gz DESTINATION share/man/man1)
+install(FILES ${KALMEDO_SHARE_SESTAVA}/copyright ${KALMEDO_SHARE_SESTAVA}/changelog.gz DESTINATION share/doc/kalmedo)
 
 # --- desktop entry, metainfo, icons -------------------------------------------------------------
 # The desktop entry names the launcher by its full path, known only when installing (--prefix).
@@ -66,17 +94,17 @@ add_custom_target(ikony ALL DEPENDS ${KALMEDO_IKONY_PNG})
 install(FILES ${KALMEDO_SHARE_ZDROJ}/${KALMEDO_APP_ID}.svg DESTINATION share/icons/hicolor/scalable/apps)
 
 # --- Debian package -----------------------------------------------------------------------------
-set(KALMEDO_DEB_SPRAVCE "Brenvik" CACHE STRING "Maintainer field of the Debian package")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kalmedo)
 set(CPACK_PACKAGE_VENDOR Brenvik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${KALMEDO_SPRAVCE})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/balicek)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KALMEDO_DEB_SPRAVCE})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KALMEDO_SPRAVCE})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "processing of measured values / Zpracování naměřených hodnot")

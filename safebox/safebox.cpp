@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
@@ -32,10 +33,12 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ZalohujDB(const char16_t* databasePath, const
 KALMEDO_EXPORT uint8_t KALMEDO_API ObnovDB(const char16_t* databaseName, const char16_t* startFolder,
                                            const char16_t* targetFolder);
 KALMEDO_EXPORT int32_t KALMEDO_API PosledniChyba(const char16_t** text);
+KALMEDO_EXPORT uint8_t KALMEDO_API PosledniArchiv(const char16_t** path);
 
 static_assert(std::is_same_v<decltype(&ZalohujDB), TZalohujDB>);
 static_assert(std::is_same_v<decltype(&ObnovDB), TObnovDB>);
 static_assert(std::is_same_v<decltype(&PosledniChyba), TPosledniChyba>);
+static_assert(std::is_same_v<decltype(&PosledniArchiv), TPosledniArchiv>);
 
 namespace {
 
@@ -47,6 +50,9 @@ QString VracenaSlozka;
 
 using ZapisArchivu::TDuvod;
 using ZapisArchivu::TSelhani;
+
+// The archive the last successful ZalohujDB wrote; handed out by PosledniArchiv.
+QString Zapsany;
 
 // Why the last call of an export gave 0; handed out by PosledniChyba.
 TSelhani Posledni;
@@ -98,6 +104,34 @@ std::optional<QString> VyberArchiv(const QString& jmenoDb, const QString& pocate
     if (vybrany.isEmpty())
         return std::nullopt;
     return vybrany;
+}
+
+// The archive a backup writes in `slozka`: `jmeno` + ".zip", the day's name. When an archive of that
+// name is there already, the user chooses: "Ano" replaces it, "Ne" (the default, as for everything
+// that deletes data, and closing the question) keeps it and writes "<jmeno>-2.zip" beside it (or
+// -3, ...). Something else than a file in its place is left to the writer, which refuses it.
+QString CestaArchivu(const QString& slozka, const QString& jmeno, const QString& databaze) {
+    const QDir cil(slozka);
+    const QString archiv = cil.filePath(jmeno + QStringLiteral(".zip"));
+    // Without a database file there is nothing to back up: the writer says so, nothing is asked.
+    if (!QFileInfo(archiv).isFile() || !QFileInfo(databaze).isFile())
+        return archiv;
+    QString vedle;
+    for (int i = 2; vedle.isEmpty() || QFileInfo::exists(vedle); ++i)
+        vedle = cil.filePath(jmeno + QStringLiteral("-%1.zip").arg(i));
+    QMessageBox otazka(QMessageBox::Question, QStringLiteral("Záloha databáze"),
+                       QStringLiteral("Archiv %1 již existuje. Přejete si jej nahradit?\nPři odpovědi Ne "
+                                      "se záloha uloží vedle něj do archivu %2.")
+                           .arg(QDir::toNativeSeparators(archiv), QFileInfo(vedle).fileName()),
+                       QMessageBox::NoButton, QApplication::activeWindow());
+    otazka.setObjectName(QStringLiteral("dlgNahraditArchiv"));
+    otazka.setTextFormat(Qt::PlainText);
+    QPushButton* ano = otazka.addButton(QStringLiteral("&Ano"), QMessageBox::YesRole);
+    QPushButton* ne = otazka.addButton(QStringLiteral("&Ne"), QMessageBox::NoRole);
+    otazka.setDefaultButton(ne);
+    otazka.setEscapeButton(ne);
+    otazka.exec();
+    return otazka.clickedButton() == ano ? archiv : vedle;
 }
 
 // What a progress dialog tells of the work; written by the working thread, read by the dialog.
@@ -202,9 +236,9 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ZalohujDB(const char16_t* databasePath, const
         const QString pocatecni = folder ? Text(*folder) : QString();
         if (databaze.isEmpty() || !LzeZobrazit())
             return 0;
-        const QString jmenoArchivu = QFileInfo(databaze).completeBaseName() +
-                                     QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
-                                     QStringLiteral(".zip");
+        Zapsany.clear();
+        const QString denniJmeno =
+            QFileInfo(databaze).completeBaseName() + QDate::currentDate().toString(QStringLiteral("yyMMdd"));
 
         const std::optional<QString> slozka = VyberSlozku(pocatecni);
         if (!slozka) {
@@ -213,8 +247,8 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ZalohujDB(const char16_t* databasePath, const
         }
         vybrano = true;
 
-        const QString archiv =
-            slozka->endsWith(u'/') ? *slozka + jmenoArchivu : *slozka + u'/' + jmenoArchivu;
+        const QString archiv = CestaArchivu(*slozka, denniJmeno, databaze);
+        const QString jmenoArchivu = QFileInfo(archiv).fileName();
         const QString soubor = QFileInfo(databaze).fileName();
         const TSelhani selhani =
             SPrubehem(QStringLiteral("Záloha databáze"), {soubor, jmenoArchivu, soubor, jmenoArchivu},
@@ -226,6 +260,7 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ZalohujDB(const char16_t* databasePath, const
             VratSlozku(folder, QString());
             return 0;
         }
+        Zapsany = QDir::cleanPath(archiv);
         VratSlozku(folder, *slozka);
         return 1;
     } catch (...) {
@@ -276,5 +311,15 @@ KALMEDO_EXPORT int32_t KALMEDO_API PosledniChyba(const char16_t** text) {
         return int32_t(Posledni.duvod);
     } catch (...) {
         return KALMEDO_DUVOD_JINY;
+    }
+}
+
+KALMEDO_EXPORT uint8_t KALMEDO_API PosledniArchiv(const char16_t** path) {
+    try {
+        if (path)
+            *path = reinterpret_cast<const char16_t*>(Zapsany.utf16());
+        return Zapsany.isEmpty() ? 0 : 1;
+    } catch (...) {
+        return 0;
     }
 }

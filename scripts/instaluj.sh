@@ -11,6 +11,7 @@ BALICKY=(
   xvfb xauth locales poppler-utils fonts-dejavu-core
   at-spi2-core python3-pyatspi dbus-bin # the screen reader's view of the program in the tests
   desktop-file-utils appstream dpkg-dev qpdf
+  lintian # scripts/kontrola_balicku.sh checks the package with it
   zip unzip # the benchmark sets the backup and restore against them
 )
 

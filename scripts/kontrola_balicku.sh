@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks a built Debian package of Kalmedo: its control fields and its file list. With --instaluj it
+# Checks a built Debian package of Kalmedo: its control fields, its file list and lintian's verdict
+# (any error fails the check; warnings are shown). With --instaluj it
 # also installs it (apt-get, as root), starts `kalmedo` offscreen with a fresh home, checks that the
 # program made the user's data folder and came up with the missing-database warning, and removes
 # the package again. A system that already has kalmedo installed is left alone.
@@ -19,7 +20,7 @@ pole() { dpkg-deb -f "$deb" "$1"; }
 [ "$(pole Package)" = kalmedo ] || chyba "Package: $(pole Package)"
 [ "$(pole Version)" = "$verze" ] || chyba "Version: $(pole Version)"
 [ "$(pole Architecture)" = "$arch" ] || chyba "Architecture: $(pole Architecture)"
-[ -n "$(pole Maintainer)" ] || chyba "no Maintainer"
+grep -Eq '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' <<<"$(pole Maintainer)" || chyba "Maintainer without a name and address: $(pole Maintainer)"
 popis="$(pole Description)"
 grep -q "Zpracování naměřených hodnot" <<<"$popis" || chyba "Description has no Czech summary"
 grep -q "Kalmedo uchovává výsledky" <<<"$popis" || chyba "Description has no Czech text"
@@ -41,12 +42,24 @@ for soubor in /usr/bin/kalmedo /usr/lib/kalmedo/bin/Kalmedo /usr/lib/kalmedo/bin
     /usr/lib/kalmedo/Dlls/libsafebox.so /usr/share/kalmedo/Napoveda/kalmedo.pdf \
     /usr/share/applications/cz.brenvik.Kalmedo.desktop /usr/share/metainfo/cz.brenvik.Kalmedo.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/cz.brenvik.Kalmedo.svg \
-    /usr/share/icons/hicolor/48x48/apps/cz.brenvik.Kalmedo.png; do
+    /usr/share/icons/hicolor/48x48/apps/cz.brenvik.Kalmedo.png /usr/share/man/man1/kalmedo.1.gz \
+    /usr/share/doc/kalmedo/copyright /usr/share/doc/kalmedo/changelog.gz; do
   grep -qx "$soubor" <<<"$soubory" || chyba "the package lacks $soubor"
 done
 if grep -E '/tst_|msgkit_double|Generuj' <<<"$soubory"; then chyba "the package holds test or build files"; fi
 grep -q '^-rwxr-xr-x root/root .* \./usr/bin/kalmedo$' <<<"$(dpkg-deb -c "$deb")" ||
   chyba "/usr/bin/kalmedo is not an executable owned by root"
+
+# The changelog's newest entry is this version.
+zmeny="$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/kalmedo/changelog.gz | gzip -dc | head -1)" || true
+grep -q "^kalmedo ($verze) " <<<"$zmeny" || chyba "changelog does not start with version $verze: $zmeny"
+
+if command -v lintian >/dev/null; then
+  # Errors fail the check; warnings and notes are shown for whoever reads the log.
+  lintian --fail-on error --display-info "$deb" || chyba "lintian found errors"
+else
+  chyba "lintian is not installed (scripts/instaluj.sh installs it)"
+fi
 
 if [ "$chyby" -gt 0 ]; then echo "$chyby chyb v balíčku $deb" >&2; exit 1; fi
 echo "Balíček $(basename "$deb"): pole a soubory v pořádku ($(wc -l <<<"$soubory") souborů)."
@@ -72,6 +85,11 @@ for _ in $(seq 60); do
 done
 vysledek=0
 grep -q "Nebyla nalezena databáze" "$log" || { cat "$log" >&2; chyba "kalmedo did not start with the warning"; vysledek=1; }
+# The command line answers without a display.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM kalmedo --version | grep -q "$verze" ||
+  { chyba "kalmedo --version"; vysledek=1; }
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM kalmedo --help | grep -q -- "--version" ||
+  { chyba "kalmedo --help"; vysledek=1; }
 for slozka in Data Zalohy temp; do
   [ -d "$domov/.local/share/Brenvik/Kalmedo/$slozka" ] || { chyba "no data folder $slozka"; vysledek=1; }
 done

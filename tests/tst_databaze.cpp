@@ -19,6 +19,10 @@ QStringList Sloupec(const QList<QVariantList>& radky, int i = 0) {
         s << r.value(i).toString().simplified();
     return s;
 }
+// A message's first line: a question may name on further lines what it is about.
+QString PrvniRadek(const QString& text) {
+    return text.section(u'\n', 0, 0);
+}
 } // namespace
 
 class TestDatabaze : public QObject {
@@ -290,9 +294,16 @@ private slots:
         h->actDatabaze_VytvoreniExecute();
         const QList<TZprava> z = s.Zpravy().Zpravy();
         QCOMPARE(z[0].druh, QStringLiteral("Q"));
-        QCOMPARE(z[0].text, QStringLiteral("Opravdu chcete vymazat a vytvořit prázdnou databázi?"));
+        QCOMPARE(PrvniRadek(z[0].text),
+                 QStringLiteral("Opravdu chcete vymazat a vytvořit prázdnou databázi?"));
         QCOMPARE(z[0].tlacitko1, QStringLiteral("&Ano"));
         QCOMPARE(z[0].tlacitko2, QStringLiteral("&Ne"));
+        QCOMPARE(z[0].vychozi, QStringLiteral("2")); // Enter answers "Ne"
+        // the question names the database it deletes
+        QVERIFY2(z[0].text.section(u'\n', 1, 1) ==
+                     QStringLiteral("Databáze: ") +
+                         (TSandbox::NaServeru() ? s.CestaSpojeni() : QDir::toNativeSeparators(s.CestaDB())),
+                 qPrintable(z[0].text));
         if (odpoved == 6) {
             QCOMPARE(s.Zpravy().Texty().mid(1).join("|"), QStringLiteral("Databáze úspěšně vytvořena."));
             QCOMPARE(z[1].text, QStringLiteral("Databáze úspěšně vytvořena."));
@@ -304,6 +315,22 @@ private slots:
             QVERIFY(Databaze::JePripojeno());
             QCOMPARE(Dotaz("SELECT count(*) FROM osoba")[0][0].toInt(), 1);
         }
+    }
+
+    // Enter on the question keeps the database: its default button is "Ne".
+    void enterDatabaziNevymaze() {
+        TSandbox s;
+        s.PripravDatabazi();
+        TFormHlavni* h = s.Spust();
+        Proved("INSERT INTO osoba (jmeno, aktivni) VALUES ('Jana', 'A')");
+        s.Zpravy().Vymaz();
+        s.Zpravy().ZaradEnter();
+        h->actDatabaze_VytvoreniExecute();
+        QCOMPARE(s.Zpravy().Zpravy().size(), 1);
+        QCOMPARE(s.Zpravy().PocetNevyuzitychOdpovedi(), 0);
+        QCOMPARE(Dotaz("SELECT count(*) FROM osoba")[0][0].toInt(), 1);
+        if (!TSandbox::NaServeru())
+            QVERIFY(QDir(s.Zalohy()).entryList({"*.zip"}, QDir::Files).isEmpty()); // nothing was backed up
     }
 
     void vytvoreniSelze_data() {
@@ -331,7 +358,9 @@ private slots:
         s.Zpravy().Vymaz();
         s.Zpravy().ZaradOdpoved(6);
         h->actDatabaze_VytvoreniExecute();
-        QStringList dostal = s.Zpravy().Texty();
+        QStringList dostal;
+        for (const QString& t : s.Zpravy().Texty())
+            dostal << PrvniRadek(t);
         QCOMPARE(dostal.size(), texty.size() + 1);
         const QString detail = dostal.takeLast();
         QCOMPARE(dostal, texty);

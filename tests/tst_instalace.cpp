@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -28,6 +29,10 @@ private slots:
     void Metainfo();
     void Napoveda();
     void PrvniSpusteni();
+    void ManualovaStranka();
+    void LicenceAZmeny();
+    void PrikazovaRadka_data();
+    void PrikazovaRadka();
 
 private:
     QTemporaryDir m_tmp;
@@ -55,6 +60,9 @@ private:
                             "lib/kalmedo/Dlls/libnewcheck.so",
                             "lib/kalmedo/Dlls/libsafebox.so",
                             "share/applications/cz.brenvik.Kalmedo.desktop",
+                            "share/doc/kalmedo/changelog.gz",
+                            "share/doc/kalmedo/copyright",
+                            "share/man/man1/kalmedo.1.gz",
                             "share/icons/hicolor/scalable/apps/cz.brenvik.Kalmedo.svg",
                             "share/kalmedo/Napoveda/kalmedo.pdf",
                             "share/metainfo/cz.brenvik.Kalmedo.metainfo.xml"};
@@ -217,6 +225,91 @@ void TestInstalace::PrvniSpusteni() {
 
     program.kill();
     QVERIFY(program.waitForFinished(10000));
+}
+
+// The manual page kalmedo(1): installed compressed, of this version, and man finds nothing to warn
+// about in it.
+void TestInstalace::ManualovaStranka() {
+    const QString cesta = m_prefix + QStringLiteral("/share/man/man1/kalmedo.1.gz");
+    QString text;
+    QCOMPARE(Spust(QStringLiteral("gzip"), {QStringLiteral("-dc"), cesta}, &text), 0);
+    QVERIFY2(text.startsWith(QStringLiteral(".TH KALMEDO 1 ")), qPrintable(text.left(80)));
+    QVERIFY(text.contains(QStringLiteral("\"Kalmedo " KALMEDO_VERZE "\"")));
+    for (const char* cast :
+         {".SH NAME", ".SH SYNOPSIS", ".SH OPTIONS", ".SH FILES", "apt-get remove kalmedo"})
+        QVERIFY2(text.contains(QLatin1String(cast)), cast);
+    const QString man = Nastroj("man");
+    if (man.isEmpty())
+        QSKIP("man is not installed");
+    QString vystup;
+    QCOMPARE(
+        Spust(QStringLiteral("sh"),
+              {QStringLiteral("-c"),
+               QStringLiteral("LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \"$1\" --warnings -E UTF-8 -l -Tutf8 "
+                              "-Z \"$2\" 2>&1 >/dev/null"),
+               QStringLiteral("sh"), man, cesta},
+              &vystup),
+        0);
+    QVERIFY2(vystup.trimmed().isEmpty(), qPrintable(vystup));
+}
+
+void TestInstalace::LicenceAZmeny() {
+    QFile copyright(m_prefix + QStringLiteral("/share/doc/kalmedo/copyright"));
+    QVERIFY(copyright.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(copyright.readAll());
+    QVERIFY(text.startsWith(
+        QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+    QVERIFY(text.contains(QStringLiteral("\nLicense: GPL-3.0+\n")));
+    QVERIFY(text.contains(QStringLiteral("/usr/share/common-licenses/GPL-3")));
+    QVERIFY(QRegularExpression(QStringLiteral("\\nUpstream-Contact: [^<\\n]+ <[^@>\\s]+@[^@>\\s]+>\\n"))
+                .match(text)
+                .hasMatch());
+
+    QString zmeny;
+    QCOMPARE(Spust(QStringLiteral("gzip"),
+                   {QStringLiteral("-dc"), m_prefix + QStringLiteral("/share/doc/kalmedo/changelog.gz")},
+                   &zmeny),
+             0);
+    QVERIFY2(zmeny.startsWith(QStringLiteral("kalmedo (" KALMEDO_VERZE ") ")), qPrintable(zmeny.left(80)));
+    QVERIFY(QRegularExpression(
+                QStringLiteral("\\n -- [^<\\n]+ <[^@>\\s]+@[^@>\\s]+>  \\w{3}, \\d{1,2} \\w{3} \\d{4} "))
+                .match(zmeny)
+                .hasMatch());
+}
+
+// --help and --version answer on the command line and end with 0, without a display and without
+// a platform plug-in chosen.
+void TestInstalace::PrikazovaRadka_data() {
+    QTest::addColumn<QString>("volba");
+    QTest::addColumn<QString>("ocekavano");
+    QTest::newRow("--version") << "--version"
+                               << "kalmedo " KALMEDO_VERZE "\n";
+    QTest::newRow("-v") << "-v"
+                        << "kalmedo " KALMEDO_VERZE "\n";
+    QTest::newRow("--help") << "--help"
+                            << "--version";
+    QTest::newRow("-h") << "-h"
+                        << "Zpracování naměřených hodnot";
+}
+
+void TestInstalace::PrikazovaRadka() {
+    QFETCH(QString, volba);
+    QFETCH(QString, ocekavano);
+    QProcessEnvironment prostredi = QProcessEnvironment::systemEnvironment();
+    for (const char* promenna : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        prostredi.remove(QLatin1String(promenna));
+    prostredi.insert(QStringLiteral("HOME"), m_tmp.path() + QStringLiteral("/domov-prikazu"));
+    QProcess program;
+    program.setProcessEnvironment(prostredi);
+    program.start(m_prefix + QStringLiteral("/bin/kalmedo"), {volba});
+    QVERIFY(program.waitForFinished(30000));
+    const QString vystup = QString::fromUtf8(program.readAllStandardOutput());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, qPrintable(QString::fromUtf8(program.readAllStandardError())));
+    QVERIFY2(ocekavano.endsWith(QLatin1Char('\n')) ? vystup == ocekavano : vystup.contains(ocekavano),
+             qPrintable(vystup));
+    // No data folder is made for a question on the command line.
+    QVERIFY(!QFileInfo::exists(m_tmp.path() + QStringLiteral("/domov-prikazu/.local/share/Brenvik")));
 }
 
 QTEST_GUILESS_MAIN(TestInstalace)

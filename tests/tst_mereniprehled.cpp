@@ -582,7 +582,13 @@ private slots:
         const TZprava z = m_sandbox->Zpravy().Zpravy().at(0);
         QCOMPARE(z.druh, QStringLiteral("Q"));
         QCOMPARE(z.titulek, QStringLiteral("Informace"));
-        QCOMPARE(z.text, otazka);
+        QCOMPARE(z.text.section(u'\n', 0, 0), otazka);
+        // the second line names what goes: the date and time of the current row
+        QVERIFY2(QRegularExpression(QStringLiteral("^(Měření )?\\d\\d\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d, \\S"))
+                     .match(z.text.section(u'\n', 1))
+                     .hasMatch(),
+                 qPrintable(z.text));
+        QCOMPARE(z.vychozi, QStringLiteral("2")); // Enter answers "Ne"
         QCOMPARE(z.tlacitko1, QStringLiteral("&Ano"));
         QCOMPARE(z.tlacitko2, QStringLiteral("&Ne"));
         QCOMPARE(z.vlastnik, f->objectName());

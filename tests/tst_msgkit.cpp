@@ -154,6 +154,46 @@ private slots:
         QCOMPARE(v.tlacitko2, tlacitko2);
     }
 
+    // Enter presses the default button: the first one, unless the caller set the property for the
+    // second on the owner (or on the application without an owner).
+    void enterStiskneVychozi_data() {
+        QTest::addColumn<bool>("sVlastnikem");
+        QTest::addColumn<QVariant>("vychozi");
+        QTest::addColumn<int>("ocekavano");
+        QTest::newRow("bez vlastnosti") << true << QVariant() << 6;
+        QTest::newRow("první") << true << QVariant(1) << 6;
+        QTest::newRow("druhé") << true << QVariant(2) << 7;
+        QTest::newRow("druhé bez vlastníka") << false << QVariant(2) << 7;
+    }
+    void enterStiskneVychozi() {
+        QFETCH(bool, sVlastnikem);
+        QFETCH(QVariant, vychozi);
+        QFETCH(int, ocekavano);
+        QWidget vlastnik;
+        if (sVlastnikem) {
+            vlastnik.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&vlastnik));
+        }
+        QObject* nositel = sVlastnikem ? static_cast<QObject*>(&vlastnik) : qApp;
+        nositel->setProperty(KALMEDO_VLASTNOST_VYCHOZI_TLACITKO, vychozi);
+        QString vychoziTlacitko;
+        NaModalnimOkne([&](QWidget* w) {
+            for (auto* b : w->findChildren<QPushButton*>())
+                if (b->isDefault())
+                    vychoziTlacitko = b->objectName();
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        const QString titulek = QStringLiteral("Informace"), text = QStringLiteral("Opravdu?"),
+                      ano = QStringLiteral("&Ano"), ne = QStringLiteral("&Ne");
+        const int32_t vysledek = ZobrazDlgForm(
+            sVlastnikem ? &vlastnik : nullptr, 'Q', reinterpret_cast<const char16_t*>(titulek.utf16()),
+            reinterpret_cast<const char16_t*>(text.utf16()), reinterpret_cast<const char16_t*>(ano.utf16()),
+            reinterpret_cast<const char16_t*>(ne.utf16()), 6, 7);
+        nositel->setProperty(KALMEDO_VLASTNOST_VYCHOZI_TLACITKO, QVariant());
+        QCOMPARE(vysledek, ocekavano);
+        QCOMPARE(vychoziTlacitko, ocekavano == 6 ? QStringLiteral("btn1") : QStringLiteral("btn2"));
+    }
+
     // A long name without blanks (a path, a page's file name) wraps inside the message instead of
     // widening it past the screen; the text reads as given.
     void dlouheJmenoSeZalomi_data() {

@@ -1,5 +1,7 @@
 // The help document's bookmarks and its clickable table of contents, read back by other PDF tools:
 // qpdf for the structure, poppler's pdftotext for what the pages say where.
+#include "Napoveda.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -53,6 +56,10 @@ private slots:
     void Struktura();
     void Zalozky();
     void Obsah();
+    void CileOken_data();
+    void CileOken();
+    void Spusteni_data();
+    void Spusteni();
 
 private:
     QString m_pdf = QStringLiteral(KALMEDO_NAPOVEDA_PDF);
@@ -181,6 +188,90 @@ void TestNapoveda::Obsah() {
         }
     }
     QCOMPARE(odkazu, m_nadpisy.size());
+}
+
+// F1 opens the section of the active window: its named destination leads to the page with the
+// section's heading; a window without a section of its own opens the document as a whole.
+void TestNapoveda::CileOken_data() {
+    QTest::addColumn<QString>("trida");
+    QTest::addColumn<QString>("nadpis");
+    QTest::newRow("přehled měření") << "TFormMereniPrehled"
+                                    << "5 Přehled měření a graf";
+    QTest::newRow("graf") << "TFormGraf"
+                          << "5.4 Graf v novém okně";
+    QTest::newRow("přehled osob") << "TFormOsobyPrehled"
+                                  << "6.1 Přehled osob";
+    QTest::newRow("přehled karet") << "TFormKartyPrehled"
+                                   << "6.4 Přehled karet a položek";
+    QTest::newRow("hlavní okno") << "TFormHlavni" << QString();
+}
+
+void TestNapoveda::CileOken() {
+    QFETCH(QString, trida);
+    QFETCH(QString, nadpis);
+    const QString cil = Napoveda::CilOkna(trida);
+    if (nadpis.isEmpty()) {
+        QVERIFY(cil.isEmpty());
+        return;
+    }
+    const QString koren = m_objekty.value(QStringLiteral("trailer"))
+                              .toObject()
+                              .value(QStringLiteral("value"))
+                              .toObject()
+                              .value(QStringLiteral("/Root"))
+                              .toString();
+    const QJsonObject cile = Objekt(koren).toObject().value(QStringLiteral("/Dests")).toObject();
+    const QJsonArray misto = cile.value(QLatin1Char('/') + cil).toArray();
+    QVERIFY2(!misto.isEmpty(), qPrintable(cil));
+    const int strana = StranaObjektu(misto.at(0).toString());
+    QVERIFY2(strana > 0 && Text(strana).contains(nadpis), qPrintable(cil));
+}
+
+void TestNapoveda::Spusteni_data() {
+    QTest::addColumn<QString>("prohlizec");
+    QTest::addColumn<QString>("cil");
+    QTest::addColumn<QString>("program"); // empty: the document is opened as a whole
+    QTest::addColumn<QStringList>("argumenty");
+    const QString dokument = QStringLiteral("/usr/share/kalmedo/Napoveda/kalmedo.pdf");
+    QTest::newRow("Evince") << "org.gnome.Evince.desktop"
+                            << "kapitola-5"
+                            << "evince" << QStringList{"--named-dest=kapitola-5", dokument};
+    QTest::newRow("Okular") << "okularApplication_pdf.desktop"
+                            << "kapitola-6.1"
+                            << "okular" << QStringList{dokument + "#kapitola-6.1"};
+    QTest::newRow("Firefox ESR") << "firefox-esr.desktop"
+                                 << "kapitola-5.4"
+                                 << "firefox-esr"
+                                 << QStringList{"file://" + dokument + "#nameddest=kapitola-5.4"};
+    QTest::newRow("jiný prohlížeč") << "xpdf.desktop"
+                                    << "kapitola-5" << QString() << QStringList{};
+    QTest::newRow("bez cíle") << "org.gnome.Evince.desktop" << QString() << QString() << QStringList{};
+    QTest::newRow("prohlížeč chybí") << "chromium.desktop"
+                                     << "kapitola-5" << QString() << QStringList{};
+}
+
+void TestNapoveda::Spusteni() {
+    QFETCH(QString, prohlizec);
+    QFETCH(QString, cil);
+    QFETCH(QString, program);
+    QFETCH(QStringList, argumenty);
+    // Stand-ins of the viewers on a PATH of the test's own (Chromium is left out).
+    QTemporaryDir slozka;
+    QVERIFY(slozka.isValid());
+    for (const char* jmeno : {"evince", "okular", "firefox-esr"}) {
+        QFile f(slozka.filePath(QString::fromLatin1(jmeno)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray puvodni = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(slozka.path()));
+    const Napoveda::TSpusteni s =
+        Napoveda::Spusteni(QStringLiteral("/usr/share/kalmedo/Napoveda/kalmedo.pdf"), cil, prohlizec);
+    qputenv("PATH", puvodni);
+    QCOMPARE(s.Program, program.isEmpty() ? QString() : slozka.filePath(program));
+    QCOMPARE(s.Argumenty, argumenty);
 }
 
 QTEST_GUILESS_MAIN(TestNapoveda)

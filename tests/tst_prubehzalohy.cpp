@@ -221,6 +221,13 @@ private slots:
         {
             TPozorovatel pozorovatel(zrusit, odmitnout);
             Odpovez(m_zalohy);
+            // the day's archive is there: the backup is to replace it
+            NaModalnimOkne(
+                [](QWidget* w) {
+                    if (QAbstractButton* ano = Tlacitko(w, QStringLiteral("&Ano")))
+                        ano->click();
+                },
+                "QMessageBox");
             QCOMPARE(m_zalohujDB(U(m_databaze), &slozka, nullptr), uint8_t(0));
             QVERIFY(pozorovatel.Videno().zruseno);
         }

@@ -65,6 +65,8 @@ private slots:
     void zalohaZapiseArchivDne_data();
     void zalohaZapiseArchivDne();
     void druhaZalohaTehozDnePrepiseArchiv();
+    void druhaZalohaTehozDneVedle_data();
+    void druhaZalohaTehozDneVedle();
     void zrusenaZalohaNechaSlozku_data();
     void zrusenaZalohaNechaSlozku();
     void neuspesnaZalohaNechaPredchoziArchiv_data();
@@ -92,11 +94,15 @@ private:
     // Answers the next file dialog: chooses `cesta`, or cancels when it is empty.
     std::shared_ptr<VidenyDialog> Odpovez(const QString& cesta);
     QString Archiv(const QString& slozka) const;
+    // Answers the question whether to replace the day's archive by the button `tlacitko` ("&Ano",
+    // "&Ne") or, when empty, by Enter; `text` gets the question.
+    void OdpovezNahrazeni(const QString& tlacitko, QString* text = nullptr);
 
     QLibrary m_knihovna;
     TZalohujDB m_zalohujDB = nullptr;
     TObnovDB m_obnovDB = nullptr;
     TPosledniChyba m_posledniChyba = nullptr;
+    TPosledniArchiv m_posledniArchiv = nullptr;
     std::unique_ptr<QTemporaryDir> m_koren;
     std::unique_ptr<TestPomoc::TOdpovedDialogu> m_dialogy;
     QString m_data;   // the program's Data folder, with the database file
@@ -113,6 +119,8 @@ void TestSafebox::initTestCase() {
     QVERIFY(m_obnovDB);
     m_posledniChyba = reinterpret_cast<TPosledniChyba>(m_knihovna.resolve("PosledniChyba"));
     QVERIFY(m_posledniChyba);
+    m_posledniArchiv = reinterpret_cast<TPosledniArchiv>(m_knihovna.resolve("PosledniArchiv"));
+    QVERIFY(m_posledniArchiv);
 }
 
 void TestSafebox::cleanupTestCase() {
@@ -204,12 +212,68 @@ void TestSafebox::druhaZalohaTehozDnePrepiseArchiv() {
     const QString vracena = QString::fromUtf16(slozka); // the caller's copy of the returned text
     slozka = U(vracena);
     Odpovez(m_zalohy);
+    OdpovezNahrazeni(QStringLiteral("&Ano"));
     QCOMPARE(m_zalohujDB(U(m_databaze), &slozka, nullptr), uint8_t(1));
 
     QCOMPARE(Obsah(m_zalohy), QStringList{QFileInfo(Archiv(m_zalohy)).fileName()});
     const QList<ZipZaznam> zaznamy = PrectiZip(Archiv(m_zalohy));
     QCOMPARE(zaznamy.size(), 1);
     QCOMPARE(zaznamy[0].data, Precti(m_databaze));
+}
+
+void TestSafebox::OdpovezNahrazeni(const QString& tlacitko, QString* text) {
+    TestPomoc::NaModalnimOkne(
+        [tlacitko, text](QWidget* okno) {
+            auto* box = qobject_cast<QMessageBox*>(okno);
+            if (text)
+                *text = box->text();
+            if (tlacitko.isEmpty())
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (QAbstractButton* b = TestPomoc::Tlacitko(box, tlacitko))
+                b->click();
+            if (box->isVisible())
+                box->reject(); // no such button: let the test fail on its checks
+        },
+        "QMessageBox", 30000);
+}
+
+// The day's archive is kept when the user does not choose to replace it ("Ne", or Enter: the
+// default): the new backup goes beside it under the next free number, and the library names it.
+void TestSafebox::druhaZalohaTehozDneVedle_data() {
+    QTest::addColumn<QString>("odpoved");
+    QTest::newRow("Ne") << QStringLiteral("&Ne");
+    QTest::newRow("Enter") << QString();
+}
+
+void TestSafebox::druhaZalohaTehozDneVedle() {
+    QFETCH(QString, odpoved);
+    const QString den = QFileInfo(Archiv(m_zalohy)).completeBaseName();
+    QVERIFY(Zapis(Archiv(m_zalohy), "archiv dne"));
+    QVERIFY(Zapis(m_zalohy + u'/' + den + QStringLiteral("-2.zip"), "druhy archiv dne"));
+    QVERIFY(Zapis(m_databaze, "treti zaloha"));
+    const char16_t* slozka = u"";
+    Odpovez(m_zalohy);
+    QString otazka;
+    OdpovezNahrazeni(odpoved, &otazka);
+    QCOMPARE(m_zalohujDB(U(m_databaze), &slozka, nullptr), uint8_t(1));
+
+    const QString novy = m_zalohy + u'/' + den + QStringLiteral("-3.zip");
+    QCOMPARE(otazka, QStringLiteral("Archiv %1 již existuje. Přejete si jej nahradit?\nPři odpovědi Ne se záloha "
+                                    "uloží vedle něj do archivu %2.")
+                         .arg(QDir::toNativeSeparators(Archiv(m_zalohy)), QFileInfo(novy).fileName()));
+    QCOMPARE(Precti(Archiv(m_zalohy)), QByteArray("archiv dne"));
+    const QList<ZipZaznam> zaznamy = PrectiZip(novy);
+    QCOMPARE(zaznamy.size(), 1);
+    QCOMPARE(zaznamy[0].data, QByteArray("treti zaloha"));
+    const char16_t* zapsany = nullptr;
+    QCOMPARE(m_posledniArchiv(&zapsany), uint8_t(1));
+    QCOMPARE(QString::fromUtf16(zapsany), novy);
+
+    // a backup that is not made names no archive
+    Odpovez(QString());
+    QCOMPARE(m_zalohujDB(U(m_databaze), &slozka, nullptr), uint8_t(0));
+    QCOMPARE(m_posledniArchiv(&zapsany), uint8_t(0));
+    QCOMPARE(QString::fromUtf16(zapsany), QString());
 }
 
 void TestSafebox::zrusenaZalohaNechaSlozku_data() {
@@ -441,6 +505,8 @@ void TestSafebox::archivJenProVlastnika() {
     }
     const char16_t* slozka = u"";
     Odpovez(m_zalohy);
+    if (predchozi)
+        OdpovezNahrazeni(QStringLiteral("&Ano"));
     QCOMPARE(m_zalohujDB(U(m_databaze), &slozka, nullptr), uint8_t(1));
     QCOMPARE(Prava(Archiv(m_zalohy)), JenVlastnik);
     QCOMPARE(PrectiZip(Archiv(m_zalohy)).value(0).data, QByteArray("databaze"));
@@ -497,6 +563,8 @@ void TestSafebox::zapisNaDiskSelze() {
     TPorucha porucha(volani.constData(), ".part", EIO, -1);
     const char16_t* slozka = u"";
     Odpovez(obnova ? Archiv(m_zalohy) : m_zalohy);
+    if (!obnova)
+        OdpovezNahrazeni(QStringLiteral("&Ano")); // the day's archive is there
     const uint8_t vysledek = obnova ? m_obnovDB(u"kalmedo", U(m_zalohy), U(m_data + u'/'))
                                     : m_zalohujDB(U(m_databaze), &slozka, nullptr);
 
@@ -564,6 +632,8 @@ void TestSafebox::duvodSelhani() {
     const char16_t* slozka = u"";
     const bool zrusit = pripad == QLatin1String("zrusit");
     Odpovez(zrusit ? QString() : obnova ? Archiv(m_zalohy) : m_zalohy);
+    if (!obnova && !zrusit)
+        OdpovezNahrazeni(QStringLiteral("&Ano")); // the day's archive is there
     const uint8_t vysledek = obnova ? m_obnovDB(u"kalmedo", U(m_zalohy), U(m_data + u'/'))
                                     : m_zalohujDB(U(m_databaze), &slozka, nullptr);
     const char16_t* duvodText = nullptr;

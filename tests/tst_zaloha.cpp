@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -156,6 +157,8 @@ private slots:
     void zalohaPredPovysenimSlozkuNelzeZapsat();
 
     void zalohaAObnovaVratiDatabazi();
+    void vytvoreniZalohujePredchoziDatabazi();
+    void vytvoreniBezZalohyNevymaze();
     void neprovedenaZalohaNicNemeni_data();
     void neprovedenaZalohaNicNemeni();
     void neprovedenaObnovaVratiDatabazi_data();
@@ -633,7 +636,9 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
 
     QCOMPARE(jmenoDialogu, QStringLiteral("dlgSlozka"));
 
-    QCOMPARE(m_s->Zpravy().Texty(), QStringList{QStringLiteral("Záloha úspěšně provedena")});
+    // the message names the archive on a line of its own
+    QCOMPARE(m_s->Zpravy().Texty(), QStringList{QStringLiteral("Záloha úspěšně provedena\nArchiv: ") +
+                                                QDir::toNativeSeparators(Archiv(m_slozka))});
     QVERIFY(odpojenoBehemZalohy);
     QVERIFY(!zalohovana.isEmpty());
     QVERIFY(m_h->MdiArea()->subWindowList().isEmpty());
@@ -677,6 +682,62 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
     QCOMPARE(Osoby(), QStringList{QStringLiteral("Zálohovaná Osoba")});
     // the restore writes no setting
     QCOMPARE(CtiRetezec(QStringLiteral("adresar_zalohy")), m_slozka);
+}
+
+// "Vytvoření databáze" first copies the database it deletes into an archive of Zalohy/ that the
+// restore command finds under its usual filter and brings back.
+void TestZaloha::vytvoreniZalohujePredchoziDatabazi() {
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Před vytvořením', 'A')"));
+    const QByteArray puvodni = DatabazeOdpojena();
+    m_s->Zpravy().Vymaz();
+    m_s->Zpravy().ZaradOdpoved(6);
+    m_h->actDatabaze_VytvoreniExecute();
+    QCOMPARE(m_s->Zpravy().Texty().mid(1), QStringList{QStringLiteral("Databáze úspěšně vytvořena.")});
+    QVERIFY(m_s->Zpravy().Texty().at(0).endsWith(
+        QStringLiteral("\nJejí kopie se před vymazáním uloží do složky %1.")
+            .arg(QDir::toNativeSeparators(QDir(m_s->Zalohy()).absolutePath()))));
+    QVERIFY(Osoby().isEmpty());
+
+    const QStringList archivy = QDir(m_s->Zalohy()).entryList({QStringLiteral("*.zip")}, QDir::Files);
+    QCOMPARE(archivy.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^kalmedo-pred-vytvorenim-%1-\\d{6}\\.zip$").arg(Dnes()))
+                 .match(archivy.at(0))
+                 .hasMatch(),
+             qPrintable(archivy.at(0)));
+    const QString archiv = m_s->Zalohy() + archivy.at(0);
+    const auto zaznamy = PrectiZipPodleJmena(archiv);
+    QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
+    QVERIFY(zaznamy["kalmedo.fdb"].data == puvodni);
+    QCOMPARE(QFile::permissions(archiv) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    m_s->Zpravy().Vymaz();
+    Odpovez(archiv);
+    m_h->actDatabaze_Obnova->trigger();
+    QCOMPARE(m_s->Zpravy().Texty(),
+             (QStringList{QStringLiteral("Databáze byla úspěšně obnovena."), OtazkaRestart}));
+    QCOMPARE(Osoby(), QStringList{QStringLiteral("Před vytvořením")});
+}
+
+// A backup that cannot be written stops the command before anything is deleted.
+void TestZaloha::vytvoreniBezZalohyNevymaze() {
+    m_s->PripravDatabazi();
+    Spust();
+    Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Zůstane', 'A')"));
+    // a file in place of the backup folder
+    QVERIFY(QDir(m_s->Zalohy()).removeRecursively());
+    QVERIFY(Zapis(QDir(m_s->Zalohy()).absolutePath(), "není složka"));
+    m_s->Zpravy().Vymaz();
+    m_s->Zpravy().ZaradOdpoved(6);
+    m_h->actDatabaze_VytvoreniExecute();
+    const QStringList texty = m_s->Zpravy().Texty();
+    QCOMPARE(texty.size(), 3);
+    QCOMPARE(texty.at(1),
+             QStringLiteral("Nepodařilo se zálohovat původní databázi. Databáze nebyla vymazána."));
+    QVERIFY(!texty.at(2).isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(Osoby(), QStringList{QStringLiteral("Zůstane")});
 }
 
 void TestZaloha::neprovedenaZalohaNicNemeni_data() {

@@ -19,6 +19,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -332,7 +333,12 @@ void Osnova(const QTextDocument& doc, QTextTable* tabulka, const QList<TNadpis>&
     for (const TNadpis& n : nadpisy)
         if (n.Uroven <= 2) {
             radky.append(n);
-            zalozky.append({n.Uroven, n.Text, Cil(doc, std::max(0.0, n.Y - nadHlavou), naBody)});
+            // "5.1 Otevření a filtr" is also the destination "kapitola-5.1", which F1 opens.
+            const QString cislo = n.Text.section(QLatin1Char(' '), 0, 0);
+            const bool cislovana =
+                QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)*$")).match(cislo).hasMatch();
+            zalozky.append({n.Uroven, n.Text, Cil(doc, std::max(0.0, n.Y - nadHlavou), naBody),
+                            cislovana ? "kapitola-" + cislo.toLatin1() : QByteArray()});
         }
     if (!tabulka || tabulka->rows() != radky.size())
         return;

@@ -175,8 +175,14 @@ bool Dopln(QByteArray& pdf, const QList<TZalozka>& zalozky, const QList<TOdkaz>&
         objekty[s.Anotace] = "[" + s.StareAnotace.toLatin1() + i.value() + " ]";
     }
 
+    // Named destinations: one dictionary in the catalog (names of letters, digits, "." and "-" only).
+    QByteArray jmena;
+    for (const TZalozka& z : zalozky)
+        if (!z.Jmeno.isEmpty())
+            jmena += "\n/" + z.Jmeno + ' ' + cil(z.Cil);
     if (!hlavni.isEmpty())
         objekty[koren] = katalog.left(katalog.size() - 2).toLatin1() + "/Outlines " + Ref(osnova) +
+                         (jmena.isEmpty() ? QByteArray() : "\n/Dests <<" + jmena + "\n>>") +
                          "\n/PageMode /UseOutlines\n>>";
 
     // The update: its objects, a cross-reference section of them and a trailer pointing back.

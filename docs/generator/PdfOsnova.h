@@ -17,11 +17,13 @@ struct TCil {
 };
 
 // One bookmark; level 1 items are the top of the outline, level 2 items belong to the level 1 item
-// before them. Level 1 items start closed.
+// before them. Level 1 items start closed. A bookmark with `Jmeno` is also a named destination of
+// the document (a viewer opens "kalmedo.pdf#nameddest=Jmeno" there).
 struct TZalozka {
     int Uroven = 1;
     QString Text;
     TCil Cil;
+    QByteArray Jmeno;
 };
 
 // A clickable area on page `Strana` (from 0), in points from the page's top left corner.
@@ -31,8 +33,8 @@ struct TOdkaz {
     TCil Cil;
 };
 
-// Appends the outline and the links to `pdf` and makes the reader open with the outline shown.
-// False (with the reason in `chyba`) when the file is not laid out as QPdfWriter writes it.
+// Appends the outline, the named destinations and the links to `pdf` and makes the reader open with the
+// outline shown. False (with the reason in `chyba`) when the file is not laid out as QPdfWriter writes it.
 bool Dopln(QByteArray& pdf, const QList<TZalozka>& zalozky, const QList<TOdkaz>& odkazy, QString* chyba);
 
 } // namespace PdfOsnova

@@ -3,6 +3,10 @@
 //
 //   SnimekPrehledu <target.png>
 //
+// Beside the picture it writes <target>.txt, the window's layout facts that do not depend on the
+// platform's drawing or the day (sizes, the visible tabs, buttons, column headers, window titles,
+// the chart's title): the test SnimekPrehleduAktualni compares the committed facts with a fresh run,
+// so a picture that no longer shows the window fails it until scripts/snimek.sh draws it again.
 // scripts/snimek.sh runs it under Xvfb. Ends with 1 when the overview does not show the generated
 // values, so a broken picture is never written.
 #include "Aplikace.h"
@@ -12,16 +16,22 @@
 #include "UHlavni.h"
 #include "UMereniPrehled.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDate>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -73,6 +83,35 @@ void Napln() {
     }
 }
 
+// What the picture shows of the window, one fact a line, in the order of the widget tree.
+QStringList Fakta(QWidget* hlavni, const QPixmap& obrazek, const QString& titulekGrafu) {
+    QStringList fakta{QStringLiteral("obrázek %1x%2").arg(obrazek.width()).arg(obrazek.height())};
+    const std::function<void(QWidget*)> projdi = [&](QWidget* w) {
+        // The status bar shows the version and the database; they change without the window changing.
+        if (!w->isVisibleTo(hlavni) || qobject_cast<QStatusBar*>(w))
+            return;
+        if (auto* okno = qobject_cast<QMdiSubWindow*>(w))
+            fakta << QStringLiteral("okno: ") + okno->windowTitle();
+        else if (auto* karty = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < karty->count(); ++i)
+                fakta << QStringLiteral("karta: ") + karty->tabText(i);
+        else if (auto* tlacitko = qobject_cast<QAbstractButton*>(w); tlacitko && !tlacitko->text().isEmpty())
+            fakta << QStringLiteral("tlačítko: ") + tlacitko->text();
+        else if (auto* hlavicka = qobject_cast<QHeaderView*>(w);
+                 hlavicka && hlavicka->orientation() == Qt::Horizontal && hlavicka->model())
+            for (int i = 0; i < hlavicka->count(); ++i)
+                if (!hlavicka->isSectionHidden(i))
+                    fakta << QStringLiteral("sloupec: ") +
+                                 hlavicka->model()->headerData(i, Qt::Horizontal).toString();
+        for (QObject* dite : w->children())
+            if (auto* d = qobject_cast<QWidget*>(dite); d && !d->isWindow())
+                projdi(d);
+    };
+    projdi(hlavni);
+    fakta << QStringLiteral("graf: ") + titulekGrafu;
+    return fakta;
+}
+
 int Chyba(const char* text) {
     std::fprintf(stderr, "SnimekPrehledu: %s\n", text);
     return 1;
@@ -113,8 +152,17 @@ int main(int argc, char* argv[]) {
     if (!sandbox.Zpravy().Texty().isEmpty())
         return Chyba(qPrintable(sandbox.Zpravy().Texty().join(QLatin1Char('\n'))));
 
+    const QPixmap obrazek = hlavni->grab();
     QSaveFile soubor(cil);
-    if (!soubor.open(QIODevice::WriteOnly) || !hlavni->grab().save(&soubor, "PNG") || !soubor.commit())
+    if (!soubor.open(QIODevice::WriteOnly) || !obrazek.save(&soubor, "PNG") || !soubor.commit())
         return Chyba("cannot write the picture");
+    QSaveFile fakta(QFileInfo(cil).path() + QLatin1Char('/') + QFileInfo(cil).completeBaseName() +
+                    QStringLiteral(".txt"));
+    if (!fakta.open(QIODevice::WriteOnly | QIODevice::Text) ||
+        fakta.write(
+            (Fakta(hlavni, obrazek, prehled->cht1->Titulek1()).join(QLatin1Char('\n')) + QLatin1Char('\n'))
+                .toUtf8()) < 0 ||
+        !fakta.commit())
+        return Chyba("cannot write the layout facts");
     return 0;
 }

@@ -22,6 +22,11 @@ typedef int32_t(KALMEDO_API* TZobrazDlgForm)(void* owner, uint32_t kind, const c
                                               const char16_t* text, const char16_t* button1,
                                               const char16_t* button2, int32_t result1, int32_t result2);
 typedef void(KALMEDO_API* TZobrazAboutBox)(const char16_t* title, const char16_t* body);
+// Which button of ZobrazDlgForm Enter presses: the caller sets this dynamic property to 2 on the
+// owner window (on the application object when there is no owner) for the time of the call, so a
+// question that deletes data defaults to its second button ("Ne"). Without the property, or from a
+// library that does not read it, the first button is the default: the exports stay as they were.
+#define KALMEDO_VLASTNOST_VYCHOZI_TLACITKO "kalmedoVychoziTlacitko"
 
 // cfgstore
 typedef uint8_t(KALMEDO_API* TRegistryCtiRetezec)(const char16_t* key, const char16_t* name,
@@ -48,6 +53,10 @@ typedef uint8_t(KALMEDO_API* TObnovDB)(const char16_t* databaseName, const char1
 // below, and in `text` (when not null) the reason in Czech, valid until the next call into the
 // library. A library without this export tells no reason.
 typedef int32_t(KALMEDO_API* TPosledniChyba)(const char16_t** text);
+// The archive the last ZalohujDB that gave 1 wrote (its full path in `path`, valid until the next
+// call into the library); 0 and an empty text after any other outcome. A library without this
+// export does not name it.
+typedef uint8_t(KALMEDO_API* TPosledniArchiv)(const char16_t** path);
 }
 
 enum : int32_t {

@@ -42,6 +42,13 @@ QLabel* TextovyLabel(const QString& text, QWidget* rodic) {
     return lbl;
 }
 
+// The button Enter presses: 2 when the caller asked for the second one through the owner's (or,
+// without an owner, the application's) property, else 1.
+int VychoziTlacitko(QWidget* vlastnik) {
+    const QObject* nositel = vlastnik ? static_cast<QObject*>(vlastnik) : QCoreApplication::instance();
+    return nositel && nositel->property(KALMEDO_VLASTNOST_VYCHOZI_TLACITKO).toInt() == 2 ? 2 : 1;
+}
+
 // exec() codes of the two buttons; a close without a button is QDialog::Rejected (0).
 constexpr int KodTlacitka1 = 1;
 constexpr int KodTlacitka2 = 2;
@@ -77,6 +84,7 @@ int32_t DlgForm(QWidget* vlastnik, uint32_t druh, const QString& titulek, const 
     hlavni->addLayout(tlacitka);
 
     QPushButton* prvni = nullptr;
+    QPushButton* druhe = nullptr;
     if (!tlacitko1.isEmpty()) {
         prvni = new QPushButton(tlacitko1, &dlg);
         prvni->setObjectName(QStringLiteral("btn1"));
@@ -85,15 +93,15 @@ int32_t DlgForm(QWidget* vlastnik, uint32_t druh, const QString& titulek, const 
     }
     // The second button is there whenever it has a caption, or when it is the only way out.
     if (!tlacitko2.isEmpty() || !prvni) {
-        auto* druhe = new QPushButton(tlacitko2, &dlg);
+        druhe = new QPushButton(tlacitko2, &dlg);
         druhe->setObjectName(QStringLiteral("btn2"));
         QObject::connect(druhe, &QPushButton::clicked, &dlg, [&dlg] { dlg.done(KodTlacitka2); });
         tlacitka->addWidget(druhe);
-        if (!prvni)
-            druhe->setDefault(true);
     }
-    if (prvni)
-        prvni->setDefault(true);
+    QPushButton* vychozi = druhe && (!prvni || VychoziTlacitko(vlastnik) == 2) ? druhe : prvni;
+    vychozi->setDefault(true);
+    // The focus starts on the default too, so Space and Enter press the same button.
+    vychozi->setFocus();
 
     const int kod = dlg.exec();
     return kod == KodTlacitka1 ? vysledek1 : vysledek2;

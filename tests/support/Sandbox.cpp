@@ -35,6 +35,7 @@ TMsgkitDvojnik::TMsgkitDvojnik(const QString& cesta) : m_lib(std::make_unique<QL
             qFatal("msgkit double lacks %s", jmeno);
     };
     f(m_zarad, "TestZaradOdpoved");
+    f(m_zaradEnter, "TestZaradEnter");
     f(m_pocetOdpovedi, "TestPocetOdpovedi");
     f(m_pocet, "TestPocetZprav");
     f(m_zprava, "TestZprava");
@@ -49,6 +50,10 @@ void TMsgkitDvojnik::ZaradOdpoved(int vysledek) {
     m_zarad(vysledek);
 }
 
+void TMsgkitDvojnik::ZaradEnter() {
+    m_zaradEnter();
+}
+
 int TMsgkitDvojnik::PocetNevyuzitychOdpovedi() const {
     return m_pocetOdpovedi();
 }
@@ -57,7 +62,7 @@ QList<TZprava> TMsgkitDvojnik::Zpravy() const {
     QList<TZprava> vysledek;
     for (int i = 0; i < m_pocet(); ++i) {
         auto t = [&](int c) { return QString::fromUtf16(m_zprava(i, c)); };
-        vysledek.append({t(0), t(1), t(2), t(3), t(4), t(5)});
+        vysledek.append({t(0), t(1), t(2), t(3), t(4), t(5), t(6)});
     }
     return vysledek;
 }

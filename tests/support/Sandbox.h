@@ -15,6 +15,7 @@ class TFormHlavni;
 
 struct TZprava {
     QString druh, titulek, text, tlacitko1, tlacitko2, vlastnik;
+    QString vychozi; // the button Enter presses: "1" or "2"
 };
 
 // The msgkit double loaded from the sandbox (the same instance the program binds).
@@ -24,6 +25,7 @@ public:
     explicit TMsgkitDvojnik(const QString& cesta);
     ~TMsgkitDvojnik();
     void ZaradOdpoved(int vysledek); // 6 yes, 7 no, 1 for a message
+    void ZaradEnter();               // the next message is answered by Enter (its default button)
     int PocetNevyuzitychOdpovedi() const;
     QList<TZprava> Zpravy() const;
     QStringList Texty() const; // only the texts, in order
@@ -34,6 +36,7 @@ private:
     std::unique_ptr<QLibrary> m_lib;
     // Resolved once: the program unloads msgkit at shutdown while the test still reads it.
     void (*m_zarad)(int32_t) = nullptr;
+    void (*m_zaradEnter)() = nullptr;
     int32_t (*m_pocetOdpovedi)() = nullptr;
     int32_t (*m_pocet)() = nullptr;
     const char16_t* (*m_zprava)(int32_t, int32_t) = nullptr;
