@@ -106,7 +106,8 @@ private:
     void ObnovPocty();
     // Takes the person and the date range from the filter panel.
     void PrevezmiFiltr();
-    void NastavSloupceHodnot();
+    // The values grid's columns; with the column "Norma" when `sNormou`.
+    void NastavSloupceHodnot(bool sNormou = false);
     void NastavSloupcePrehledu();
     // The current item with the values the grid shows.
     TPolozkaVysledku PolozkaMrizky() const;
@@ -121,6 +122,7 @@ private:
     bool m_splitterPosunut = false; // the user has set the widths of the three parts
     QList<int> m_ulozeneSirky;      // widths of the two grids kept from an earlier run
     bool m_sledovatPrehled = true;  // false while the items list is rebuilt as a whole
+    bool m_sloupceSNormou = false;  // the values grid shows the column "Norma"
 
     // Holds the filter the values and trend were last rebuilt with; moving through the items keeps
     // it, so the grid and the chart always show the same selection.
