@@ -593,6 +593,17 @@ void TFormMereniPrehled::Refresh_po_importu() {
     SQL_Refresh(-1);
 }
 
+void TFormMereniPrehled::ObnovPoZmenePolozky() {
+    if (m_zavreno)
+        return;
+    const TCekaciKurzor kurzor(this);
+    // The export selection holds the old limits: read anew.
+    m_data.NastavFiltr(m_data.Filtr());
+    OtevriPrehled(PolePrehledu(QStringLiteral("id_polozka")).toInt());
+    OtevriHodnoty();
+    NastavAkce(dsHodnoty->rowCount() > 0);
+}
+
 // --- controls ------------------------------------------------------------------------------------
 
 void TFormMereniPrehled::btnFiltrovatClick() {

@@ -37,6 +37,9 @@ public:
     void SQL_Hodnoty_Refresh(int PKtereID);
     // After an import: reloads both filter lists keeping the chosen person and card, then refreshes.
     void Refresh_po_importu();
+    // After an item was changed in its register: the items list and the current item's values and
+    // chart again, with the filter they were built with, on the same item.
+    void ObnovPoZmenePolozky();
     void NaplnOsoby();
     void NaplnKarty();
     void NaplnGraf();
