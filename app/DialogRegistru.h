@@ -96,10 +96,6 @@ TDotazNaId HledaniNaId(const Evidence::THledani& hledani, int priChybe, const QS
 // `jedinyRadek` only when it is the only row), -1 when there is none; a failure shows `textChyby`
 // with the error detail and gives `priChybe`.
 int ZjistiId(const TDotazNaId& hledani);
-// The name callers of the measurement dialog know it by.
-inline int ZjistiIdPresPom1(const TDotazNaId& hledani) {
-    return ZjistiId(hledani);
-}
 // The same look-up through `dotaz`, which stays prepared for the next run of the same statement
 // (the import's look-ups on the reading connection).
 int ZjistiId(TDotaz& dotaz, const TDotazNaId& hledani);

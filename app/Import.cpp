@@ -1,43 +1,101 @@
 #include "Import.h"
-#include "VytvoreniDB.h"
 
-#include "CteniReportu.h"
-#include "UkladaniReportu.h"
 #include "Ukonceni.h"
 #include "ZipRozbal.h"
 #include "Zpravy.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
+
 const QString MaskaStranek = QStringLiteral("*.htm");
+const QString PredponaBehu = QStringLiteral("import-");
+const QString PriponaZamku = QStringLiteral(".lock");
+
+// The folder of a run that ended with its program: its lock is stale (the process is gone), or it
+// has none and is older than a run takes to lock it.
+void VymazOpusteneSlozky(const QString& slozkaTemp) {
+    const QFileInfoList slozky = QDir(slozkaTemp)
+                                     .entryInfoList({PredponaBehu + QLatin1Char('*')},
+                                                    QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& slozka : slozky) {
+        const QString zamek = slozka.absoluteFilePath() + PriponaZamku;
+        if (QFileInfo::exists(zamek)) {
+            QLockFile l(zamek);
+            if (!l.tryLock(0))
+                continue; // a running program's
+            QDir(slozka.absoluteFilePath()).removeRecursively();
+            l.unlock();
+        } else if (slozka.lastModified().secsTo(QDateTime::currentDateTime()) > 60) {
+            QDir(slozka.absoluteFilePath()).removeRecursively();
+        }
+    }
+}
+
+// The run's own folder with its lock; removed with the object.
+class TSlozkaBehu {
+public:
+    explicit TSlozkaBehu(const QString& slozkaTemp) {
+        if (!QDir().mkpath(slozkaTemp))
+            throw EChyba(QStringLiteral("Složku %1 se nepodařilo vytvořit.").arg(slozkaTemp));
+        VymazOpusteneSlozky(slozkaTemp);
+        m_slozka = std::make_unique<QTemporaryDir>(slozkaTemp + PredponaBehu + QStringLiteral("XXXXXX"));
+        if (!m_slozka->isValid())
+            throw EChyba(QStringLiteral("Složku %1 se nepodařilo vytvořit.").arg(slozkaTemp));
+        m_zamek = std::make_unique<QLockFile>(m_slozka->path() + PriponaZamku);
+        m_zamek->tryLock(0);
+    }
+    ~TSlozkaBehu() {
+        m_slozka.reset(); // the folder first, its lock after
+        m_zamek.reset();
+    }
+    QString Cesta() const { return m_slozka->path() + QLatin1Char('/'); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_slozka;
+    std::unique_ptr<QLockFile> m_zamek;
+};
+
 } // namespace
+
+TImport::TImport(QWidget* vlastnik, const QString& slozkaTemp)
+    : m_vlastnik(vlastnik), m_slozkaTemp(slozkaTemp) {
+    m_rizeni.pokracovat = [this] { return Pokracovat(); };
+}
+
+// Pages that older versions of the program unpacked straight into the temporary folder.
+void TImport::VymazStareStranky() {
+    // A missing folder lists nothing; folders inside it are left alone.
+    const QStringList soubory =
+        QDir(m_slozkaTemp).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& jmeno : soubory) {
+        if (jmeno.endsWith(PriponaZamku))
+            continue; // the lock of a run's folder
+        const QString cesta = m_slozkaTemp + jmeno;
+        if (!QFile::remove(cesta))
+            Zpravy::Informace(m_vlastnik, QStringLiteral("Nepodařilo se vymazat soubor ") + cesta);
+    }
+}
 
 void TImport::Importuj(const QString& archiv) {
     m_archiv = QFileInfo(archiv).fileName();
-    VymazTemp();
-    RozbalSoubory(archiv);
-    ZpracujSoubory();
-    VymazTemp();
-}
-
-TPoctyRegistru PoctyRegistru() {
-    TDotaz dotaz;
-    dotaz.SQL = {QStringLiteral("SELECT (SELECT count(*) FROM osoba) AS osoby, (SELECT count(*) FROM karta) "
-                                "AS karty, (SELECT count(*) FROM polozka) AS polozky FROM rdb$database")};
-    dotaz.Otevri();
-    const TPoctyRegistru pocty{dotaz.Pole(QStringLiteral("osoby")).toInt(),
-                               dotaz.Pole(QStringLiteral("karty")).toInt(),
-                               dotaz.Pole(QStringLiteral("polozky")).toInt()};
-    dotaz.Zavri();
-    return pocty;
+    VymazStareStranky();
+    const TSlozkaBehu slozka(m_slozkaTemp);
+    for (const QString& hlaseni : RozbalStranky(archiv, slozka.Cesta()).hlaseni)
+        Zpravy::Informace(m_vlastnik, hlaseni);
+    ZpracujSoubory(slozka.Cesta());
 }
 
 TStavImportu TImport::StavBehu() const {
-    return {m_archiv, m_poradiStranky, m_pocetStranek, Souhrn.ulozene + Souhrn.ulozeneNaStrance};
+    return {m_archiv, m_poradiStranky, m_pocetStranek, Souhrn().ulozene + Souhrn().ulozeneNaStrance};
 }
 
 bool TImport::Pokracovat() {
@@ -46,59 +104,46 @@ bool TImport::Pokracovat() {
     return !Prubeh || Prubeh->Pokracovat(StavBehu());
 }
 
-void TImport::VymazTemp() {
-    // A missing folder lists nothing; folders inside it are left alone.
-    const QStringList soubory =
-        QDir(m_slozkaTemp).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString& jmeno : soubory) {
-        const QString cesta = m_slozkaTemp + jmeno;
-        if (!QFile::remove(cesta))
-            Zpravy::Informace(m_vlastnik, QStringLiteral("Nepodařilo se vymazat soubor ") + cesta);
-    }
+void TImport::Konec(const QString& zprava) {
+    if (!ZaverecnaZprava)
+        return;
+    if (Prubeh)
+        Prubeh->Konec();
+    Zpravy::Informace(m_vlastnik, zprava);
 }
 
-void TImport::RozbalSoubory(const QString& archiv) {
-    for (const QString& hlaseni : RozbalStranky(archiv, m_slozkaTemp).hlaseni)
-        Zpravy::Informace(m_vlastnik, hlaseni);
+void TImport::KonecSpojeni() {
+    m_rizeni.preruseni = true;
+    if (Prubeh)
+        Prubeh->Konec();
+    Zpravy::Upozorneni(m_vlastnik, Zpravy::TextPreruseni + QLatin1Char('\n') + TextZastaveni(true));
 }
 
-Databaze::TVlastniTransakce& TImport::Stranka() {
-    if (!m_stranka)
-        m_stranka.emplace(JmenoSpojeniStranky);
-    return *m_stranka;
+QString TImport::TextZastaveni(bool stranaZahozena) const {
+    const int hotove = m_poradiStranky - 1;
+    QString text = QStringLiteral("Zpracování přerušeno\n");
+    if (hotove == 0)
+        text += QStringLiteral("Žádná stránka nebyla uložena.");
+    else if (hotove == 1)
+        text += QStringLiteral("Uložena je celá stránka 1 ze %1.").arg(m_pocetStranek);
+    else
+        text += QStringLiteral("Uloženy jsou celé stránky 1 až %1 ze %2.").arg(hotove).arg(m_pocetStranek);
+    if (stranaZahozena && hotove > 0)
+        text += QStringLiteral(" Stránka %1 nebyla uložena vůbec.").arg(m_poradiStranky);
+    return text;
 }
 
-void TImport::ZpracujSoubory() {
-    MereniNalezeno = false;
-    PreruseniZpracovani = false;
-    Polozky.clear();
-    PolozkyKaret.clear();
-    Souhrn = {};
+void TImport::ZpracujSoubory(const QString& slozka) {
+    m_rizeni.preruseni = false;
+    m_ulozeni.ZacniBeh();
     m_poradiStranky = m_pocetStranek = 0;
-    // The page connection lasts for the run only. The first values of a new database give its
-    // indexes their selectivity, without which the look-ups are planned as full scans.
-    const auto konecBehu = qScopeGuard([this] {
-        // The statements go before their connection.
-        QVlozeniHodnoty.Zavri();
-        QVymazaniHodnot.Zavri();
-        m_stranka.reset();
-        if (Databaze::JePripojeno())
-            SpoctiNespocitaneIndexy(Databaze::Spojeni());
-    });
+    const auto konecBehu = qScopeGuard([this] { m_ulozeni.UkonciBeh(); });
 
     // The pages are taken in the order the file system lists them.
     const QStringList stranky =
-        QDir(m_slozkaTemp)
-            .entryList({MaskaStranek}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    const auto konec = [this](const QString& zprava) {
-        if (!ZaverecnaZprava)
-            return;
-        if (Prubeh)
-            Prubeh->Konec();
-        Zpravy::Informace(m_vlastnik, zprava);
-    };
+        QDir(slozka).entryList({MaskaStranek}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     if (stranky.isEmpty()) {
-        konec(QStringLiteral("V archivu nebyla nalezena žádná stránka reportu."));
+        Konec(QStringLiteral("V archivu nebyla nalezena žádná stránka reportu."));
         return;
     }
     m_pocetStranek = int(stranky.size());
@@ -107,57 +152,76 @@ void TImport::ZpracujSoubory() {
         ++m_poradiStranky;
         // A stop asked for before the page is read ends the run as a stop inside a page does.
         if (!Pokracovat()) {
-            PreruseniZpracovani = true;
-            konec(QStringLiteral("Zpracování přerušeno"));
+            m_rizeni.preruseni = true;
+            Konec(TextZastaveni(false));
             return;
         }
-        const QString cesta = m_slozkaTemp + jmeno;
+        const QString cesta = slozka + jmeno;
         // Each page is read and decoded once: the language is decided on the text that is read.
         const QString text = NactiStranku(cesta);
-        switch (JazykStranky(text).value_or(TJazyk(-1))) {
-        case TJazyk::CZ:
-            ++Souhrn.stranky;
-            ZpracujSouborCZ(cesta, text);
-            break;
-        case TJazyk::SK:
-            ++Souhrn.stranky;
-            ZpracujSouborSK(cesta, text);
-            break;
-        default:
+        const std::optional<TJazyk> jazyk = JazykStranky(text);
+        if (!jazyk) {
             Zpravy::Informace(m_vlastnik, QStringLiteral("U souboru: ") + jmeno +
                                               QStringLiteral(" nebyl datekován jazyk. Nebude zpracován."));
-            break;
+            continue;
         }
-        if (PreruseniZpracovani) {
-            konec(QStringLiteral("Zpracování přerušeno"));
+        m_ulozeni.PocitejStranku();
+        if (!ZpracujStranku(cesta, text, *jazyk))
             return;
-        }
     }
-    konec(QStringLiteral("Zpracování dokončeno."));
+    // Values refused on the way are told once per page at most: the count is told here.
+    const int odmitnute = Souhrn().odmitnuteHodnoty;
+    Konec(odmitnute == 0 ? QStringLiteral("Zpracování dokončeno.")
+                         : QStringLiteral("Zpracování dokončeno.\nUloženo hodnot: %1, neuloženo hodnot: %2.")
+                               .arg(Souhrn().ulozene)
+                               .arg(odmitnute));
 }
 
-void TImport::ZpracujSouborCZ(const QString& cesta, const QString& text) {
-    ZpracujStranku(cesta, text, TJazyk::CZ);
-}
-
-void TImport::ZpracujSouborSK(const QString& cesta, const QString& text) {
-    ZpracujStranku(cesta, text, TJazyk::SK);
-}
-
-void TImport::ZpracujStranku(const QString& cesta, const QString& text, TJazyk jazyk) {
-    TUkladaniReportu kroky(*this);
-    // What the page stored is committed when it ends, also when reading it ends in an error or
-    // the run is interrupted: the steps already done stay done.
+bool TImport::ZpracujStranku(const QString& cesta, const QString& text, TJazyk jazyk) {
+    TUkladaniReportu kroky(m_ulozeni, m_vlastnik, m_rizeni);
     try {
         ZpracujText(cesta, text, jazyk, kroky);
     } catch (const EChyba& chyba) {
-        const int predtim = Souhrn.ulozene;
-        const int zeStranky = Souhrn.ulozeneNaStrance;
-        throw TUkladaniReportu::ChybaStranky(QFileInfo(cesta).fileName(), chyba,
-                                             kroky.Dokonci() ? zeStranky : 0, predtim);
+        if (chyba.SpojeniPreruseno()) {
+            // Nothing more can be stored or looked up: the run ends with one message.
+            m_ulozeni.ZahodStranku();
+            KonecSpojeni();
+            return false;
+        }
+        // A page that does not read to its end keeps what its steps stored before the error.
+        const int predtim = Souhrn().ulozene;
+        const int zeStranky = Souhrn().ulozeneNaStrance;
+        bool ulozeno = true;
+        try {
+            m_ulozeni.UlozStranku();
+        } catch (const EChyba& chybaUlozeni) {
+            ulozeno = false;
+            Zpravy::Selhani(m_vlastnik, QStringLiteral("Nepodařilo se uložit data měření."), chybaUlozeni);
+        }
+        throw TUkladaniReportu::ChybaStranky(QFileInfo(cesta).fileName(), chyba, ulozeno ? zeStranky : 0,
+                                             predtim);
     } catch (...) {
-        kroky.Dokonci();
+        m_ulozeni.ZahodStranku();
         throw;
     }
-    kroky.Dokonci();
+    if (kroky.Zastaveno()) {
+        // Stopped by the user or a signal in the middle of the page: none of it is stored.
+        m_ulozeni.ZahodStranku();
+        Konec(TextZastaveni(true));
+        return false;
+    }
+    try {
+        m_ulozeni.UlozStranku();
+    } catch (const EChyba& chyba) {
+        if (chyba.SpojeniPreruseno()) {
+            KonecSpojeni();
+            return false;
+        }
+        Zpravy::Selhani(m_vlastnik, QStringLiteral("Nepodařilo se uložit data měření."), chyba);
+    }
+    if (m_rizeni.preruseni) {
+        Konec(QStringLiteral("Zpracování přerušeno"));
+        return false;
+    }
+    return true;
 }

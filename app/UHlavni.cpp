@@ -1,6 +1,7 @@
 // Main window: start-up, shutdown, ribbon, status bar and window management.
 #include "UHlavni.h"
 #include "Aplikace.h"
+#include "Databaze.h"
 #include "DatovaSlozka.h"
 #include "HlidaniCekani.h"
 #include "Ikony.h"

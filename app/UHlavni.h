@@ -1,7 +1,8 @@
 // The main window: MDI frame with the ribbon and status bar, the program's start-up and shutdown
-// and the commands of the ribbon. Its methods are spread over UHlavni*.cpp by concern. Shared state
-// lives in units of its own: queries (SdileneDotazy), settings (Nastaveni), messages and msgkit
-// (Zpravy), the import run (Import); windows inside the frame reach it through IRamec (Ramec).
+// and the commands of the ribbon. Its methods are spread over UHlavni*.cpp by concern. The data
+// lives in the data units of core/ (Evidence, MereniData, UlozeniImportu, Schema); settings are in
+// Nastaveni, messages and msgkit in Zpravy, the import run in Import; windows inside the frame
+// reach it through IRamec (Ramec).
 #pragma once
 
 #include "Import.h"

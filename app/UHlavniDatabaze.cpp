@@ -1,5 +1,6 @@
 // Main window: creating the database and reading its schema version.
 #include "Aplikace.h"
+#include "Databaze.h"
 #include "Kurzor.h"
 #include "Schema.h"
 #include "UHlavni.h"

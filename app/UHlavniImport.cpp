@@ -115,10 +115,10 @@ void TFormHlavni::ImportujArchivy(const QStringList& archivy) {
             bool dal = true;
             try {
                 m_import->Importuj(archivy.at(i));
-                dal = !m_import->PreruseniZpracovani;
-                vysledek = !dal                            ? QStringLiteral("přerušeno")
-                           : m_import->Souhrn.stranky == 0 ? QStringLiteral("bez stránek reportu")
-                                                           : QStringLiteral("dokončeno");
+                dal = !m_import->PreruseniZpracovani();
+                vysledek = !dal                              ? QStringLiteral("přerušeno")
+                           : m_import->Souhrn().stranky == 0 ? QStringLiteral("bez stránek reportu")
+                                                             : QStringLiteral("dokončeno");
             } catch (const std::exception& chyba) {
                 // Shown as the default error handling shows it; the batch then tells what was done.
                 prubeh.Konec();
@@ -126,7 +126,7 @@ void TFormHlavni::ImportujArchivy(const QStringList& archivy) {
                 dal = false;
                 vysledek = QStringLiteral("chyba");
             }
-            const TSouhrnArchivu& s = m_import->Souhrn;
+            const TSouhrnArchivu& s = m_import->Souhrn();
             celkem.stranky += s.stranky;
             celkem.ulozene += s.ulozene;
             celkem.odmitnute += s.odmitnute;

@@ -1,5 +1,6 @@
 // Main window: upgrade of an older schema with its automatic backup, backup and restore.
 #include "Aplikace.h"
+#include "Databaze.h"
 #include "DllRozhrani.h"
 #include "Knihovny.h"
 #include "Kurzor.h"

@@ -1,14 +1,13 @@
 #include "UMereni.h"
 
 #include "CasEdit.h"
-#include "Databaze.h"
 #include "DateEdit.h"
 #include "Formaty.h"
 #include "HtmlCombo.h"
 #include "Mujedit.h"
 #include "Prehled.h"
 #include "Ramec.h"
-#include "SdileneDotazy.h"
+#include "UlozeniImportu.h"
 #include "Zpravy.h"
 
 namespace {
@@ -69,21 +68,15 @@ void TFormMereni::UlozData() {
         const QDate datum = datum_mereni->Date();
         if (!CasZeZadani(medt_cas_mereni, cas) || !datum.isValid())
             throw EChyba(QStringLiteral("Datum nebo čas měření není platný."));
-        ID = Databaze::ProvedVlozeni(
-            Dotazy().QInsUpd1,
-            {QStringLiteral("INSERT INTO mereni (id_osoba, datum, cas, poznamka) VALUES (:POsoba, :PDatum , "
-                            ":PCas, :PPoznamka)"),
-             QStringLiteral("RETURNING id_mereni")},
-            {{QStringLiteral("POsoba"), hcOsoba->Value().toInt()},
-             {QStringLiteral("PDatum"), datum},
-             {QStringLiteral("PCas"), cas},
-             {QStringLiteral("PPoznamka"), mePoznamka->text()}});
+        // Checked again under the registrations' lock: two workstations importing one archive store
+        // one header.
+        ID = UlozeniImportu::VlozMereni(hcOsoba->Value().toInt(), datum, cas, mePoznamka->text(), Nalezeno);
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
     }
 }
 
-bool ZalozMereni(int& ID, int idOsoby, const QDate& datum, const QTime& cas) {
+bool ZalozMereni(int& ID, int idOsoby, const QDate& datum, const QTime& cas, bool* nalezeno) {
     TFormMereni f(OknoRamce());
     f.ID = -1;
     f.Operace = u'N';
@@ -94,15 +87,14 @@ bool ZalozMereni(int& ID, int idOsoby, const QDate& datum, const QTime& cas) {
         return false;
     f.UlozData();
     ID = f.ID;
+    if (nalezeno)
+        *nalezeno = f.Nalezeno;
     return true;
 }
 
 TDotazNaId HledaniMereni(int idOsoby, const QDate& datum, const QTime& cas) {
-    return {QStringLiteral("SELECT id_mereni FROM mereni WHERE id_osoba = :POsoba AND datum = "
-                           ":Pdatum and cas = :PCas"),
-            {{QStringLiteral("POsoba"), idOsoby},
-             {QStringLiteral("PDatum"), datum},
-             {QStringLiteral("PCas"), cas}},
+    return {UlozeniImportu::SqlHledaniMereni,
+            UlozeniImportu::ParametryMereni(idOsoby, datum, cas),
             QStringLiteral("id_mereni"),
             false,
             -2,
@@ -110,5 +102,5 @@ TDotazNaId HledaniMereni(int idOsoby, const QDate& datum, const QTime& cas) {
 }
 
 int ZjistiIdMereni(int idOsoby, const QDate& datum, const QTime& cas) {
-    return ZjistiIdPresPom1(HledaniMereni(idOsoby, datum, cas));
+    return ZjistiId(HledaniMereni(idOsoby, datum, cas));
 }

@@ -7,7 +7,9 @@
 #include <QTime>
 
 // Shows the dialog pre-filled with the person, the date and the time; true when the user saved.
-bool ZalozMereni(int& ID, int idOsoby, const QDate& datum, const QTime& cas);
+// When another workstation stored that measurement meanwhile, `ID` is its header and `nalezeno`
+// (if given) is set.
+bool ZalozMereni(int& ID, int idOsoby, const QDate& datum, const QTime& cas, bool* nalezeno = nullptr);
 // Identifier of the person's measurement at that date and time; -1 for none; -2 on failure.
 int ZjistiIdMereni(int idOsoby, const QDate& datum, const QTime& cas);
 // The statement of that look-up.
@@ -32,6 +34,8 @@ public:
     void NaplnOsoby();
     bool KontrolaUdaju() override;
     void UlozData();
+    // Set by UlozData when the header was there already (another workstation stored it).
+    bool Nalezeno = false;
 
 private:
     void FormCreate();

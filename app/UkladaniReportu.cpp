@@ -1,81 +1,39 @@
 #include "UkladaniReportu.h"
 
 #include "Formaty.h"
-#include "Import.h"
+#include "Ramec.h"
 #include "UKarta.h"
 #include "UMereni.h"
 #include "UOsoba.h"
 #include "UPolozka.h"
 #include "UPolozkyNove.h"
+#include "UlozeniImportu.h"
 #include "Zpravy.h"
 
 #include <utility>
 
-TUkladaniReportu::TUkladaniReportu(TImport& import) : m_import(import) {}
+namespace {
+const QString TextUlozeni = QStringLiteral("Nepodařilo se uložit data měření.");
+} // namespace
 
-// A page names a card's items one after another: the card's items are read once per run, and a
-// name that one of them carries exactly, with no other of the card's names equal to it but for
-// case, is taken from there. The database compares names without regard to case and to trailing
-// blanks: any other name is looked up by it, and its answer holds.
-int TUkladaniReportu::NajdiPolozku(int idKarty, const QString& nazev) {
-    auto karta = m_import.PolozkyKaret.find(idKarty);
-    if (karta == m_import.PolozkyKaret.end()) {
-        QList<QPair<QString, int>> polozky;
-        TDotaz& q = m_import.QPolozkyKarty;
-        try {
-            q.Nastav({QStringLiteral("SELECT id_polozka, nazev FROM polozka WHERE id_karta = :PKarta")},
-                     {{QStringLiteral("PKarta"), idKarty}});
-            for (q.Otevri(); !q.Eof(); q.Dalsi())
-                polozky.append({q.Pole(QStringLiteral("nazev")).toString(),
-                                q.Pole(QStringLiteral("id_polozka")).toInt()});
-        } catch (const EChyba&) {
-            // Each name is then looked up on its own, which tells the user about a failure.
-            polozky.clear();
-        }
-        karta = m_import.PolozkyKaret.insert(idKarty, polozky);
-    }
-    int id = -1;
-    int shodnych = 0;
-    for (const auto& [jmeno, idPolozky] : std::as_const(*karta)) {
-        if (jmeno.compare(nazev, Qt::CaseInsensitive) != 0)
-            continue;
-        ++shodnych;
-        if (jmeno == nazev)
-            id = idPolozky;
-    }
-    if (shodnych == 1 && id > 0)
-        return id;
-    return ZjistiId(m_import.QHledaniPolozky, HledaniPolozky(idKarty, nazev));
-}
+TUkladaniReportu::TUkladaniReportu(TUlozeniImportu& ulozeni, QWidget* vlastnik, TRizeniBehu& rizeni)
+    : m_ulozeni(ulozeni), m_vlastnik(vlastnik), m_rizeni(rizeni) {}
 
-// The engine runs every statement under a savepoint of its own: a statement it refuses leaves
-// nothing behind and the transaction goes on, so a refused value is undone alone without a
-// savepoint of ours (which would cost two more statements per value).
-bool TUkladaniReportu::ZmenaStranky(TDotaz& dotaz, const QString& sql, const TParametryDotazu& parametry,
-                                    const QString& textChyby) {
+int TUkladaniReportu::Hledej(const std::function<int()>& hledani, int priChybe, const QString& textChyby) {
     try {
-        m_import.Stranka().Zacni();
-        dotaz.Nastav({sql}, parametry);
-        dotaz.Proved();
-        return true;
+        return hledani();
     } catch (const EChyba& chyba) {
-        dotaz.Zavri();
-        Zpravy::Selhani(m_import.Vlastnik(), textChyby, chyba);
-        return false;
+        if (chyba.SpojeniPreruseno())
+            throw;
+        Zpravy::Selhani(OknoRamce(), textChyby, chyba);
+        return priChybe;
     }
 }
 
-bool TUkladaniReportu::Dokonci() {
-    TSouhrnArchivu& souhrn = m_import.Souhrn;
-    try {
-        m_import.Stranka().Commit();
-        souhrn.ulozene += std::exchange(souhrn.ulozeneNaStrance, 0);
-        return true;
-    } catch (const EChyba& chyba) {
-        souhrn.odmitnute += std::exchange(souhrn.ulozeneNaStrance, 0);
-        Zpravy::Selhani(m_import.Vlastnik(), QStringLiteral("Nepodařilo se uložit data měření."), chyba);
-        return false;
-    }
+void TUkladaniReportu::Odmitni(const std::function<void()>& zprava) {
+    m_ulozeni.PocitejOdmitnutouHodnotu();
+    if (!std::exchange(m_odmitnutiHlaseno, true))
+        zprava();
 }
 
 EChyba TUkladaniReportu::ChybaStranky(const QString& stranka, const EChyba& chyba, int zeStranky,
@@ -88,8 +46,8 @@ EChyba TUkladaniReportu::ChybaStranky(const QString& stranka, const EChyba& chyb
 }
 
 bool TUkladaniReportu::Prerus(const QString& text) {
-    Zpravy::Informace(m_import.Vlastnik(), text);
-    m_import.PreruseniZpracovani = true;
+    Zpravy::Informace(m_vlastnik, text);
+    m_rizeni.preruseni = true;
     return false;
 }
 
@@ -97,7 +55,9 @@ bool TUkladaniReportu::Prerus(const QString& text) {
 // never registered.
 bool TUkladaniReportu::KrokKarta(const QString& nazevStranky, int& idKarty) {
     const QString nazev = Formaty::Orizni(nazevStranky);
-    idKarty = nazev.isEmpty() ? -1 : ZjistiId(m_import.QHledaniKarty, HledaniKarty(nazev));
+    idKarty = nazev.isEmpty() ? -1
+                              : Hledej([&] { return m_ulozeni.NajdiKartu(nazev); }, -1,
+                                       QStringLiteral("Nepodařilo se zjistit ID karty."));
     if (idKarty == -1 && !nazev.isEmpty())
         ZalozKartu(idKarty, nazev, m_pocetHodnot);
     if (idKarty == -1)
@@ -107,10 +67,12 @@ bool TUkladaniReportu::KrokKarta(const QString& nazevStranky, int& idKarty) {
 
 bool TUkladaniReportu::KrokOsoba(const QString& jmenoStranky, int& idOsoby) {
     const QString jmeno = Formaty::Orizni(jmenoStranky);
-    idOsoby = jmeno.isEmpty() ? -1 : ZjistiId(m_import.QHledaniOsoby, HledaniOsoby(jmeno));
+    idOsoby = jmeno.isEmpty() ? -1
+                              : Hledej([&] { return m_ulozeni.NajdiOsobu(jmeno); }, -1,
+                                       QStringLiteral("Nepodařilo se zjistit ID osoby."));
     if (idOsoby == -1 && !jmeno.isEmpty() &&
-        Zpravy::Otazka(m_import.Vlastnik(), QStringLiteral("Osoba ") + jmeno +
-                                                QStringLiteral(" nenalezena. Přejete si jí zaevidovat?")))
+        Zpravy::Otazka(m_vlastnik, QStringLiteral("Osoba ") + jmeno +
+                                       QStringLiteral(" nenalezena. Přejete si jí zaevidovat?")))
         ZalozOsobu(idOsoby, jmeno, true);
     if (idOsoby == -1)
         return Prerus(QStringLiteral("Osoba nemá přiřazeno ID. Zpracování bude přerušeno."));
@@ -118,40 +80,54 @@ bool TUkladaniReportu::KrokOsoba(const QString& jmenoStranky, int& idOsoby) {
 }
 
 bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& cas, int& idMereni) {
-    idMereni = ZjistiId(m_import.QHledaniMereni, HledaniMereni(idOsoby, datum, cas));
+    idMereni = Hledej([&] { return m_ulozeni.NajdiMereni(idOsoby, datum, cas); }, -2,
+                      QStringLiteral("Nepodařilo se zjistit ID měření."));
     // Once the run has its measurement, later pages only add their values to the one they find.
-    if (!m_import.MereniNalezeno) {
-        if (idMereni < 0) {
-            ZalozMereni(idMereni, idOsoby, datum, cas);
-        } else {
-            if (Zpravy::Otazka(m_import.Vlastnik(),
-                               QStringLiteral("Toto měření je již importováno. Přejete si přerušit?"))) {
-                m_import.PreruseniZpracovani = true;
+    if (!m_ulozeni.MereniNalezeno()) {
+        bool importovano = idMereni > 0;
+        if (idMereni == -1)
+            ZalozMereni(idMereni, idOsoby, datum, cas, &importovano);
+        if (idMereni > 0) {
+            // Another workstation's run into the same measurement is waited for; a header this
+            // run made that holds values by then was imported by that run.
+            try {
+                importovano = m_ulozeni.ZaberMereni(idMereni) || importovano;
+            } catch (const EChyba& chyba) {
+                if (chyba.SpojeniPreruseno())
+                    throw;
+                Zpravy::Selhani(m_vlastnik, TextUlozeni, chyba);
+                m_rizeni.preruseni = true;
                 return false;
             }
-            if (!Zpravy::Otazka(m_import.Vlastnik(), QStringLiteral("Přejete si nahradit toto měření?")))
-                return Prerus(QStringLiteral("Zpracování bude přerušeno."));
-            if (!VymazHodnotyMereni(idMereni))
+        }
+        if (idMereni > 0 && importovano) {
+            if (Zpravy::Otazka(m_vlastnik,
+                               QStringLiteral("Toto měření je již importováno. Přejete si přerušit?"))) {
+                m_ulozeni.UvolniMereni();
+                m_rizeni.preruseni = true;
                 return false;
+            }
+            if (!Zpravy::Otazka(m_vlastnik, QStringLiteral("Přejete si nahradit toto měření?"))) {
+                m_ulozeni.UvolniMereni();
+                return Prerus(QStringLiteral("Zpracování bude přerušeno."));
+            }
+            // Every card's values of the measurement go, so a replaced measurement holds only what
+            // the run stores again.
+            try {
+                m_ulozeni.VymazHodnoty(idMereni);
+            } catch (const EChyba& chyba) {
+                if (chyba.SpojeniPreruseno())
+                    throw;
+                Zpravy::Selhani(m_vlastnik, QStringLiteral("Nepodařilo se vymazat původní hodnoty měření."),
+                                chyba);
+                m_ulozeni.UvolniMereni();
+                m_rizeni.preruseni = true;
+                return false;
+            }
         }
     }
-    if (idMereni > 0)
-        m_import.MereniNalezeno = true;
     if (idMereni < 0)
         return Prerus(QStringLiteral("Měření nemá přiřazeno ID. Zpracování bude přerušeno."));
-    return true;
-}
-
-// Deletes the values of every card of the measurement, so a replaced measurement holds only what
-// the run stores again.
-bool TUkladaniReportu::VymazHodnotyMereni(int idMereni) {
-    if (!ZmenaStranky(m_import.QVymazaniHodnot,
-                      QStringLiteral("DELETE from hodnota WHERE id_mereni = :PMereni"),
-                      {{QStringLiteral("PMereni"), idMereni}},
-                      QStringLiteral("Nepodařilo se vymazat původní hodnoty měření."))) {
-        m_import.PreruseniZpracovani = true;
-        return false;
-    }
     return true;
 }
 
@@ -162,22 +138,23 @@ int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazevStranky, cons
     // once per item, not once per row of every page. A row without a name (also broken row
     // markup) opens no dialog.
     const QPair<int, QString> klic(idKarty, nazev);
-    int idPolozky = m_import.Polozky.value(klic, -1);
+    int idPolozky = m_ulozeni.ZnamaPolozka(idKarty, nazev).value_or(-1);
     if (m_selhane.contains(klic))
         idPolozky = -2;
     else if (idPolozky < 0 && !nazev.isEmpty() && !m_nenalezene.contains(klic) &&
              !m_nezalozene.contains(klic))
-        idPolozky = NajdiPolozku(idKarty, nazev);
+        idPolozky = Hledej([&] { return m_ulozeni.NajdiPolozku(idKarty, nazev); }, -2,
+                           QStringLiteral("Nepodařilo se zjistit ID položky měření."));
     // -2 is a failed look-up, reported there already: no dialog for it. An item the user left out
     // of the dialog of new items is not offered again.
     if (idPolozky == -1 && !nazev.isEmpty() && !m_nezalozene.contains(klic))
         ZalozPolozku(idPolozky, idKarty, nazev, dolni, horni);
     if (idPolozky > 0)
-        m_import.Polozky.insert(klic, idPolozky);
+        m_ulozeni.ZapamatujPolozku(idKarty, nazev, idPolozky);
     if (idPolozky < 0) {
-        ++m_import.Souhrn.odmitnute;
+        m_ulozeni.PocitejOdmitnutou();
         Zpravy::Informace(
-            m_import.Vlastnik(),
+            m_vlastnik,
             QStringLiteral(
                 "Položka testování nemá přiřazeno ID. Zpracování bude pokračovat další položkou."));
     }
@@ -189,12 +166,13 @@ void TUkladaniReportu::KrokTabulka(int idKarty, const QList<TRadekTabulky>& radk
     for (const TRadekTabulky& r : radky) {
         const QString nazev = Formaty::Orizni(r.nazev);
         const QPair<int, QString> klic(idKarty, nazev);
-        if (nazev.isEmpty() || m_import.Polozky.contains(klic) || m_nenalezene.contains(klic) ||
+        if (nazev.isEmpty() || m_ulozeni.ZnamaPolozka(idKarty, nazev) || m_nenalezene.contains(klic) ||
             m_selhane.contains(klic) || m_nezalozene.contains(klic))
             continue;
-        const int idPolozky = NajdiPolozku(idKarty, nazev);
+        const int idPolozky = Hledej([&] { return m_ulozeni.NajdiPolozku(idKarty, nazev); }, -2,
+                                     QStringLiteral("Nepodařilo se zjistit ID položky měření."));
         if (idPolozky > 0) {
-            m_import.Polozky.insert(klic, idPolozky);
+            m_ulozeni.ZapamatujPolozku(idKarty, nazev, idPolozky);
         } else if (idPolozky == -1) {
             m_nenalezene.insert(klic);
             nove << TRadekTabulky{nazev, r.dolni, r.horni};
@@ -210,37 +188,37 @@ void TUkladaniReportu::KrokTabulka(int idKarty, const QList<TRadekTabulky>& radk
         const QPair<int, QString> klic(idKarty, r.nazev);
         m_nenalezene.remove(klic);
         if (const int idPolozky = zalozene.value(r.nazev, -1); idPolozky > 0)
-            m_import.Polozky.insert(klic, idPolozky);
+            m_ulozeni.ZapamatujPolozku(idKarty, r.nazev, idPolozky);
         else
             m_nezalozene.insert(klic);
     }
 }
 
 void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) {
-    const std::optional<double> cislo = Formaty::PrevedCislo(hodnota);
+    // The page's own way of writing numbers, whatever the user's settings are.
+    const std::optional<double> cislo = Formaty::PrevedCisloReportu(hodnota);
     if (!cislo) {
-        ++m_import.Souhrn.odmitnute;
-        Zpravy::Informace(m_import.Vlastnik(), QStringLiteral("Nepodařilo se převést hodnotu: ") + hodnota +
-                                                   QStringLiteral(" na číslo."));
+        Odmitni([&] {
+            Zpravy::Informace(m_vlastnik, QStringLiteral("Nepodařilo se převést hodnotu: ") + hodnota +
+                                              QStringLiteral(" na číslo."));
+        });
         return;
     }
-    const QString textChyby = QStringLiteral("Nepodařilo se uložit data měření.");
     if (!Databaze::VejdeSeDoNumeric94(*cislo)) {
-        ++m_import.Souhrn.odmitnute;
-        Zpravy::Selhani(
-            m_import.Vlastnik(), textChyby,
-            EChyba(QStringLiteral("Hodnota %1 je mimo rozsah sloupce hodnota.").arg(hodnota.trimmed())));
+        Odmitni([&] {
+            Zpravy::Selhani(
+                m_vlastnik, TextUlozeni,
+                EChyba(QStringLiteral("Hodnota %1 je mimo rozsah sloupce hodnota.").arg(hodnota.trimmed())));
+        });
         return;
     }
-    const bool ulozeno =
-        ZmenaStranky(m_import.QVlozeniHodnoty,
-                     QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES "
-                                    "(:PMereni, :PPolozka, :PHodnota)"),
-                     {{QStringLiteral("PMereni"), idMereni},
-                      {QStringLiteral("PPolozka"), idPolozky},
-                      {QStringLiteral("PHodnota"), *cislo}},
-                     textChyby);
-    ++(ulozeno ? m_import.Souhrn.ulozeneNaStrance : m_import.Souhrn.odmitnute);
+    try {
+        m_ulozeni.VlozHodnotu(idMereni, idPolozky, *cislo);
+    } catch (const EChyba& chyba) {
+        if (chyba.SpojeniPreruseno())
+            throw;
+        Odmitni([&] { Zpravy::Selhani(m_vlastnik, TextUlozeni, chyba); });
+    }
 }
 
 void TUkladaniReportu::KrokBezMereni() {
@@ -248,8 +226,9 @@ void TUkladaniReportu::KrokBezMereni() {
 }
 
 bool TUkladaniReportu::Pokracovat() {
-    if (m_import.Pokracovat())
+    if (!m_rizeni.pokracovat || m_rizeni.pokracovat())
         return true;
-    m_import.PreruseniZpracovani = true;
+    m_rizeni.preruseni = true;
+    m_zastaveno = true;
     return false;
 }

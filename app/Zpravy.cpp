@@ -138,23 +138,6 @@ void Selhani(QWidget* vlastnik, const QString& text, const EChyba& chyba) {
     ChybaOperace(vlastnik, text, chyba);
 }
 
-void SelhaniZmeny(QWidget* vlastnik, TDotaz& dotaz, const QString& text, const EChyba& chyba) {
-    dotaz.Zavri();
-    Databaze::Rollback();
-    Selhani(vlastnik, text, chyba);
-}
-
-bool ProvedZmenu(QWidget* vlastnik, TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry,
-                 const QString& textChyby) {
-    try {
-        Databaze::ProvedZmenu(dotaz, sql, parametry);
-        return true;
-    } catch (const EChyba& chyba) {
-        SelhaniZmeny(vlastnik, dotaz, textChyby, chyba);
-        return false;
-    }
-}
-
 void ObnovKurzor() {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();

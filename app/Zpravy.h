@@ -4,7 +4,6 @@
 #pragma once
 
 #include "Chyba.h"
-#include "Databaze.h"
 #include <QString>
 #include <QStringList>
 
@@ -48,13 +47,6 @@ void ChybaOperace(QWidget* vlastnik, const QString& text, const EChyba& chyba);
 void Selhani(QWidget* vlastnik, const QString& text, const EChyba& chyba);
 
 inline const QString TextPreruseni = QStringLiteral("Spojení s databází bylo přerušeno.");
-
-// The failure of a data change made through `dotaz`: the query closed, the transaction rolled
-// back, then as Selhani.
-void SelhaniZmeny(QWidget* vlastnik, TDotaz& dotaz, const QString& text, const EChyba& chyba);
-// Databaze::ProvedZmenu, a failure reported as SelhaniZmeny with `textChyby`; true when committed.
-bool ProvedZmenu(QWidget* vlastnik, TDotaz& dotaz, const QStringList& sql, const TParametryDotazu& parametry,
-                 const QString& textChyby);
 
 // The platform's plain message box (caption "Kalmedo"), for what msgkit cannot show. The text is
 // shown as plain text: it may carry paths and engine messages.

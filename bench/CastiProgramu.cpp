@@ -179,7 +179,7 @@ void ImportProgramu(const TSlozky& s, const TVelikosti& v) {
             b->click();
     });
     hodiny.start();
-    import.ZpracujSoubory();
+    import.ZpracujSoubory(import.SlozkaTemp());
     Vysledek(QStringLiteral("novy"), Ms(hodiny.nsecsElapsed()));
     Ocekavej(program.Zpravy(), {dokonceno}, QStringLiteral("new import"));
     if (PocetRadku(QStringLiteral("SELECT count(*) FROM hodnota")) != hodnot)
@@ -191,7 +191,7 @@ void ImportProgramu(const TSlozky& s, const TVelikosti& v) {
     program.Zarad(7); // "already imported, stop?" no
     program.Zarad(6); // "replace?" yes
     hodiny.start();
-    import.ZpracujSoubory();
+    import.ZpracujSoubory(import.SlozkaTemp());
     Vysledek(QStringLiteral("nahrada"), Ms(hodiny.nsecsElapsed()));
     Ocekavej(program.Zpravy(),
              {QStringLiteral("Q:Toto měření je již importováno. Přejete si přerušit?"),

@@ -111,20 +111,7 @@ void Pripoj() {
     s_preruseno = false;
 }
 
-namespace {
-std::vector<std::function<void()>>& Uklidy() {
-    static std::vector<std::function<void()>> uklidy;
-    return uklidy;
-}
-} // namespace
-
-void PriOdpojeni(std::function<void()> uklid) {
-    Uklidy().push_back(std::move(uklid));
-}
-
 void Odpoj() {
-    for (const auto& uklid : Uklidy())
-        uklid();
     QSqlDatabase db = Registrovane();
     if (s_transakce && db.isOpen())
         db.rollback();
@@ -360,6 +347,13 @@ void TVlastniTransakce::Commit() {
         db.rollback();
         throw ChybaZ(chyba);
     }
+}
+
+void TVlastniTransakce::Rollback() {
+    if (!m_aktivni)
+        return;
+    m_aktivni = false;
+    QSqlDatabase::database(m_jmeno, false).rollback();
 }
 
 } // namespace Databaze

@@ -40,9 +40,6 @@ bool DatabazeExistuje();
 QSqlDatabase Spojeni();
 void Pripoj(); // opens the connection, throws EChyba
 void Odpoj();  // rolls back an open transaction and closes the connection (and the reading one)
-// `uklid` runs at the start of every Odpoj(): queries held for later use are closed there, so no
-// statement keeps the database file once the connection is closed.
-void PriOdpojeni(std::function<void()> uklid);
 // The reading connection, opened first (with the main connection) when it is closed. Throws EChyba.
 QSqlDatabase SpojeniCteni();
 bool JePripojeno();
@@ -85,6 +82,8 @@ public:
     // Commits what runs (nothing without a transaction). Throws EChyba; the transaction is then
     // rolled back.
     void Commit();
+    // Undoes what runs (nothing without a transaction); a failure leaves nothing to undo.
+    void Rollback();
 
 private:
     QString m_jmeno;

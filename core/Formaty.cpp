@@ -37,8 +37,8 @@ QString Datum(const QVariant& hodnota) {
     return datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yy")) : QString();
 }
 
-std::optional<double> PrevedCislo(const QString& text) {
-    QLocale loc = QLocale::system();
+namespace {
+std::optional<double> CisloPodle(QLocale loc, const QString& text) {
     loc.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double d = loc.toDouble(Orizni(text), &ok);
@@ -46,6 +46,16 @@ std::optional<double> PrevedCislo(const QString& text) {
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     return d;
+}
+} // namespace
+
+std::optional<double> PrevedCislo(const QString& text) {
+    return CisloPodle(QLocale::system(), text);
+}
+
+std::optional<double> PrevedCisloReportu(const QString& text) {
+    // The pages come from one program that writes Czech numbers on every system.
+    return CisloPodle(QLocale(QLocale::Czech, QLocale::Czechia), text);
 }
 
 bool PrevedCislo(const QString& text, double& cislo) {

@@ -23,6 +23,10 @@ QString Datum(const QVariant& hodnota);
 // Nothing for any other text, also for "inf" and "nan".
 std::optional<double> PrevedCislo(const QString& text);
 bool PrevedCislo(const QString& text, double& cislo);
+// A value as report pages write it, whatever the user's settings: a decimal comma, blanks around
+// it, a sign and an exponent allowed, no thousands separators ("0,86", "-1,5E2"). Nothing for any
+// other text.
+std::optional<double> PrevedCisloReportu(const QString& text);
 // A time of day "h:mm:ss" or "hh:mm:ss" (blanks of an unfilled mask position around the digits
 // are allowed); hour 0-23, minute and second 0-59.
 bool PrevedCas(const QString& text, QTime& cas);

@@ -2,7 +2,6 @@
 #include "Databaze.h"
 #include "ModalniDialog.h"
 #include "Sandbox.h"
-#include "SdileneDotazy.h"
 #include "UHlavni.h"
 #include "VytvoreniDB.h"
 
@@ -402,7 +401,6 @@ private slots:
         QCOMPARE(texty.size(), 2);
         QCOMPARE(texty[0], QStringLiteral("Nepořadilo se zjistit verzi databáze."));
         QVERIFY(texty[1].contains(QStringLiteral("VERZE")));
-        QVERIFY(!Dotazy().QPom1.JeOtevren());
     }
 };
 

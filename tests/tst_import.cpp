@@ -147,6 +147,12 @@ QStringList HodnotyPolozek() {
 const QString OtazkaOsoba = QStringLiteral("Q:Osoba Jana Nováková nenalezena. Přejete si jí zaevidovat?");
 const QString Dokonceno = QStringLiteral("I:Zpracování dokončeno.");
 const QString Preruseno = QStringLiteral("I:Zpracování přerušeno");
+// The closing message of a run that refused values: it counts them.
+QString DokoncenoOdmitnuto(int ulozeno, int neulozeno) {
+    return QStringLiteral("I:Zpracování dokončeno.\nUloženo hodnot: %1, neuloženo hodnot: %2.")
+        .arg(ulozeno)
+        .arg(neulozeno);
+}
 const QString MereniBezId = QStringLiteral("I:Měření nemá přiřazeno ID. Zpracování bude přerušeno.");
 const QString OtazkaImportovano = QStringLiteral("Q:Toto měření je již importováno. Přejete si přerušit?");
 const QString OtazkaNahradit = QStringLiteral("Q:Přejete si nahradit toto měření?");
@@ -390,8 +396,8 @@ private slots:
         QCOMPARE(Pocet(QStringLiteral("polozka")), 2);
         QVERIFY(QFileInfo(Temp()).isDir());
         QCOMPARE(Soubory(Temp()), QStringList());
-        QVERIFY(m_h->Import().MereniNalezeno);
-        QVERIFY(!m_h->Import().PreruseniZpracovani);
+        QVERIFY(m_h->Import().MereniNalezeno());
+        QVERIFY(!m_h->Import().PreruseniZpracovani());
         QCOMPARE(prehled->hcOsoba->count(), 1);
         QCOMPARE(prehled->hcOsoba->itemText(0), QStringLiteral("Jana Nováková"));
         QVERIFY(prehled->hcKarta->findText(QStringLiteral("Minerály")) >= 0);
@@ -404,6 +410,22 @@ private slots:
                           .arg(index));
             QVERIFY2(r.size() == 1 && r[0].value(0).toDouble() > 0, index);
         }
+    }
+
+    // The page's numbers are read by the page's own rules under any number settings of the user
+    // (CTest runs this also under the C locale): every value is stored as under Czech settings.
+    void cislaStrankyNezavisleNaNastaveni() {
+        Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('Minerály', 'A')"));
+        Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Jana Nováková', 'A')"));
+        Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) VALUES "
+                              "(1, 'Hořčík', 0.75, 1.05, 'A')"));
+        Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) VALUES "
+                              "(1, 'Vápník', 2.1, 2.6, 'A')"));
+        const QString archiv =
+            Archiv({{QStringLiteral("report.htm"), Stranka(QStringLiteral("report_cz.htm"))}});
+        KONTROLA(Importuj(archiv, Dialogy({QStringLiteral("TFormMereni:btnUlozit")}), {}));
+        QCOMPARE(Zpravy(), QStringList{Dokonceno});
+        QCOMPARE(UlozeneHodnoty(), PrikladCZ);
     }
 
     // The open dialog: its filters, cancelling, and the archive it remembers.
@@ -595,7 +617,7 @@ private slots:
             << QStringLiteral("CREATE TRIGGER hodnota_odmitni FOR hodnota ACTIVE BEFORE INSERT POSITION 0 "
                               "AS BEGIN IF (NEW.hodnota = 0.86) THEN EXCEPTION E_ODMITNUTO; END")
             << QStringList{OtazkaOsoba, QStringLiteral("W:Nepodařilo se uložit data měření."),
-                           DetailOdmitnuti, Dokonceno}
+                           DetailOdmitnuti, DokoncenoOdmitnuto(1, 1)}
             << QStringList{QStringLiteral("Vápník 2.35")} << true;
     }
     void odmitnutiDatabazi() {
@@ -622,8 +644,8 @@ private slots:
                 z = DetailOdmitnuti;
         QCOMPARE(videne, zpravy);
         QCOMPARE(HodnotyPolozek(), hodnoty);
-        QCOMPARE(m_h->Import().MereniNalezeno, mereniNalezeno);
-        QCOMPARE(m_h->Import().PreruseniZpracovani, nahradit);
+        QCOMPARE(m_h->Import().MereniNalezeno(), mereniNalezeno);
+        QCOMPARE(m_h->Import().PreruseniZpracovani(), nahradit);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(Soubory(Temp()), QStringList());
     }
@@ -699,16 +721,16 @@ private slots:
 
         QCOMPARE(Zpravy(), (QStringList{OtazkaOsoba, MereniBezId, Preruseno}));
         QCOMPARE(HodnotyPolozek(), hodnoty);
-        QCOMPARE(m_h->Import().MereniNalezeno, mereniNalezeno);
-        QVERIFY(m_h->Import().PreruseniZpracovani);
+        QCOMPARE(m_h->Import().MereniNalezeno(), mereniNalezeno);
+        QVERIFY(m_h->Import().PreruseniZpracovani());
         QCOMPARE(Soubory(Temp()), QStringList());
         QCOMPARE(prehled->hcOsoba->count(), 1);
 
         Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Eva Malá', 'A')"));
         KONTROLA(Importuj(Archiv({}, QStringLiteral("prazdny.zip"))));
         QCOMPARE(Zpravy(), QStringList{QStringLiteral("I:V archivu nebyla nalezena žádná stránka reportu.")});
-        QVERIFY(!m_h->Import().MereniNalezeno);
-        QVERIFY(!m_h->Import().PreruseniZpracovani);
+        QVERIFY(!m_h->Import().MereniNalezeno());
+        QVERIFY(!m_h->Import().PreruseniZpracovani());
         QCOMPARE(prehled->hcOsoba->count(), 2);
     }
 
@@ -728,7 +750,8 @@ private slots:
 
         // Each transaction costs the engine a synchronous write: the look-ups run in the reading
         // connection's lasting transaction, so the run starts one per page, one for the indexes'
-        // statistics at its end and the one reading the counter (not one per look-up and value).
+        // statistics at its end, the one that claims the run's measurement against other
+        // workstations and the one reading the counter (not one per look-up and value).
         const auto transakce = [] {
             return Dotaz(QStringLiteral("SELECT CURRENT_TRANSACTION FROM rdb$database"))
                 .value(0)
@@ -738,7 +761,7 @@ private slots:
         const int predBehem = transakce();
         KONTROLA(Importuj(archiv, {}, {7, 6}));
         const int zacatych = transakce() - predBehem;
-        QVERIFY2(zacatych <= 2 + 2, qPrintable(QString::number(zacatych)));
+        QVERIFY2(zacatych <= 2 + 3, qPrintable(QString::number(zacatych)));
 
         QCOMPARE(Zpravy(), (QStringList{OtazkaImportovano, OtazkaNahradit, Dokonceno}));
         QCOMPARE(HodnotyPolozek(), (QStringList{QStringLiteral("Hořčík 0.5"), QStringLiteral("Hořčík 0.91"),
@@ -819,13 +842,14 @@ private slots:
             << QStringList{QStringLiteral(">0,86<"), QStringLiteral(">4.2<")} << PrikladDialogy
             << QList<int>{6}
             << QStringList{OtazkaOsoba, QStringLiteral("I:Nepodařilo se převést hodnotu: 4.2 na číslo."),
-                           Dokonceno}
+                           DokoncenoOdmitnuto(1, 1)}
             << QList<int>{1, 1, 1, 2} << QStringList{QStringLiteral("Vápník 2.35")};
         QTest::newRow("hodnota mimo rozsah sloupce")
             << QStringList{QStringLiteral(">0,86<"), QStringLiteral(">300000<")} << PrikladDialogy
             << QList<int>{6}
             << QStringList{OtazkaOsoba, QStringLiteral("W:Nepodařilo se uložit data měření."),
-                           QStringLiteral("W:Hodnota 300000 je mimo rozsah sloupce hodnota. 0"), Dokonceno}
+                           QStringLiteral("W:Hodnota 300000 je mimo rozsah sloupce hodnota. 0"),
+                           DokoncenoOdmitnuto(1, 1)}
             << QList<int>{1, 1, 1, 2} << QStringList{QStringLiteral("Vápník 2.35")};
         QTest::newRow("hodnoty na hranicích sloupce")
             << QStringList{QStringLiteral(">0,86<"), QStringLiteral(">214748,3647<"),
@@ -838,7 +862,7 @@ private slots:
             << QList<int>{6}
             << QStringList{OtazkaOsoba, QStringLiteral("W:Nepodařilo se uložit data měření."),
                            QStringLiteral("W:Hodnota 214748,36475 je mimo rozsah sloupce hodnota. 0"),
-                           Dokonceno}
+                           DokoncenoOdmitnuto(1, 1)}
             << QList<int>{1, 1, 1, 2} << QStringList{QStringLiteral("Vápník 2.35")};
         QTest::newRow("hodnota s mezerami a exponentem")
             << QStringList{QStringLiteral(">0,86<"), QStringLiteral("> -1,5E2 <")} << PrikladDialogy

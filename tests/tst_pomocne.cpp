@@ -7,7 +7,6 @@
 #include "MrizkaModel.h"
 #include "Mujedit.h"
 #include "Sandbox.h"
-#include "SdileneDotazy.h"
 #include "UHlavni.h"
 
 #include <QApplication>
@@ -48,17 +47,6 @@ private slots:
         m_sb->Zpravy().Vymaz();
     }
     void cleanup() { m_sb.reset(); }
-
-    void lastId() {
-        Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Jana', 'A')"));
-        Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('K', 'A')"));
-        const int idOsoby = Dotaz(QStringLiteral("SELECT max(id_osoba) FROM osoba")).at(0).at(0).toInt();
-        QCOMPARE(Dotazy().LastID(QStringLiteral("osoba")), idOsoby);
-        Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Petr', 'A')"));
-        QCOMPARE(Dotazy().LastID(QStringLiteral("osoba")), idOsoby + 1);
-        QVERIFY(!Dotazy().QLastID.JeOtevren());
-        QVERIFY_THROWS_EXCEPTION(EChyba, Dotazy().LastID(QStringLiteral("neni_takovy")));
-    }
 
     void kontrolaJedinecnosti() {
         Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Jana', 'A')"));

@@ -4,6 +4,7 @@
 #include "HlidaniCekani.h"
 #include "HtmlCombo.h"
 #include "Import.h"
+#include "MereniData.h"
 #include "Mujedit.h"
 #include "Sandbox.h"
 #include "TestSoubory.h"
@@ -108,6 +109,18 @@ const QString HodnotyMereni1 =
     QStringLiteral("SELECT p.nazev, h.hodnota FROM hodnota h JOIN polozka p ON p.id_polozka = h.id_polozka "
                    "WHERE h.id_mereni = 1 ORDER BY p.nazev");
 
+// A change as a window makes it: the data unit changes and rolls back on failure, the window tells
+// the failure with `text` and the detail. True when committed.
+bool ZmenaOkna(const std::function<void()>& zmena, const QString& text) {
+    try {
+        zmena();
+        return true;
+    } catch (const EChyba& chyba) {
+        Zpravy::Selhani(nullptr, text, chyba);
+        return false;
+    }
+}
+
 } // namespace
 
 class TestPracoviste : public QObject {
@@ -163,10 +176,11 @@ private slots:
         TImport(nullptr, s.AppDir() + QStringLiteral("temp/")).Importuj(archiv);
         s.Zpravy().PriZprave(nullptr);
 
-        QCOMPARE(s.Zpravy().Texty(),
-                 (QStringList{"Toto měření je již importováno. Přejete si přerušit?",
-                              "Přejete si nahradit toto měření?",
-                              "Nepodařilo se převést hodnotu: x na číslo.", "Zpracování dokončeno."}));
+        QCOMPARE(
+            s.Zpravy().Texty(),
+            (QStringList{"Toto měření je již importováno. Přejete si přerušit?",
+                         "Přejete si nahradit toto měření?", "Nepodařilo se převést hodnotu: x na číslo.",
+                         "Zpracování dokončeno.\nUloženo hodnot: 2, neuloženo hodnot: 1."}));
         QCOMPARE(uprostred, QStringList{QStringLiteral("Vápník 9.5")});
         QCOMPARE(b.Cti(HodnotyMereni1), (QStringList{"Hořčík 0.86", "Sodík 1.5"}));
     }
@@ -240,10 +254,7 @@ private slots:
         QVERIFY(b.Db().transaction());
         QVERIFY(b.Proved(QStringLiteral("UPDATE mereni SET poznamka = 'po kontrole' WHERE id_mereni = 1")));
 
-        TDotaz q;
-        QVERIFY(Zpravy::ProvedZmenu(nullptr, q,
-                                    {QStringLiteral("DELETE from hodnota WHERE id_mereni = :PMereni")},
-                                    {{QStringLiteral("PMereni"), 1}}, QStringLiteral("nesmí selhat")));
+        QVERIFY(ZmenaOkna([] { TMereniData().VymazHodnotyMereni(1); }, QStringLiteral("nesmí selhat")));
         QVERIFY(b.Db().commit());
 
         QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM hodnota"))[0][0].toInt(), 0);
@@ -367,15 +378,14 @@ private slots:
         QTest::addColumn<QString>("stav");
         QTest::addColumn<QString>("poB");
         QTest::addColumn<QString>("poA");
-        QTest::newRow("poznámka proti poznámce")
-            << "UPDATE mereni SET poznamka = 'B' WHERE id_mereni = 1"
-            << "UPDATE mereni SET poznamka = 'A' WHERE id_mereni = :PMereni"
-            << "SELECT poznamka FROM mereni WHERE id_mereni = 1"
-            << "B"
-            << "A";
+        QTest::newRow("poznámka proti poznámce") << "UPDATE mereni SET poznamka = 'B' WHERE id_mereni = 1"
+                                                 << "poznamka"
+                                                 << "SELECT poznamka FROM mereni WHERE id_mereni = 1"
+                                                 << "B"
+                                                 << "A";
         QTest::newRow("mazání hodnot proti úpravě hodnoty")
             << "UPDATE hodnota SET hodnota = 6 WHERE id_mereni = 1"
-            << "DELETE from hodnota WHERE id_mereni = :PMereni"
+            << "mazani"
             << "SELECT count(*) || '/' || coalesce(max(hodnota), 0) FROM hodnota"
             << "1/6.0000"
             << "0/0.0000";
@@ -397,11 +407,17 @@ private slots:
         QVERIFY(b.Db().transaction());
         QVERIFY(b.Proved(zmenaB));
 
-        TDotaz q;
+        // A's change as the measurement overview makes it, through the measurements' data unit.
+        const auto zmena = [zmenaA] {
+            TMereniData data;
+            if (zmenaA == QLatin1String("poznamka"))
+                data.UlozPoznamku(1, QStringLiteral("A"));
+            else
+                data.VymazHodnotyMereni(1);
+        };
         QElapsedTimer cas;
         cas.start();
-        QVERIFY(!Zpravy::ProvedZmenu(nullptr, q, {zmenaA}, {{QStringLiteral("PMereni"), 1}},
-                                     QStringLiteral("Změna se nepodařila.")));
+        QVERIFY(!ZmenaOkna(zmena, QStringLiteral("Změna se nepodařila.")));
         const qint64 cekani = cas.elapsed();
         QVERIFY2(cekani >= mez && cekani < 30000, qPrintable(QString::number(cekani)));
         const QStringList texty = s.Zpravy().Texty();
@@ -414,8 +430,7 @@ private slots:
         QVERIFY(b.Db().commit());
         QCOMPARE(Dotaz(stav)[0][0].toString(), poB);
         s.Zpravy().Vymaz();
-        QVERIFY(Zpravy::ProvedZmenu(nullptr, q, {zmenaA}, {{QStringLiteral("PMereni"), 1}},
-                                    QStringLiteral("nesmí selhat")));
+        QVERIFY(ZmenaOkna(zmena, QStringLiteral("nesmí selhat")));
         QCOMPARE(s.Zpravy().Texty(), QStringList());
         QCOMPARE(b.Cti(stav), QStringList{poA});
     }

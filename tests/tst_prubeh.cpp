@@ -199,8 +199,13 @@ private slots:
                              .arg(i - 1)
                              .arg(i);
         // the closing message with the dialog gone
-        const QString zaver = zastaveni.isEmpty() ? QStringLiteral("Zpracování dokončeno.")
-                                                  : QStringLiteral("Zpracování přerušeno");
+        // Every page refused its "x" value; a stopped run stored the pages before the one it was
+        // stopped in, and nothing of that one.
+        const QString zaver =
+            zastaveni.isEmpty()
+                ? QStringLiteral("Zpracování dokončeno.\nUloženo hodnot: 3, neuloženo hodnot: 3.")
+                : QStringLiteral("Zpracování přerušeno\nUložena je celá stránka 1 ze 3. "
+                                 "Stránka 2 nebyla uložena vůbec.");
         QCOMPARE(videno.size(), ocekavano.size() + 1);
         QVERIFY2(videno.constLast().startsWith(zaver + QLatin1Char('|')) &&
                      videno.constLast().endsWith(QStringLiteral("|skrytý")),
@@ -208,13 +213,13 @@ private slots:
         videno.removeLast();
         QCOMPARE(videno, ocekavano);
 
-        // The pages read stored their "Hořčík" value, and only they.
+        // The pages read whole stored their "Hořčík" value, and only they.
         QStringList ocekavaneHodnoty;
-        for (const QString& x : std::as_const(cteneStranky))
+        for (const QString& x : cteneStranky.mid(0, zastaveni.isEmpty() ? 3 : 1))
             ocekavaneHodnoty << QStringLiteral("0.") + x.mid(1);
         ocekavaneHodnoty.sort();
         QCOMPARE(Hodnoty(), ocekavaneHodnoty);
-        QCOMPARE(m_h->Import().PreruseniZpracovani, !zastaveni.isEmpty());
+        QCOMPARE(m_h->Import().PreruseniZpracovani(), !zastaveni.isEmpty());
         QCOMPARE(TestPomoc::Obsah(m_s->AppDir() + QStringLiteral("temp")), QStringList());
         QCOMPARE(prehled->hcOsoba->count(), 1);
         QVERIFY(!DialogPrubehu()); // gone with the command

@@ -1,5 +1,6 @@
 // The program on a Firebird server: the server goes away under the running program and comes back.
 #include "Databaze.h"
+#include "Import.h"
 #include "Sandbox.h"
 #include "TestSoubory.h"
 #include "UHlavni.h"
@@ -9,9 +10,24 @@
 #include "Zpravy.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
+#include <QTimer>
 #include <functional>
+
+namespace {
+// Stops the server when the import tells its first refused value (inside the page).
+TVlastniServer* g_zastavit = nullptr;
+TMsgkitDvojnik* g_zpravy = nullptr;
+void ZastavPriOdmitnuti(int32_t poradi) {
+    if (g_zastavit &&
+        g_zpravy->Zpravy().value(poradi).text.startsWith(QStringLiteral("Nepodařilo se převést")))
+        std::exchange(g_zastavit, nullptr)->Zastav();
+}
+} // namespace
 
 class TestServer : public QObject {
     Q_OBJECT
@@ -68,6 +84,66 @@ private slots:
         QVERIFY(Databaze::JePripojeno());
         QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM osoba"))[0][0].toInt(),
                  prikaz == QLatin1String("ZalozOsobu") ? 2 : 1);
+    }
+
+    // The server goes away in the middle of an import of two pages: the run ends there with one
+    // message, no register dialog opens on a look-up that could not be made, nothing of the page is
+    // stored.
+    void preruseneSpojeniBehemImportu() {
+        TVlastniServer server;
+        QVERIFY(server.Spust());
+        TSandbox s;
+        s.PripravDatabazi();
+        s.PouzijServer(server.Server());
+        s.Spust();
+        Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('Minerály', 'A')"));
+        Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Jana Nováková', 'A')"));
+        Proved(
+            QStringLiteral("INSERT INTO mereni (id_osoba, datum, cas) VALUES (1, '2015-03-12', '10:30:00')"));
+        for (const char* p : {"Hořčík", "Vápník"})
+            Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) "
+                                  "VALUES (1, '%1', 0, 10, 'A')")
+                       .arg(QString::fromUtf8(p)));
+        Proved(QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES (1, 2, 9.5)"));
+        // The first value is no number: the server stops at its message, before the second.
+        QString text = QStringDecoder("windows-1250")
+                           .decode(TestPomoc::Precti(QStringLiteral(KALMEDO_TEST_DATA "/report_cz.htm")));
+        QVERIFY(text.contains(QStringLiteral(">0,86<")));
+        text.replace(QStringLiteral(">0,86<"), QStringLiteral(">x<"));
+        const QByteArray stranka = QStringEncoder("windows-1250").encode(text);
+        const QString archiv = s.Koren() + QStringLiteral("import.zip");
+        QVERIFY(TestPomoc::VytvorZip(archiv, {{"a.htm", stranka}, {"b.htm", stranka}}));
+
+        QStringList dialogy;
+        QTimer hlidka;
+        hlidka.setInterval(10);
+        connect(&hlidka, &QTimer::timeout, &hlidka, [&dialogy] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
+                dialogy << QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        });
+        hlidka.start();
+        s.Zpravy().Vymaz();
+        g_zastavit = &server;
+        g_zpravy = &s.Zpravy();
+        s.Zpravy().PriZprave(&ZastavPriOdmitnuti);
+        s.Zpravy().ZaradOdpoved(7); // already imported: do not stop
+        s.Zpravy().ZaradOdpoved(6); // replace it
+        TImport(nullptr, s.AppDir() + QStringLiteral("temp/")).Importuj(archiv);
+        s.Zpravy().PriZprave(nullptr);
+        hlidka.stop();
+
+        QCOMPARE(s.Zpravy().Texty(),
+                 (QStringList{QStringLiteral("Toto měření je již importováno. Přejete si přerušit?"),
+                              QStringLiteral("Přejete si nahradit toto měření?"),
+                              QStringLiteral("Nepodařilo se převést hodnotu: x na číslo."),
+                              Zpravy::TextPreruseni +
+                                  QStringLiteral("\nZpracování přerušeno\nŽádná stránka nebyla uložena.")}));
+        QCOMPARE(dialogy, QStringList());
+        QVERIFY(server.Spust());
+        Databaze::Odpoj();
+        QCOMPARE(Dotaz(QStringLiteral("SELECT id_polozka, hodnota FROM hodnota")).size(), 1);
     }
 
     // Backup and restore work on a local file: for a database on a server they refuse at once,

@@ -95,12 +95,16 @@ QByteArray Stranka(const QList<QPair<QString, QString>>& radky) {
     return kodovani.encode(text);
 }
 
-void VytvorZip(const QString& cesta, const QByteArray& jmeno, const QByteArray& data) {
+void VytvorZip(const QString& cesta, const QList<QPair<QByteArray, QByteArray>>& stranky) {
     int kod = 0;
     zip_t* za = zip_open(QFile::encodeName(cesta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &kod);
-    zip_source_t* zdroj =
-        za ? zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0) : nullptr;
-    if (!zdroj || zip_file_add(za, jmeno.constData(), zdroj, ZIP_FL_ENC_UTF_8) < 0 || zip_close(za) < 0)
+    for (const auto& [jmeno, data] : stranky) {
+        zip_source_t* zdroj =
+            za ? zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0) : nullptr;
+        if (!zdroj || zip_file_add(za, jmeno.constData(), zdroj, ZIP_FL_ENC_UTF_8) < 0)
+            qFatal("cannot write %s", qPrintable(cesta));
+    }
+    if (!za || zip_close(za) < 0)
         qFatal("cannot write %s", qPrintable(cesta));
 }
 
@@ -187,12 +191,16 @@ void TestUkonceni::signalBehemImportu() {
                            "'%1', 1, 9, 'A')")
                 .arg(QLatin1String(polozka)));
     const QString archiv = m_s->Koren() + QStringLiteral("import.zip");
-    VytvorZip(archiv, "stranka.htm",
-              Stranka({{QStringLiteral("P1"), QStringLiteral("1")},
-                       {QStringLiteral("P2"), QStringLiteral("2")},
-                       {QStringLiteral("P3"), QStringLiteral("abc")},
-                       {QStringLiteral("P4"), QStringLiteral("4")},
-                       {QStringLiteral("P5"), QStringLiteral("5")}}));
+    // The signal comes between the second and the third value of "stranka.htm"; "drivejsi.htm"
+    // tells its own refused value, so the messages show whether it was read first.
+    VytvorZip(archiv, {{"drivejsi.htm", Stranka({{QStringLiteral("P1"), QStringLiteral("11")},
+                                                 {QStringLiteral("P2"), QStringLiteral("def")},
+                                                 {QStringLiteral("P4"), QStringLiteral("14")}})},
+                       {"stranka.htm", Stranka({{QStringLiteral("P1"), QStringLiteral("1")},
+                                                {QStringLiteral("P2"), QStringLiteral("2")},
+                                                {QStringLiteral("P3"), QStringLiteral("abc")},
+                                                {QStringLiteral("P4"), QStringLiteral("4")},
+                                                {QStringLiteral("P5"), QStringLiteral("5")}})}});
     m_s->Zpravy().Vymaz();
     // The measurement dialog is answered by the program's data: the person is known, the
     // measurement is new and confirmed.
@@ -233,9 +241,18 @@ void TestUkonceni::signalBehemImportu() {
             h->Import().Importuj(archiv);
     }));
 
-    QCOMPARE(m_s->Zpravy().Texty(),
-             (QStringList{QStringLiteral("Nepodařilo se převést hodnotu: abc na číslo."),
-                          QStringLiteral("Zpracování přerušeno")}));
+    // The page under way is stored not at all, a page read before it whole; the closing message
+    // says which.
+    const QString def = QStringLiteral("Nepodařilo se převést hodnotu: def na číslo.");
+    const bool drivejsiPrvni = m_s->Zpravy().Texty().value(0) == def;
+    QStringList zpravy{QStringLiteral("Nepodařilo se převést hodnotu: abc na číslo.")};
+    if (drivejsiPrvni)
+        zpravy.prepend(def);
+    zpravy << (drivejsiPrvni
+                   ? QStringLiteral("Zpracování přerušeno\nUložena je celá stránka 1 ze 2. Stránka 2 "
+                                    "nebyla uložena vůbec.")
+                   : QStringLiteral("Zpracování přerušeno\nŽádná stránka nebyla uložena."));
+    QCOMPARE(m_s->Zpravy().Texty(), zpravy);
     QVERIFY(!Databaze::JePripojeno());
     QVERIFY(!Zpravy::MsgkitNacten());
     QStringList hodnoty;
@@ -243,7 +260,8 @@ void TestUkonceni::signalBehemImportu() {
          Dotaz(QStringLiteral("SELECT p.nazev, h.hodnota FROM hodnota h JOIN polozka p "
                               "ON p.id_polozka = h.id_polozka ORDER BY p.nazev")))
         hodnoty << r.value(0).toString() + u'=' + QString::number(r.value(1).toDouble());
-    QCOMPARE(hodnoty, (QStringList{QStringLiteral("P1=1"), QStringLiteral("P2=2")}));
+    QCOMPARE(hodnoty,
+             drivejsiPrvni ? (QStringList{QStringLiteral("P1=11"), QStringLiteral("P4=14")}) : QStringList());
     Databaze::Odpoj();
     QCOMPARE(Validace(m_s->CestaDB()), QString());
 }
