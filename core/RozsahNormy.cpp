@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <utility>
 
 namespace RozsahNormy {
 
@@ -24,8 +25,14 @@ std::optional<double> Cislo(const QString& text) {
 
 Norma::TMeze Cti(const QString& bunka) {
     Norma::TMeze meze;
-    // Non-breaking spaces of the page count as spaces.
+    // The signs as the page's markup may write them; non-breaking spaces count as spaces.
     QString text = bunka;
+    static const std::pair<QStringView, QStringView> odkazy[] = {
+        {u"&lt;", u"<"},    {u"&gt;", u">"},  {u"&le;", u"≤"},  {u"&ge;", u"≥"},   {u"&#8804;", u"≤"},
+        {u"&#8805;", u"≥"}, {u"&#60;", u"<"}, {u"&#62;", u">"}, {u"&nbsp;", u" "}, {u"&amp;", u"&"}};
+    if (text.contains(QLatin1Char('&')))
+        for (const auto& [odkaz, znak] : odkazy)
+            text.replace(odkaz.toString(), znak.toString(), Qt::CaseInsensitive);
     text.replace(QChar(0x00A0), QLatin1Char(' '));
     text = text.simplified();
     if (text.isEmpty())

@@ -12,7 +12,8 @@
 
 namespace RozsahNormy {
 
-// The range of the cell text `bunka`; an empty cell gives no range (vlastni false). The text is
+// The range of the cell text `bunka` (the markup's references of the signs and of a non-breaking
+// space read as what they stand for); an empty cell gives no range (vlastni false). The text is
 // kept for everything that is not two numbers, one-sided ranges included.
 Norma::TMeze Cti(const QString& bunka);
 
