@@ -32,12 +32,12 @@ QStringList PoleHodnoty(const THodnotaVysledku& h, const TPolozkaVysledku& p, bo
     return pole;
 }
 
-// The columns of the values' ranges are written only when some value has a range of its own, so a
-// file of values without one stays as it always was.
+// The columns of the values' ranges are written only when some value was judged by another range
+// than its item's, so a file of values judged by their items' limits stays as it always was.
 bool SNormou(const QList<TPolozkaVysledku>& polozky) {
     for (const TPolozkaVysledku& p : polozky)
         for (const THodnotaVysledku& h : p.hodnoty)
-            if (h.meze.vlastni)
+            if (Norma::JinaNezPolozky(h.meze, p.dolni, p.horni))
                 return true;
     return false;
 }

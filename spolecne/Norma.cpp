@@ -66,10 +66,12 @@ QString Text(const TMeze& meze, QString (*cislo)(double)) {
 bool JinaNezPolozky(const TMeze& meze, double dolniPolozky, double horniPolozky) {
     if (!meze.vlastni)
         return false;
-    if (!meze.text.isEmpty() || !meze.dolni || !meze.horni)
-        return true;
-    return NaDesetitisiciny(*meze.dolni) != NaDesetitisiciny(dolniPolozky) ||
-           NaDesetitisiciny(*meze.horni) != NaDesetitisiciny(horniPolozky);
+    // Compared by what they judge: a text judges as much as an item without a range (nothing).
+    const TMeze polozky = MezePolozky(dolniPolozky, horniPolozky);
+    const auto jina = [](const std::optional<double>& a, const std::optional<double>& b) {
+        return a.has_value() != b.has_value() || (a && NaDesetitisiciny(*a) != NaDesetitisiciny(*b));
+    };
+    return jina(meze.dolni, polozky.dolni) || jina(meze.horni, polozky.horni);
 }
 
 TPoloha Poloha(double hodnota, double dolni, double horni) {

@@ -45,7 +45,8 @@ TPoloha Poloha(double hodnota, const TMeze& meze);
 // The range as shown: its text when it has one, else "dolní - horní" with the numbers written by
 // `cislo`; empty for no range.
 QString Text(const TMeze& meze, QString (*cislo)(double));
-// Whether the value's own range says something else than its item's limits.
+// Whether the value's own range judges otherwise than its item's limits would: another limit, or
+// a limit on a side where the other has none (a text judges like an item without a range).
 bool JinaNezPolozky(const TMeze& meze, double dolniPolozky, double horniPolozky);
 
 // "↓" / "↑" beside a value outside the range; empty inside.

@@ -471,7 +471,8 @@ void TestZaloha::nepovedenyKrok2SeDokonciPriDalsimStartu() {
     QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
     QCOMPARE(Verze(), (QStringList{QStringLiteral("1 2020-01-02"),
                                    QStringLiteral("2 ") + QDate::currentDate().toString(Qt::ISODate),
-                                   QStringLiteral("3 ") + QDate::currentDate().toString(Qt::ISODate)}));
+                                   QStringLiteral("3 ") + QDate::currentDate().toString(Qt::ISODate),
+                                   QStringLiteral("4 ") + QDate::currentDate().toString(Qt::ISODate)}));
     const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
     QVERIFY(zaznamy["kalmedo.fdb"].data == prvniKopie);
