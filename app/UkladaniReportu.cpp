@@ -148,8 +148,11 @@ int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazevStranky, cons
                            QStringLiteral("Nepodařilo se zjistit ID položky měření."));
     // -2 is a failed look-up, reported there already: no dialog for it. An item the user left out
     // of the dialog of new items is not offered again.
-    if (idPolozky == -1 && !nazev.isEmpty() && !m_nezalozene.contains(klic))
+    if (idPolozky == -1 && !nazev.isEmpty() && !m_nezalozene.contains(klic)) {
         ZalozPolozku(idPolozky, idKarty, nazev, dolni, horni);
+        if (idPolozky > 0)
+            m_ulozeni.ZapamatujNovouPolozku(idPolozky);
+    }
     if (idPolozky > 0)
         m_ulozeni.ZapamatujPolozku(idKarty, nazev, idPolozky);
     if (idPolozky < 0) {
@@ -188,9 +191,10 @@ void TUkladaniReportu::KrokTabulka(int idKarty, const QList<TRadekTabulky>& radk
     for (const TRadekTabulky& r : std::as_const(nove)) {
         const QPair<int, QString> klic(idKarty, r.nazev);
         m_nenalezene.remove(klic);
-        if (const int idPolozky = zalozene.value(r.nazev, -1); idPolozky > 0)
+        if (const int idPolozky = zalozene.value(r.nazev, -1); idPolozky > 0) {
             m_ulozeni.ZapamatujPolozku(idKarty, r.nazev, idPolozky);
-        else
+            m_ulozeni.ZapamatujNovouPolozku(idPolozky);
+        } else
             m_nezalozene.insert(klic);
     }
 }

@@ -100,6 +100,7 @@ void TUlozeniImportu::ZacniBeh() {
     m_polozkyKaret.clear();
     m_mezePolozek.clear();
     m_jineNormy.clear();
+    m_novePolozky.clear();
 }
 
 void TUlozeniImportu::UkonciBeh() {
@@ -281,7 +282,7 @@ QVariant TextProUlozeni(const Norma::TMeze& meze) {
 } // namespace
 
 bool TUlozeniImportu::JinaNorma(int idPolozky, const Norma::TMeze& meze) {
-    if (!meze.vlastni)
+    if (!meze.vlastni || m_novePolozky.contains(idPolozky))
         return false;
     auto i = m_mezePolozek.constFind(idPolozky);
     if (i == m_mezePolozek.cend()) {

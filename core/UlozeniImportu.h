@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -101,10 +102,12 @@ public:
     // a character the database cannot hold becomes "?".
     void VlozHodnotu(int idMereni, int idPolozky, double hodnota, const Norma::TMeze& meze = {});
 
-    // Whether the range `meze` a page gave for a value of the item `idPolozky` says something else
-    // than the item's stored limits. The limits come with the card's items, else from one look-up
-    // per item and run. Throws EChyba.
+    // Whether the range `meze` a page gave for a value of the item `idPolozky` judges otherwise than
+    // the item's stored limits. The limits come with the card's items, else from one look-up per
+    // item and run. An item the run registered counts as agreeing: the user has just given its
+    // limits with the page's range before them. Throws EChyba.
     bool JinaNorma(int idPolozky, const Norma::TMeze& meze);
+    void ZapamatujNovouPolozku(int idPolozky) { m_novePolozky.insert(idPolozky); }
     // Items (as the page names them) whose range on a page differed from their stored one, in the
     // order met, each once.
     void PoznamenejJinouNormu(const QString& nazev);
@@ -131,6 +134,7 @@ private:
     QHash<int, QList<QPair<QString, int>>> m_polozkyKaret;
     QHash<int, QPair<double, double>> m_mezePolozek;
     QStringList m_jineNormy;
+    QSet<int> m_novePolozky;
 
     TDotaz m_hledaniKarty{QLatin1String(Databaze::JmenoCteni)};
     TDotaz m_hledaniOsoby{QLatin1String(Databaze::JmenoCteni)};

@@ -437,12 +437,13 @@ private slots:
         QTest::addColumn<QString>("zaver");
         const QString jine = QStringLiteral("\nPoložky s jinou normou než v registru: ");
         QTest::newRow("jako v registru")
-            << QStringList() << QStringList{"Hořčík 0.75|1.05|", "Vápník 2.1|2.6|"} << Dokonceno;
+            << QStringList() << QStringList{"Hořčík 0.7500|1.0500|", "Vápník 2.1000|2.6000|"} << Dokonceno;
         QTest::newRow("jednostranná a jiná")
             << QStringList{">0.75 - 1.05<", ">&lt; 0,9<", ">2,10 - 2,60<", ">2,2 - 2,8<"}
-            << QStringList{"Hořčík |0.9|< 0,9", "Vápník 2.2|2.8|"} << Dokonceno + jine + "Hořčík, Vápník";
+            << QStringList{"Hořčík |0.9000|< 0,9", "Vápník 2.2000|2.8000|"}
+            << Dokonceno + jine + "Hořčík, Vápník";
         QTest::newRow("text") << QStringList{">2,10 - 2,60<", ">negativní<"}
-                              << QStringList{"Hořčík 0.75|1.05|", "Vápník ||negativní"}
+                              << QStringList{"Hořčík 0.7500|1.0500|", "Vápník ||negativní"}
                               << Dokonceno + jine + "Vápník";
     }
     void normyRadku() {
@@ -460,9 +461,11 @@ private slots:
         KONTROLA(Importuj(archiv, Dialogy({QStringLiteral("TFormMereni:btnUlozit")}), {}));
         QCOMPARE(Zpravy(), QStringList{zaver});
         QStringList ulozene;
-        for (const QVariantList& r : Dotaz(QStringLiteral(
-                 "SELECT p.nazev, h.norma_dolni, h.norma_horni, h.norma_text FROM hodnota h JOIN "
-                 "polozka p ON p.id_polozka = h.id_polozka ORDER BY p.nazev")))
+        for (const QVariantList& r :
+             Dotaz(QStringLiteral("SELECT p.nazev, COALESCE(CAST(h.norma_dolni AS VARCHAR(20)), ''), "
+                                  "COALESCE(CAST(h.norma_horni "
+                                  "AS VARCHAR(20)), ''), h.norma_text FROM hodnota h JOIN "
+                                  "polozka p ON p.id_polozka = h.id_polozka ORDER BY p.nazev")))
             ulozene << r[0].toString() + QLatin1Char(' ') + r[1].toString() + QLatin1Char('|') +
                            r[2].toString() + QLatin1Char('|') + r[3].toString();
         QCOMPARE(ulozene, normy);
