@@ -158,7 +158,7 @@ private slots:
     }
 
     // The chart: the limit points follow each value's range (NaN where it has none), the drawn
-    // limit lines step where the range changes and part where it is missing, the out-of-range
+    // limit lines step where the range changes and break off where it is missing, the out-of-range
     // marks and tooltips follow the value's own range.
     void graf() {
         TTrendGraf g;
