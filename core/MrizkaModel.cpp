@@ -139,13 +139,23 @@ Norma::TPoloha TMrizkaModel::Poloha(const QModelIndex& index) const {
 }
 
 Norma::TMeze TMrizkaModel::Meze(int radek, const TSloupecMrizky& s) const {
-    const double dolni = Pole(radek, s.poleDolniMez).toDouble();
-    const double horni = Pole(radek, s.poleHorniMez).toDouble();
+    // A query result's row is read once for all five fields (each record() copies the whole row).
+    QSqlRecord zaznam;
+    const auto* sql = qobject_cast<const QSqlQueryModel*>(sourceModel());
+    if (sql && radek >= 0 && radek < sql->rowCount())
+        zaznam = sql->record(radek);
+    const auto pole = [&](const QString& jmeno) {
+        if (jmeno.isEmpty())
+            return QVariant();
+        return sql ? zaznam.value(jmeno) : Pole(radek, jmeno);
+    };
+    const double dolni = pole(s.poleDolniMez).toDouble();
+    const double horni = pole(s.poleHorniMez).toDouble();
     if (s.poleNormaDolni.isEmpty() && s.poleNormaHorni.isEmpty() && s.poleNormaText.isEmpty())
         return Norma::MezePolozky(dolni, horni);
     // A field the row lacks reads as null: no range of its own from it.
-    return Norma::MezeHodnoty(Pole(radek, s.poleNormaDolni), Pole(radek, s.poleNormaHorni),
-                              Pole(radek, s.poleNormaText), dolni, horni);
+    return Norma::MezeHodnoty(pole(s.poleNormaDolni), pole(s.poleNormaHorni), pole(s.poleNormaText), dolni,
+                              horni);
 }
 
 QModelIndex TMrizkaModel::index(int row, int column, const QModelIndex& parent) const {
@@ -195,6 +205,8 @@ QVariant TMrizkaModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: {
         if (s.norma) {
             const Norma::TMeze meze = Meze(index.row(), s);
+            if (!meze.vlastni)
+                return QString();
             return Norma::JinaNezPolozky(meze, Pole(index.row(), s.poleDolniMez).toDouble(),
                                          Pole(index.row(), s.poleHorniMez).toDouble())
                        ? Norma::Text(meze, &CislaText::Desetiny)
