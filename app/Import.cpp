@@ -171,10 +171,16 @@ void TImport::ZpracujSoubory(const QString& slozka) {
     }
     // Values refused on the way are told once per page at most: the count is told here.
     const int odmitnute = Souhrn().odmitnuteHodnoty;
-    Konec(odmitnute == 0 ? QStringLiteral("Zpracování dokončeno.")
+    QString zprava = odmitnute == 0
+                         ? QStringLiteral("Zpracování dokončeno.")
                          : QStringLiteral("Zpracování dokončeno.\nUloženo hodnot: %1, neuloženo hodnot: %2.")
                                .arg(Souhrn().ulozene)
-                               .arg(odmitnute));
+                               .arg(odmitnute);
+    // The values of these items keep the range their page gave; the register's limits stay.
+    if (const QStringList jine = m_ulozeni.JineNormy(); !jine.isEmpty())
+        zprava +=
+            QStringLiteral("\nPoložky s jinou normou než v registru: ") + jine.join(QStringLiteral(", "));
+    Konec(zprava);
 }
 
 bool TImport::ZpracujStranku(const QString& cesta, const QString& text, TJazyk jazyk) {

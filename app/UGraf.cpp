@@ -56,9 +56,9 @@ void TFormGraf::PripravGraf(const QString& PNazev1, const QString& PNazev2, cons
 }
 
 void TFormGraf::PridejHodnotu(int PPoradi, double PHodnota, const QDate& PDatum, const QTime& PCas,
-                              const QString& PPoznamka) {
+                              const QString& PPoznamka, const Norma::TMeze& PMeze) {
     m_cht1->PridejBod(PPoradi, PHodnota, DolniMez, HorniMez, PDatum.toString(QStringLiteral("dd.MM.yy")),
-                      TPodrobnostiBodu{PDatum, PCas, PPoznamka});
+                      TPodrobnostiBodu{PDatum, PCas, PPoznamka, PMeze});
 }
 
 void TFormGraf::showEvent(QShowEvent* event) {

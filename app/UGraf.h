@@ -1,6 +1,8 @@
 // Stand-alone window with the trend chart of one item; it keeps the values it was given.
 #pragma once
 
+#include "Norma.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -18,9 +20,10 @@ public:
     void PripravGraf(const QString& PNazev1, const QString& PNazev2, const QString& PJmeno, double PDolniMez,
                      double PHorniMez);
     // The point of one measurement: its ordinal number, value and date; the time and note go to the
-    // point's tooltip.
+    // point's tooltip. A value with a range of its own (PMeze.vlastni) is judged by it and draws its
+    // limits; else the item's limits do.
     void PridejHodnotu(int PPoradi, double PHodnota, const QDate& PDatum, const QTime& PCas = QTime(),
-                       const QString& PPoznamka = QString());
+                       const QString& PPoznamka = QString(), const Norma::TMeze& PMeze = {});
 
     TTrendGraf* cht1() const { return m_cht1; }
 

@@ -154,7 +154,9 @@ void TFormHlavni::PovyseniDatabaze(int verze) {
     int krok = 0;
     if (verze < 2 && !PovyseniNaVerzi2(krok))
         return;
-    if (!PovyseniNaVerzi3(krok))
+    if (verze < 3 && !PovyseniNaVerzi3(krok))
+        return;
+    if (!ProvedKroky(this, krok, Schema::KrokyVerze4()))
         return;
 
     // 6.

@@ -5,9 +5,16 @@
 #include "Ikony.h"
 #include "MrizkaDelegat.h"
 #include "Prehled.h"
+#include "Ramec.h"
+#include "UMereniPrehled.h"
+#include "UPolozka.h"
 #include "Zpravy.h"
 
+#include <QBoxLayout>
 #include <QItemSelectionModel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QSqlQueryModel>
@@ -45,14 +52,31 @@ TFormKartyPrehled::TFormKartyPrehled(QWidget* parent)
     auto* mrizky = new QSplitter(Qt::Horizontal, this);
     mrizky->setObjectName(QStringLiteral("spltMrizky"));
     mrizky->setChildrenCollapsible(false);
-    dbgrdPolozky = Prehled::VytvorMrizku(mrizky, QStringLiteral("dbgrdPolozky"), dsPolozky);
+    // The items grid with the command that changes the current item under it.
+    auto* pnlPolozky = new QWidget(mrizky);
+    pnlPolozky->setObjectName(QStringLiteral("pnlPolozky"));
+    dbgrdPolozky = Prehled::VytvorMrizku(pnlPolozky, QStringLiteral("dbgrdPolozky"), dsPolozky);
+    btnUpravitPolozku = new QPushButton(QStringLiteral("&Upravit položku"), pnlPolozky);
+    btnUpravitPolozku->setObjectName(QStringLiteral("btnUpravitPolozku"));
+    btnUpravitPolozku->setEnabled(false);
+    auto* tlacitka = new QHBoxLayout;
+    tlacitka->setContentsMargins(0, 0, 0, 0);
+    tlacitka->addWidget(btnUpravitPolozku);
+    tlacitka->addStretch();
+    auto* svisle = new QVBoxLayout(pnlPolozky);
+    svisle->setContentsMargins(0, 0, 0, 0);
+    svisle->setSpacing(4);
+    svisle->addWidget(dbgrdPolozky, 1);
+    svisle->addLayout(tlacitka);
     mrizky->addWidget(dbgrdPrehled);
-    mrizky->addWidget(dbgrdPolozky);
+    mrizky->addWidget(pnlPolozky);
     mrizky->setStretchFactor(0, 0);
     mrizky->setStretchFactor(1, 1);
     // the cards grid as wide as its two columns
     mrizky->setSizes({300 + 40 + 24, 600});
-    Dokonci(mrizky, {dbgrdPolozky});
+    Dokonci(mrizky, {dbgrdPolozky, btnUpravitPolozku});
+    connect(btnUpravitPolozku, &QPushButton::clicked, this, &TFormKartyPrehled::UpravitPolozku);
+    connect(dbgrdPolozky, &QTableView::doubleClicked, this, &TFormKartyPrehled::UpravitPolozku);
 
     // The items keep the filter SQL_Polozky_Refresh took (none until then); the link only reads
     // them again.
@@ -119,6 +143,26 @@ void TFormKartyPrehled::OtevriPolozky() {
     }
     Prehled::NastavSloupce(dbgrdPolozky, SloupcePolozek());
     Prehled::NastavRadek(dbgrdPolozky, 0);
+    btnUpravitPolozku->setEnabled(dsPolozky->rowCount() > 0);
+}
+
+void TFormKartyPrehled::UpravitPolozku() {
+    const QVariant id = Prehled::PoleRadku(dbgrdPolozky, QStringLiteral("id_polozka"));
+    if (id.isNull())
+        return; // no item to change
+    const int ID = id.toInt();
+    try {
+        if (!EditujPolozku(ID))
+            return;
+        SQL_Polozky_Refresh(ID);
+        // The measurements shown against the item's limits follow its new limits.
+        if (const IRamec* ramec = Ramec())
+            for (QMdiSubWindow* okno : ramec->MdiArea()->subWindowList())
+                if (auto* mereni = qobject_cast<TFormMereniPrehled*>(okno->widget()))
+                    mereni->ObnovPoZmenePolozky();
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
+    }
 }
 
 void TFormKartyPrehled::dsPrehledRadekZmenen() {

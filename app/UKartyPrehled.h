@@ -18,6 +18,11 @@ public:
     THtmlCombo* hcKarta = nullptr;
     QTableView* dbgrdPolozky = nullptr;
     QSqlQueryModel* dsPolozky = nullptr;
+    QPushButton* btnUpravitPolozku = nullptr;
+
+    // "Upravit položku": the item dialog on the current item; after a change the items and any
+    // open measurement overview are read again.
+    void UpravitPolozku();
 
 protected:
     // Also the card list back to "všechny karty".

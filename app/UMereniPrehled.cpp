@@ -396,17 +396,29 @@ void TFormMereniPrehled::NastavSloupcePrehledu() {
                                            Qt::AlignRight | Qt::AlignVCenter}});
 }
 
-void TFormMereniPrehled::NastavSloupceHodnot() {
-    // The display texts come with the columns, for every query the grid shows.
+void TFormMereniPrehled::NastavSloupceHodnot(bool sNormou) {
+    m_sloupceSNormou = sNormou;
+    // The display texts come with the columns, for every query the grid shows. Each value is judged
+    // by its own range when it has one, else by the item's limits.
     const Qt::Alignment vpravo = Qt::AlignRight | Qt::AlignVCenter;
-    Prehled::NastavSloupce(dbgrdHodnoty, {{QStringLiteral("datum"), QStringLiteral("Datum"), 54, vpravo,
-                                           &TMrizkaDelegat::FormatujDatum, QStringLiteral("00.00.00")},
-                                          {QStringLiteral("cas"), QStringLiteral("Čas"), 37, vpravo,
-                                           &TMrizkaDelegat::FormatujCas, QStringLiteral("00:00")},
-                                          {QStringLiteral("hodnota"), QStringLiteral("Hodnota"), 55, vpravo,
-                                           &TMrizkaDelegat::FormatujDesetiny, QStringLiteral("↑ 00 000,00"),
-                                           QStringLiteral("dolni_mez"), QStringLiteral("horni_mez")},
-                                          {QStringLiteral("poznamka"), QStringLiteral("Poznámka"), 100}});
+    QList<Prehled::TSloupec> sloupce{
+        {QStringLiteral("datum"), QStringLiteral("Datum"), 54, vpravo, &TMrizkaDelegat::FormatujDatum,
+         QStringLiteral("00.00.00")},
+        {QStringLiteral("cas"), QStringLiteral("Čas"), 37, vpravo, &TMrizkaDelegat::FormatujCas,
+         QStringLiteral("00:00")},
+        {QStringLiteral("hodnota"), QStringLiteral("Hodnota"), 55, vpravo, &TMrizkaDelegat::FormatujDesetiny,
+         QStringLiteral("↑ 00 000,00"), QStringLiteral("dolni_mez"), QStringLiteral("horni_mez"),
+         QStringLiteral("norma_dolni"), QStringLiteral("norma_horni"), QStringLiteral("norma_text")}};
+    // The range of a value that was judged by another range than the item's; only while the item
+    // has such a value, so the grid of an item without one stays as it was.
+    if (sNormou)
+        sloupce.append({QStringLiteral("norma_text"), QStringLiteral("Norma"), 70,
+                        Qt::AlignLeft | Qt::AlignVCenter, nullptr, QStringLiteral("000,00 - 000,00"),
+                        QStringLiteral("dolni_mez"), QStringLiteral("horni_mez"),
+                        QStringLiteral("norma_dolni"), QStringLiteral("norma_horni"),
+                        QStringLiteral("norma_text"), true});
+    sloupce.append({QStringLiteral("poznamka"), QStringLiteral("Poznámka"), 100});
+    Prehled::NastavSloupce(dbgrdHodnoty, sloupce);
 }
 
 QDate TFormMereniPrehled::DatumFiltru(const TDateEdit* edit) {
@@ -422,7 +434,10 @@ QVariant TFormMereniPrehled::IdPolozky() const {
 
 void TFormMereniPrehled::OtevriHodnoty() {
     dsHodnoty->clear();
-    dsHodnoty->setQuery(m_data.CtiHodnoty(IdPolozky()));
+    QSqlQuery hodnoty = m_data.CtiHodnoty(IdPolozky());
+    if (const bool sNormou = m_data.MaJineNormy(); sNormou != m_sloupceSNormou)
+        NastavSloupceHodnot(sNormou);
+    dsHodnoty->setQuery(std::move(hodnoty));
     Prehled::NastavRadek(dbgrdHodnoty, 0);
     NaplnGraf();
 }
@@ -490,7 +505,7 @@ void TFormMereniPrehled::NaplnGraf() {
     int n = 1;
     for (const TRadekMereni& r : m_data.RadkyGrafu())
         cht1->PridejBod(n++, r.hodnota, dolni, horni, r.datum.toString(QStringLiteral("dd.MM.yy")),
-                        TPodrobnostiBodu{r.datum, r.cas, r.poznamka});
+                        TPodrobnostiBodu{r.datum, r.cas, r.poznamka, r.meze});
 }
 
 void TFormMereniPrehled::GrafVOkne() {
@@ -508,7 +523,7 @@ void TFormMereniPrehled::GrafVOkne() {
     // 3. The points the overview's chart shows.
     int n = 1;
     for (const TRadekMereni& r : m_data.RadkyGrafu())
-        graf->PridejHodnotu(n++, r.hodnota, r.datum, r.cas, r.poznamka);
+        graf->PridejHodnotu(n++, r.hodnota, r.datum, r.cas, r.poznamka, r.meze);
     okno->show();
     ramec->MdiArea()->setActiveSubWindow(okno);
 }
@@ -681,6 +696,17 @@ void TFormMereniPrehled::cbObdobiChange(int index) {
         btnObdobiImportu->hide();
         SQL_Refresh(-1);
     });
+}
+
+void TFormMereniPrehled::ObnovPoZmenePolozky() {
+    if (m_zavreno)
+        return;
+    const TCekaciKurzor kurzor(this);
+    // The export selection holds the old limits: read anew.
+    m_data.NastavFiltr(m_data.Filtr());
+    OtevriPrehled(PolePrehledu(QStringLiteral("id_polozka")).toInt());
+    OtevriHodnoty();
+    NastavAkce(dsHodnoty->rowCount() > 0);
 }
 
 // --- controls ------------------------------------------------------------------------------------

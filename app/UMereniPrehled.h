@@ -37,6 +37,9 @@ public:
     void SQL_Hodnoty_Refresh(int PKtereID);
     // After an import: reloads both filter lists keeping the chosen person and card, then refreshes.
     void Refresh_po_importu();
+    // After an item was changed in its register: the items list and the current item's values and
+    // chart again, with the filter they were built with, on the same item.
+    void ObnovPoZmenePolozky();
     void NaplnOsoby();
     void NaplnKarty();
     void NaplnGraf();
@@ -113,7 +116,8 @@ private:
     void ObnovPocty();
     // Takes the person and the date range from the filter panel.
     void PrevezmiFiltr();
-    void NastavSloupceHodnot();
+    // The values grid's columns; with the column "Norma" when `sNormou`.
+    void NastavSloupceHodnot(bool sNormou = false);
     void NastavSloupcePrehledu();
     // The current item with the values the grid shows.
     TPolozkaVysledku PolozkaMrizky() const;
@@ -132,6 +136,7 @@ private:
     bool m_splitterPosunut = false; // the user has set the widths of the three parts
     QList<int> m_ulozeneSirky;      // widths of the two grids kept from an earlier run
     bool m_sledovatPrehled = true;  // false while the items list is rebuilt as a whole
+    bool m_sloupceSNormou = false;  // the values grid shows the column "Norma"
 
     // Holds the filter the values and trend were last rebuilt with; moving through the items keeps
     // it, so the grid and the chart always show the same selection.

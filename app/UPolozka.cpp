@@ -1,6 +1,7 @@
 #include "UPolozka.h"
 
 #include "CisloValidator.h"
+#include "FormatMez.h"
 #include "Formaty.h"
 #include "HtmlCombo.h"
 #include "Mujedit.h"
@@ -44,8 +45,32 @@ void TFormPolozka::NaplnKarty() {
     NaplnVyber(hcKarta, &Prehled::PridejKarty, QStringLiteral("Nepořadilo se připravit seznam karet."));
 }
 
+void TFormPolozka::NactiData() {
+    try {
+        if (const std::optional<Evidence::TPolozka> polozka = Evidence::Polozka(ID)) {
+            m_idKarty = polozka->idKarty;
+            hcKarta->NastavPrvekzHodnoty(QString::number(m_idKarty));
+            // A longer stored name (the import stores up to 80) comes back whole.
+            meNazev->setMaxLength(std::max(80, int(polozka->nazev.size())));
+            meNazev->setText(polozka->nazev);
+            meDolni_Mez->setText(FormatujMez(polozka->dolniMez));
+            meHorni_Mez->setText(FormatujMez(polozka->horniMez));
+            cbAktivni->setChecked(polozka->aktivni);
+        }
+    } catch (const EChyba& chyba) {
+        unsetCursor();
+        Zpravy::ChybaOperace(this, QStringLiteral("Nepořadilo se načísta data pro editaci."), chyba);
+    }
+    // The item stays in its card.
+    hcKarta->setEnabled(false);
+}
+
+int TFormPolozka::IdKarty() const {
+    return Operace == u'E' ? m_idKarty : hcKarta->Value().toInt();
+}
+
 bool TFormPolozka::KontrolaUdaju() {
-    if (hcKarta->currentIndex() < 0) {
+    if (Operace != u'E' && hcKarta->currentIndex() < 0) {
         Zpravy::Informace(this, QStringLiteral("Vyberte položku"));
         hcKarta->setFocus();
         return false;
@@ -67,8 +92,7 @@ bool TFormPolozka::KontrolaUdaju() {
         meHorni_Mez->setFocus();
         return false;
     }
-    const int pocet =
-        KontrolaJedinecnosti(Evidence::TRegistr::Polozka, meNazev->text(), ID, hcKarta->Value().toInt());
+    const int pocet = KontrolaJedinecnosti(Evidence::TRegistr::Polozka, meNazev->text(), ID, IdKarty());
     if (pocet >= 1) {
         Zpravy::Informace(this, QStringLiteral("Tato hodnota již existuje. Zadejte jinou hodnotu."));
         return false;
@@ -86,8 +110,12 @@ void TFormPolozka::UlozData() {
             !Formaty::PrevedCislo(meHorni_Mez->text(), horni))
             throw EChyba(QStringLiteral("Mez není číslo."));
         // Another workstation may have stored the name in the card since the dialog found it free.
-        ulozeni = Evidence::ZalozPolozku(hcKarta->Value().toInt(), {meNazev->text(), dolni, horni},
-                                         cbAktivni->isChecked(), m_jmenoVolne);
+        if (Operace == u'E')
+            ulozeni = Evidence::UlozPolozku(ID, IdKarty(), {meNazev->text(), dolni, horni},
+                                            cbAktivni->isChecked(), m_jmenoVolne);
+        else
+            ulozeni = Evidence::ZalozPolozku(IdKarty(), {meNazev->text(), dolni, horni},
+                                             cbAktivni->isChecked(), m_jmenoVolne);
     } catch (const EChyba& chyba) {
         ChybaUlozeni(chyba);
         return;
@@ -114,6 +142,17 @@ bool ZalozPolozku(int& ID, int idKarty, const QString& nazev, const QString& dol
         return false;
     f.UlozData();
     ID = f.ID;
+    return true;
+}
+
+bool EditujPolozku(int ID) {
+    TFormPolozka f(OknoRamce());
+    f.ID = ID;
+    f.Operace = u'E';
+    f.NactiData();
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    f.UlozData();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Formaty.h"
 #include "Ramec.h"
+#include "RozsahNormy.h"
 #include "UKarta.h"
 #include "UMereni.h"
 #include "UOsoba.h"
@@ -147,8 +148,11 @@ int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazevStranky, cons
                            QStringLiteral("Nepodařilo se zjistit ID položky měření."));
     // -2 is a failed look-up, reported there already: no dialog for it. An item the user left out
     // of the dialog of new items is not offered again.
-    if (idPolozky == -1 && !nazev.isEmpty() && !m_nezalozene.contains(klic))
+    if (idPolozky == -1 && !nazev.isEmpty() && !m_nezalozene.contains(klic)) {
         ZalozPolozku(idPolozky, idKarty, nazev, dolni, horni);
+        if (idPolozky > 0)
+            m_ulozeni.ZapamatujNovouPolozku(idPolozky);
+    }
     if (idPolozky > 0)
         m_ulozeni.ZapamatujPolozku(idKarty, nazev, idPolozky);
     if (idPolozky < 0) {
@@ -187,14 +191,36 @@ void TUkladaniReportu::KrokTabulka(int idKarty, const QList<TRadekTabulky>& radk
     for (const TRadekTabulky& r : std::as_const(nove)) {
         const QPair<int, QString> klic(idKarty, r.nazev);
         m_nenalezene.remove(klic);
-        if (const int idPolozky = zalozene.value(r.nazev, -1); idPolozky > 0)
+        if (const int idPolozky = zalozene.value(r.nazev, -1); idPolozky > 0) {
             m_ulozeni.ZapamatujPolozku(idKarty, r.nazev, idPolozky);
-        else
+            m_ulozeni.ZapamatujNovouPolozku(idPolozky);
+        } else
             m_nezalozene.insert(klic);
     }
 }
 
 void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) {
+    UlozHodnotu(idMereni, idPolozky, hodnota, {});
+}
+
+void TUkladaniReportu::KrokHodnotaRadku(int idMereni, int idPolozky, const QString& hodnota,
+                                        const TRadekTabulky& radek) {
+    const Norma::TMeze meze = RozsahNormy::Cti(radek.rozsah);
+    if (!UlozHodnotu(idMereni, idPolozky, hodnota, meze))
+        return;
+    // Told once for the run, not asked per row: the value keeps its own range either way.
+    try {
+        if (m_ulozeni.JinaNorma(idPolozky, meze))
+            m_ulozeni.PoznamenejJinouNormu(Formaty::Orizni(radek.nazev));
+    } catch (const EChyba& chyba) {
+        if (chyba.SpojeniPreruseno())
+            throw;
+        // Only the closing list misses the item; the value is stored with its range.
+    }
+}
+
+bool TUkladaniReportu::UlozHodnotu(int idMereni, int idPolozky, const QString& hodnota,
+                                   const Norma::TMeze& meze) {
     // The page's own way of writing numbers, whatever the user's settings are.
     const std::optional<double> cislo = Formaty::PrevedCisloReportu(hodnota);
     if (!cislo) {
@@ -202,7 +228,7 @@ void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& h
             Zpravy::Informace(m_vlastnik, QStringLiteral("Nepodařilo se převést hodnotu: ") + hodnota +
                                               QStringLiteral(" na číslo."));
         });
-        return;
+        return false;
     }
     if (!Databaze::VejdeSeDoNumeric94(*cislo)) {
         Odmitni([&] {
@@ -210,15 +236,17 @@ void TUkladaniReportu::KrokHodnota(int idMereni, int idPolozky, const QString& h
                 m_vlastnik, TextUlozeni,
                 EChyba(QStringLiteral("Hodnota %1 je mimo rozsah sloupce hodnota.").arg(hodnota.trimmed())));
         });
-        return;
+        return false;
     }
     try {
-        m_ulozeni.VlozHodnotu(idMereni, idPolozky, *cislo);
+        m_ulozeni.VlozHodnotu(idMereni, idPolozky, *cislo, meze);
     } catch (const EChyba& chyba) {
         if (chyba.SpojeniPreruseno())
             throw;
         Odmitni([&] { Zpravy::Selhani(m_vlastnik, TextUlozeni, chyba); });
+        return false;
     }
+    return true;
 }
 
 void TUkladaniReportu::KrokBezMereni() {

@@ -9,6 +9,7 @@
 
 #include "CteniReportu.h"
 #include "Databaze.h"
+#include "Norma.h"
 
 #include <QPair>
 #include <QSet>
@@ -33,6 +34,10 @@ public:
     bool KrokMereni(int idOsoby, const QDate& datum, const QTime& cas, int& idMereni) override;
     int KrokPolozka(int idKarty, const QString& nazev, const QString& dolni, const QString& horni) override;
     void KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) override;
+    // The value with the range of its row; an item whose stored limits say otherwise is noted for
+    // the run's closing message (no question per row).
+    void KrokHodnotaRadku(int idMereni, int idPolozky, const QString& hodnota,
+                          const TRadekTabulky& radek) override;
     void KrokBezMereni() override;
     void PocetHodnot(int pocet) override { m_pocetHodnot = pocet; }
     // Looks the table's items up; when two or more are new, one dialog offers them all.
@@ -56,6 +61,8 @@ private:
     int Hledej(const std::function<int()>& hledani, int priChybe, const QString& textChyby);
     // A value not stored: counted; the page tells the first of them only, the closing message the count.
     void Odmitni(const std::function<void()>& zprava);
+    // Converts and stores the value with the range `meze` of its row; gives whether it was stored.
+    bool UlozHodnotu(int idMereni, int idPolozky, const QString& hodnota, const Norma::TMeze& meze);
 
     TUlozeniImportu& m_ulozeni;
     QWidget* m_vlastnik;

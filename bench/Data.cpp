@@ -23,7 +23,8 @@ double HodnotaImportu(int stranka, int radek) {
 }
 
 QByteArray StrankaImportu(int stranka, int radku) {
-    const QLocale mistni = QLocale::system();
+    // The pages' program writes Czech numbers whatever the system's settings, and the import reads them so.
+    const QLocale mistni(QLocale::Czech, QLocale::Czechia);
     QString radky;
     for (int r = 1; r <= radku; ++r)
         radky += QStringLiteral("<TR class=rw><TD class=td align=middle>%1</TD><TD class=td align=middle>1 - "

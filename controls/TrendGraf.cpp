@@ -69,13 +69,11 @@ public:
     }
 
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
-        // The points as the series hold them: values and the limits they were added with.
+        // The values as the series holds them, each judged by its own range.
         const QList<QPointF> hodnoty = m_graf->m_serie[0]->points();
-        const QList<QPointF> dolni = m_graf->m_serie[1]->points();
-        const QList<QPointF> horni = m_graf->m_serie[2]->points();
         p->setClipRect(boundingRect());
-        for (qsizetype i = 0; i < hodnoty.size() && i < dolni.size() && i < horni.size(); ++i) {
-            const Norma::TPoloha poloha = Norma::Poloha(hodnoty.at(i).y(), dolni.at(i).y(), horni.at(i).y());
+        for (qsizetype i = 0; i < hodnoty.size() && i < m_graf->PocetBodu(); ++i) {
+            const Norma::TPoloha poloha = m_graf->PolohaBodu(int(i));
             if (poloha != Norma::TPoloha::VNorme)
                 ZnackaNormy::Kresli(*p, m_graf->m_graf->mapToPosition(hodnoty.at(i), m_graf->m_serie[0]),
                                     velikostZnackyMimoNormu, poloha == Norma::TPoloha::NadNormou);
@@ -350,8 +348,14 @@ void TTrendGraf::PridejBod(int poradi, double hodnota, double dolni, double horn
                                      [](double x, const QPointF& bod) { return x < bod.x(); });
     const qsizetype index = za - m_body[0].cbegin();
     m_body[0].insert(index, QPointF(poradi, hodnota));
-    m_body[1].insert(index, QPointF(poradi, dolni));
-    m_body[2].insert(index, QPointF(poradi, horni));
+    if (podrobnosti.meze.vlastni) {
+        const double nic = std::numeric_limits<double>::quiet_NaN();
+        m_body[1].insert(index, QPointF(poradi, podrobnosti.meze.dolni.value_or(nic)));
+        m_body[2].insert(index, QPointF(poradi, podrobnosti.meze.horni.value_or(nic)));
+    } else {
+        m_body[1].insert(index, QPointF(poradi, dolni));
+        m_body[2].insert(index, QPointF(poradi, horni));
+    }
     m_popisky.insert(index, popisek);
     m_podrobnosti.insert(index, podrobnosti);
     m_legenda->updateGeometry();
@@ -367,6 +371,21 @@ QList<QPointF> TTrendGraf::BodySerie(int serie) const {
     if (serie < 0 || serie > 2)
         return {};
     return m_body[serie];
+}
+
+QList<QList<QPointF>> TTrendGraf::CaryMeze(int serie) const {
+    if (serie != 1 && serie != 2)
+        return {};
+    QList<std::optional<double>> meze;
+    QList<double> x;
+    for (const QPointF& b : m_body[serie]) {
+        meze << (std::isnan(b.y()) ? std::nullopt : std::optional<double>(b.y()));
+        x << b.x();
+    }
+    if (x.isEmpty())
+        return {};
+    // The lines span exactly the points of the value line.
+    return ZnackaNormy::CaryMezi(meze, x, x.first(), x.last());
 }
 
 QCategoryAxis* TTrendGraf::OsaX() const {
@@ -397,8 +416,43 @@ void TTrendGraf::Promitni() const {
     if (!m_cekaPromitnuti)
         return;
     m_cekaPromitnuti = false;
-    for (int i = 0; i < 3; ++i)
-        m_serie[i]->replace(m_body[i]);
+    m_serie[0]->replace(m_body[0]);
+    // The limits: the first piece of each line in its own series, further pieces (after a gap) in
+    // series made alike. Corners that are no point of a value (steps, ends at a gap) get no marker.
+    QSet<double> xBodu;
+    for (const QPointF& b : m_body[0])
+        xBodu.insert(b.x());
+    int dalsi = 0;
+    for (int s = 1; s <= 2; ++s) {
+        const QList<QList<QPointF>> cary = CaryMeze(s);
+        for (qsizetype c = 0; c < std::max<qsizetype>(1, cary.size()); ++c) {
+            QLineSeries* serie = m_serie[s];
+            if (c > 0) {
+                if (dalsi == m_dalsiCary.size()) {
+                    auto* nova = new QLineSeries(m_graf);
+                    nova->setPen(m_serie[s]->pen());
+                    nova->setLightMarker(m_serie[s]->lightMarker());
+                    nova->setMarkerSize(m_serie[s]->markerSize());
+                    m_graf->addSeries(nova);
+                    nova->attachAxis(m_osaX);
+                    nova->attachAxis(m_osaY);
+                    m_dalsiCary << nova;
+                }
+                serie = m_dalsiCary.at(dalsi++);
+            }
+            const QList<QPointF> body = cary.value(c);
+            serie->clearPointsConfiguration();
+            serie->replace(body);
+            for (qsizetype i = 0; i < body.size(); ++i)
+                if (!xBodu.contains(body.at(i).x()))
+                    serie->setPointConfiguration(int(i), QXYSeries::PointConfiguration::Visibility, false);
+        }
+    }
+    while (m_dalsiCary.size() > dalsi) {
+        QLineSeries* navic = m_dalsiCary.takeLast();
+        m_graf->removeSeries(navic);
+        delete navic;
+    }
     PrepocitejOsy();
     m_znacky->Obnov();
     m_legenda->updateGeometry();
@@ -535,6 +589,8 @@ void TTrendGraf::PrepocitejOsy() const {
         double maximum = std::numeric_limits<double>::lowest();
         for (const QList<QPointF>& serie : m_body) {
             for (const QPointF& bod : serie) {
+                if (std::isnan(bod.y()))
+                    continue; // a value without that limit
                 minimum = std::min(minimum, bod.y());
                 maximum = std::max(maximum, bod.y());
             }
@@ -600,6 +656,8 @@ void TTrendGraf::ObnovPopiskyOsyX() const {
 Norma::TPoloha TTrendGraf::PolohaBodu(int i) const {
     if (i < 0 || i >= PocetBodu())
         return Norma::TPoloha::VNorme;
+    if (const Norma::TMeze& meze = m_podrobnosti.at(i).meze; meze.vlastni)
+        return Norma::Poloha(m_body[0].at(i).y(), meze);
     return Norma::Poloha(m_body[0].at(i).y(), m_body[1].at(i).y(), m_body[2].at(i).y());
 }
 
@@ -617,6 +675,8 @@ QString TTrendGraf::TipBodu(int i) const {
     if (poloha != Norma::TPoloha::VNorme)
         hodnota += QLatin1Char(' ') + Norma::Priznak(poloha);
     radky << hodnota;
+    if (d.meze.vlastni)
+        radky << QStringLiteral("Norma: ") + Norma::Text(d.meze, &CislaText::Desetiny);
     if (!d.poznamka.isEmpty())
         radky << QStringLiteral("Poznámka: ") + d.poznamka;
     return radky.join(QLatin1Char('\n'));

@@ -28,11 +28,14 @@ class QWheelEvent;
 class TLegendaGrafu;
 class TZnackyMimoNormu;
 
-// What a point's tooltip tells besides its value: the measurement's date, time and note.
+// What a point's tooltip tells besides its value: the measurement's date, time and note, and the
+// value's own range when it has one (meze.vlastni): that range then judges the point and gives
+// its limit points instead of the limits it was added with.
 struct TPodrobnostiBodu {
     QDate datum;
     QTime cas;
     QString poznamka;
+    Norma::TMeze meze = {};
 };
 
 class TTrendGraf : public QWidget {
@@ -54,8 +57,12 @@ public:
                    const TPodrobnostiBodu& podrobnosti = {});
 
     int PocetBodu() const;
-    // Points of series 0 (values), 1 (lower limit) or 2 (upper limit).
+    // Points of series 0 (values), 1 (lower limit) or 2 (upper limit), one per value: the limit
+    // each value is judged by (NaN where its own range gives none).
     QList<QPointF> BodySerie(int serie) const;
+    // The drawn lines of the lower (1) or upper (2) limit: the limit of each point, a vertical step
+    // halfway between two points whose limits differ, a gap where a point has none.
+    QList<QList<QPointF>> CaryMeze(int serie) const;
     QStringList Popisky() const { return m_popisky; }
     // Where the value of point `i` lies against the limits it was added with.
     Norma::TPoloha PolohaBodu(int i) const;
@@ -121,6 +128,8 @@ private:
     QChart* m_graf = nullptr;
     QChartView* m_pohled = nullptr;
     QLineSeries* m_serie[3] = {};
+    // Further pieces of the limit lines where a gap parts them, made as needed.
+    mutable QList<QLineSeries*> m_dalsiCary;
     QCategoryAxis* m_osaX = nullptr;
     QValueAxis* m_osaY = nullptr;
     QLabel* m_titulek1 = nullptr;

@@ -161,6 +161,7 @@ TRadekTabulky CtiRadekTabulky(QString& text, bool cesky) {
     r.nazev = EntityStranky(Bunka(Vezmi(text, 1, Pozice(KonecRadku, text) + 4)), cesky);
     Zahod(text, Pozice(KonecBunky, text) + 4);
     const QString rozsah = Bunka(text);
+    r.rozsah = EntityStranky(rozsah, cesky);
     if (const qsizetype p = Pozice(OddelovacRozsahu, rozsah)) {
         r.dolni = Vezmi(rozsah, 1, p - 1);
         r.horni = Vezmi(rozsah, p + 3, 10);
@@ -309,7 +310,7 @@ private:
             const int idPolozky = m_kroky.KrokPolozka(m_idKarty, r.nazev, r.dolni, r.horni);
             if (idPolozky >= 0) {
                 Zahod(text, Pozice(KonecBunky, text) + 4);
-                m_kroky.KrokHodnota(m_idMereni, idPolozky, Bunka(text));
+                m_kroky.KrokHodnotaRadku(m_idMereni, idPolozky, Bunka(text), r);
             }
             Zahod(text, Pozice(KonecRadku, text) + 4);
         }

@@ -13,11 +13,13 @@
 // Variant of a report page.
 enum class TJazyk { CZ, SK };
 
-// A row of a results table as the item step gets it: the item's name and limits, as cut.
+// A row of a results table as the item step gets it: the item's name and limits, as cut, and the
+// whole range cell as the page writes it (its letters' references replaced).
 struct TRadekTabulky {
     QString nazev;
     QString dolni;
     QString horni;
+    QString rozsah = {};
 };
 
 // The storing steps, called in page order while the page is read.
@@ -32,6 +34,12 @@ public:
     virtual int KrokPolozka(int idKarty, const QString& nazev, const QString& dolni,
                             const QString& horni) = 0;
     virtual void KrokHodnota(int idMereni, int idPolozky, const QString& hodnota) = 0;
+    // The value of the row `radek` (whose range it was reported with); by default the value alone.
+    virtual void KrokHodnotaRadku(int idMereni, int idPolozky, const QString& hodnota,
+                                  const TRadekTabulky& radek) {
+        (void)radek;
+        KrokHodnota(idMereni, idPolozky, hodnota);
+    }
     // A row of the results table met while the page has established no measurement: there is
     // nothing to store its value under. Called before the row's item step. The implementation
     // tells the user and asks the run to stop; the page ends.

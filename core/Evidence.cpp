@@ -61,6 +61,10 @@ const QString ShodaKarty = QStringLiteral("SELECT FIRST 1 id_karta AS id FROM ka
 const QString ShodaPolozky = QStringLiteral(
     "SELECT FIRST 1 id_polozka AS id FROM polozka WHERE nazev = :PNazev AND id_karta = :PKarta");
 
+const QString ShodaJinePolozky = QStringLiteral(
+    "SELECT FIRST 1 id_polozka AS id FROM polozka WHERE nazev = :PNazev AND id_karta = :PKarta "
+    "AND id_polozka <> :PID");
+
 const QStringList VlozeniPolozky{
     QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez,  aktivni) "
                    "VALUES (:PKarta, :PNazev, :PDolni_Mez, :PHorni_mez, :PAktivni)"),
@@ -103,6 +107,29 @@ QList<TVolba> AktivniOsoby() {
 QList<TVolba> AktivniKarty() {
     return Volby(QStringLiteral("SELECT id_karta, nazev FROM karta WHERE aktivni = 'A' ORDER BY nazev"),
                  QStringLiteral("id_karta"), QStringLiteral("nazev"));
+}
+
+std::optional<TPolozka> Polozka(int idPolozky) {
+    TDotaz q;
+    std::optional<TPolozka> polozka;
+    try {
+        q.Nastav({QStringLiteral("SELECT id_karta, nazev, dolni_mez, horni_mez, aktivni FROM polozka "
+                                 "WHERE id_polozka = :PID")},
+                 {{QStringLiteral("PID"), idPolozky}});
+        q.Otevri();
+        if (!q.Eof())
+            polozka = TPolozka{q.Pole(QStringLiteral("id_karta")).toInt(),
+                               q.Pole(QStringLiteral("nazev")).toString(),
+                               q.Pole(QStringLiteral("dolni_mez")).toDouble(),
+                               q.Pole(QStringLiteral("horni_mez")).toDouble(),
+                               Formaty::BezKoncovychMezer(q.Pole(QStringLiteral("aktivni")).toString()) ==
+                                   QLatin1String("A")};
+    } catch (const EChyba&) {
+        q.Zavri();
+        throw;
+    }
+    q.Zavri();
+    return polozka;
 }
 
 std::optional<TOsoba> Osoba(int idOsoby) {
@@ -284,6 +311,32 @@ TUlozeni ZalozPolozku(int idKarty, const TNovaPolozka& polozka, bool aktivni, bo
         if (vysledek.shoda >= 0)
             return false;
         vysledek.id = VlozPolozku(q, idKarty, polozka, aktivni);
+        return true;
+    });
+    return vysledek;
+}
+
+TUlozeni UlozPolozku(int idPolozky, int idKarty, const TNovaPolozka& polozka, bool aktivni,
+                     bool kontrolaShody) {
+    KontrolaMezi(polozka);
+    TUlozeni vysledek;
+    Uloz([&](TDotaz& q) {
+        vysledek.shoda = kontrolaShody ? Registrace::NajdiShodu(q, ShodaJinePolozky,
+                                                                {{QStringLiteral("PNazev"), polozka.nazev},
+                                                                 {QStringLiteral("PKarta"), idKarty},
+                                                                 {QStringLiteral("PID"), idPolozky}})
+                                       : -1;
+        if (vysledek.shoda >= 0)
+            return false;
+        q.Nastav({QStringLiteral("UPDATE polozka SET nazev = :PNazev, dolni_mez = :PDolni_Mez, "
+                                 "horni_mez = :PHorni_Mez, aktivni = :PAktivni WHERE id_polozka = :PID")},
+                 {{QStringLiteral("PNazev"), polozka.nazev},
+                  {QStringLiteral("PDolni_Mez"), polozka.dolniMez},
+                  {QStringLiteral("PHorni_Mez"), polozka.horniMez},
+                  {QStringLiteral("PAktivni"), Aktivni(aktivni)},
+                  {QStringLiteral("PID"), idPolozky}});
+        q.Proved();
+        vysledek.id = idPolozky;
         return true;
     });
     return vysledek;

@@ -33,6 +33,16 @@ struct TOsoba {
 // The person `idOsoby`; nothing when there is no such row.
 std::optional<TOsoba> Osoba(int idOsoby);
 
+struct TPolozka {
+    int idKarty = -1;
+    QString nazev;
+    double dolniMez = 0;
+    double horniMez = 0;
+    bool aktivni = false;
+};
+// The item `idPolozky`; nothing when there is no such row.
+std::optional<TPolozka> Polozka(int idPolozky);
+
 // Which rows an overview shows by their active flag.
 enum class TFiltrAktivni { Aktivni, Neaktivni, Vsechny };
 // The rows of an overview's grid, executed and ready for a QSqlQueryModel: every column of the
@@ -96,6 +106,12 @@ QString TextMimoRozsah(double mez);
 // Stores a new item of the card `idKarty`. A limit out of range is refused (EChyba with
 // TextMimoRozsah) before anything runs.
 TUlozeni ZalozPolozku(int idKarty, const TNovaPolozka& polozka, bool aktivni, bool kontrolaShody);
+// Changes the name, the limits and the active flag of the item `idPolozky` of the card `idKarty`.
+// The name is checked again in the transaction (`kontrolaShody`) against the card's other items.
+// Limits as in ZalozPolozku. The values' own ranges stay as they are: a value stored with one is
+// still judged by it.
+TUlozeni UlozPolozku(int idPolozky, int idKarty, const TNovaPolozka& polozka, bool aktivni,
+                     bool kontrolaShody);
 // Stores the items together in one transaction: all of them, each name checked again first, or none.
 // Gives their identifiers in order; nothing when one of the names is stored in the card already.
 // Limits as in ZalozPolozku.

@@ -20,10 +20,31 @@ QString Radek(const QStringList& pole) {
     return s.join(Oddelovac) + KonecRadku;
 }
 
-QStringList PoleHodnoty(const THodnotaVysledku& h, double dolni, double horni) {
-    return {h.datum.isValid() ? h.datum.toString(QStringLiteral("dd.MM.yyyy")) : QString(),
-            h.cas.isValid() ? h.cas.toString(QStringLiteral("hh:mm")) : QString(), Cislo(h.hodnota),
-            Norma::Priznak(Norma::Poloha(h.hodnota, dolni, horni)), h.poznamka};
+QStringList PoleHodnoty(const THodnotaVysledku& h, const TPolozkaVysledku& p, bool sNormou) {
+    QStringList pole{h.datum.isValid() ? h.datum.toString(QStringLiteral("dd.MM.yyyy")) : QString(),
+                     h.cas.isValid() ? h.cas.toString(QStringLiteral("hh:mm")) : QString(), Cislo(h.hodnota),
+                     Norma::Priznak(p.Poloha(h)), h.poznamka};
+    if (sNormou) {
+        const Norma::TMeze meze = p.Meze(h);
+        pole << Norma::Text(meze, &Cislo) << (meze.dolni ? Cislo(*meze.dolni) : QString())
+             << (meze.horni ? Cislo(*meze.horni) : QString());
+    }
+    return pole;
+}
+
+// The columns of the values' ranges are written only when some value was judged by another range
+// than its item's, so a file of values judged by their items' limits stays as it always was.
+bool SNormou(const QList<TPolozkaVysledku>& polozky) {
+    for (const TPolozkaVysledku& p : polozky)
+        for (const THodnotaVysledku& h : p.hodnoty)
+            if (Norma::JinaNezPolozky(h.meze, p.dolni, p.horni))
+                return true;
+    return false;
+}
+
+QStringList TitulkyNormy() {
+    return {QStringLiteral("Norma hodnoty"), QStringLiteral("Dolní mez hodnoty"),
+            QStringLiteral("Horní mez hodnoty")};
 }
 
 QByteArray SBom(const QString& text) {
@@ -58,21 +79,27 @@ QString Pole(const QString& text) {
 }
 
 QByteArray Hodnoty(const TPolozkaVysledku& polozka) {
-    QString text = Radek({QStringLiteral("Datum"), QStringLiteral("Čas"), QStringLiteral("Hodnota"),
-                          QStringLiteral("Příznak"), QStringLiteral("Poznámka")});
+    const bool sNormou = SNormou({polozka});
+    QString text =
+        Radek(QStringList{QStringLiteral("Datum"), QStringLiteral("Čas"), QStringLiteral("Hodnota"),
+                          QStringLiteral("Příznak"), QStringLiteral("Poznámka")} +
+              (sNormou ? TitulkyNormy() : QStringList()));
     for (const THodnotaVysledku& h : polozka.hodnoty)
-        text += Radek(PoleHodnoty(h, polozka.dolni, polozka.horni));
+        text += Radek(PoleHodnoty(h, polozka, sNormou));
     return SBom(text);
 }
 
 QByteArray Polozky(const QList<TPolozkaVysledku>& polozky) {
-    QString text = Radek({QStringLiteral("Karta"), QStringLiteral("Položka"), QStringLiteral("Dolní mez"),
+    const bool sNormou = SNormou(polozky);
+    QString text =
+        Radek(QStringList{QStringLiteral("Karta"), QStringLiteral("Položka"), QStringLiteral("Dolní mez"),
                           QStringLiteral("Horní mez"), QStringLiteral("Datum"), QStringLiteral("Čas"),
-                          QStringLiteral("Hodnota"), QStringLiteral("Příznak"), QStringLiteral("Poznámka")});
+                          QStringLiteral("Hodnota"), QStringLiteral("Příznak"), QStringLiteral("Poznámka")} +
+              (sNormou ? TitulkyNormy() : QStringList()));
     for (const TPolozkaVysledku& p : polozky)
         for (const THodnotaVysledku& h : p.hodnoty)
             text += Radek(QStringList{p.karta, p.polozka, Cislo(p.dolni), Cislo(p.horni)} +
-                          PoleHodnoty(h, p.dolni, p.horni));
+                          PoleHodnoty(h, p, sNormou));
     return SBom(text);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace KresbaGrafu {
 
@@ -42,7 +43,14 @@ QList<double> Znacky(double minimum, double maximum, int pocet, double& od, doub
 
 void Kresli(QPainter& p, const QRectF& obdelnik, const TPolozkaVysledku& polozka, double mm) {
     const QList<THodnotaVysledku> body = polozka.Chronologicky();
-    const bool sRozsahem = Norma::MaRozsah(polozka.dolni, polozka.horni);
+    // Each value's limits: its own range's, else the item's.
+    QList<std::optional<double>> dolniMeze;
+    QList<std::optional<double>> horniMeze;
+    for (const THodnotaVysledku& h : body) {
+        const Norma::TMeze meze = polozka.Meze(h);
+        dolniMeze << meze.dolni;
+        horniMeze << meze.horni;
+    }
 
     double minimum = std::numeric_limits<double>::max();
     double maximum = std::numeric_limits<double>::lowest();
@@ -50,7 +58,13 @@ void Kresli(QPainter& p, const QRectF& obdelnik, const TPolozkaVysledku& polozka
         minimum = std::min(minimum, h.hodnota);
         maximum = std::max(maximum, h.hodnota);
     }
-    if (sRozsahem || body.isEmpty()) {
+    for (const auto* meze : {&dolniMeze, &horniMeze})
+        for (const std::optional<double>& mez : *meze)
+            if (mez) {
+                minimum = std::min(minimum, *mez);
+                maximum = std::max(maximum, *mez);
+            }
+    if (body.isEmpty()) {
         minimum = std::min({minimum, polozka.dolni, polozka.horni});
         maximum = std::max({maximum, polozka.dolni, polozka.horni});
     }
@@ -102,12 +116,20 @@ void Kresli(QPainter& p, const QRectF& obdelnik, const TPolozkaVysledku& polozka
                    Qt::AlignHCenter | Qt::AlignTop, body.at(i).datum.toString(QStringLiteral("dd.MM.yy")));
 
     p.setClipRect(plocha.adjusted(-3 * mm, -3 * mm, 3 * mm, 3 * mm));
-    // The limits across the whole width.
-    if (sRozsahem) {
-        p.setPen(QPen(ZnackaNormy::BarvaMezi, 0.5 * mm));
-        for (const double mez : {polozka.dolni, polozka.horni})
-            p.drawLine(QPointF(plocha.left(), yHodnoty(mez)), QPointF(plocha.right(), yHodnoty(mez)));
-    }
+    // The limits across the whole width, each value's over its share of it: a change of range is a
+    // step, a value without a limit leaves a gap.
+    p.setPen(QPen(ZnackaNormy::BarvaMezi, 0.5 * mm));
+    QList<double> poradi;
+    for (int i = 0; i < n; ++i)
+        poradi << i;
+    for (const auto* meze : {&dolniMeze, &horniMeze})
+        for (const QList<QPointF>& cara : ZnackaNormy::CaryMezi(*meze, poradi, -0.5, n - 0.5)) {
+            QPolygonF lomena;
+            for (const QPointF& roh : cara)
+                lomena << QPointF(plocha.left() + (roh.x() + 0.5) * plocha.width() / std::max(1, n),
+                                  yHodnoty(roh.y()));
+            p.drawPolyline(lomena);
+        }
     // The values: a line, a square at each point, the out-of-range marker over it.
     if (n > 1) {
         QPolygonF cara;
@@ -119,7 +141,7 @@ void Kresli(QPainter& p, const QRectF& obdelnik, const TPolozkaVysledku& polozka
     const double ctverec = 1.6 * mm;
     for (int i = 0; i < n; ++i) {
         const QPointF bod(xBodu(i), yHodnoty(body.at(i).hodnota));
-        const Norma::TPoloha poloha = Norma::Poloha(body.at(i).hodnota, polozka.dolni, polozka.horni);
+        const Norma::TPoloha poloha = polozka.Poloha(body.at(i));
         if (poloha == Norma::TPoloha::VNorme)
             p.fillRect(QRectF(bod.x() - ctverec / 2, bod.y() - ctverec / 2, ctverec, ctverec),
                        ZnackaNormy::BarvaHodnot);

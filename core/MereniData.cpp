@@ -29,28 +29,30 @@ QStringList SqlPolozek(bool sKartou) {
                            "SUM(mimo) AS mimo_normu FROM ("),
             QStringLiteral("SELECT K.nazev as kartanazev, P.nazev as polozkanazev, P.id_polozka, "
                            "P.dolni_mez, P.horni_mez, 0 AS mimo"),
-            QStringLiteral("FROM karta K, polozka P"),
-            QStringLiteral("WHERE P.id_karta = K.id_karta"),
-            QStringLiteral("AND K.aktivni = 'A' "),
-            QStringLiteral("AND P.aktivni = 'A' "),
-            karta,
+            QStringLiteral("FROM karta K, polozka P"), QStringLiteral("WHERE P.id_karta = K.id_karta"),
+            QStringLiteral("AND K.aktivni = 'A' "), QStringLiteral("AND P.aktivni = 'A' "), karta,
             QStringLiteral("UNION ALL"),
             QStringLiteral("SELECT K.nazev, P.nazev, P.id_polozka, P.dolni_mez, P.horni_mez, 1"),
             QStringLiteral("FROM mereni M JOIN hodnota H ON H.id_mereni = M.id_mereni"),
             QStringLiteral("JOIN polozka P ON P.id_polozka = H.id_polozka"),
             QStringLiteral("JOIN karta K ON K.id_karta = P.id_karta"),
             QStringLiteral("WHERE M.id_osoba = :POsoba AND M.datum >= :PDatumOd AND M.datum <= :PDatumDo"),
-            QStringLiteral("AND K.aktivni = 'A' AND P.aktivni = 'A' "),
-            karta,
+            QStringLiteral("AND K.aktivni = 'A' AND P.aktivni = 'A' "), karta,
+            // A value with a range of its own is judged by it alone (a missing limit judges
+            // nothing, a text none); one without by its item's limits (0 and 0: no range).
+            QStringLiteral("AND (H.hodnota < H.norma_dolni OR H.hodnota > H.norma_horni"),
+            QStringLiteral("OR (H.norma_dolni IS NULL AND H.norma_horni IS NULL"),
+            QStringLiteral("AND (H.norma_text IS NULL OR TRIM(H.norma_text) = '')"),
             QStringLiteral("AND (P.dolni_mez <> 0 OR P.horni_mez <> 0)"),
-            QStringLiteral("AND (H.hodnota < P.dolni_mez OR H.hodnota > P.horni_mez)"),
+            QStringLiteral("AND (H.hodnota < P.dolni_mez OR H.hodnota > P.horni_mez)))"),
             QStringLiteral(") X GROUP BY kartanazev, polozkanazev, id_polozka, dolni_mez, horni_mez"),
             QStringLiteral("ORDER BY kartanazev, polozkanazev")};
 }
 
 QStringList SqlVyberu(bool sKartou) {
     QStringList sql{QStringLiteral("SELECT K.nazev as kartanazev, P.nazev as polozkanazev, P.id_polozka, "
-                                   "P.dolni_mez, P.horni_mez, M.datum, M.cas, H.hodnota, M.poznamka"),
+                                   "P.dolni_mez, P.horni_mez, M.datum, M.cas, H.hodnota, M.poznamka, "
+                                   "H.norma_dolni, H.norma_horni, H.norma_text"),
                     QStringLiteral("FROM karta K, polozka P, hodnota H, mereni M"),
                     QStringLiteral("WHERE P.id_karta = K.id_karta"),
                     QStringLiteral("AND H.id_polozka = P.id_polozka"),
@@ -100,7 +102,7 @@ QSqlQuery TMereniData::CtiHodnoty(const QVariant& idPolozka) {
     // The item's limits come with every row: the grid marks the values out of range.
     m_hodnoty.Nastav(
         {QStringLiteral("SELECT M.id_mereni, M.datum, M.cas, H.hodnota, H.id_hodnota, M.poznamka, "
-                        "P.dolni_mez, P.horni_mez, O.jmeno"),
+                        "P.dolni_mez, P.horni_mez, H.norma_dolni, H.norma_horni, H.norma_text, O.jmeno"),
          QStringLiteral("FROM mereni M, hodnota H, polozka P, osoba O"),
          QStringLiteral("WHERE M.id_mereni = H.id_mereni"), QStringLiteral("AND H.id_polozka = :id_polozka"),
          QStringLiteral("AND P.id_polozka = H.id_polozka"), QStringLiteral("AND O.id_osoba = M.id_osoba"),
@@ -124,18 +126,34 @@ QSqlQuery TMereniData::CtiHodnoty(const QVariant& idPolozka) {
     const int iDolni = z.indexOf(QStringLiteral("dolni_mez"));
     const int iHorni = z.indexOf(QStringLiteral("horni_mez"));
     const int iJmeno = z.indexOf(QStringLiteral("jmeno"));
+    const int iNormaDolni = z.indexOf(QStringLiteral("norma_dolni"));
+    const int iNormaHorni = z.indexOf(QStringLiteral("norma_horni"));
+    const int iNormaText = z.indexOf(QStringLiteral("norma_text"));
     for (bool radek = q.isActive() && q.first(); radek; radek = q.next()) {
-        m_radky << TRadekMereni{
-            q.value(iId).toInt(),         q.value(iMereni).toInt(),
-            q.value(iDatum).toDate(),     q.value(iCas).toTime(),
-            q.value(iHodnota).toDouble(), BezVyplne(z.field(iPoznamka), q.value(iPoznamka)).toString(),
-            q.value(iDolni).toDouble(),   q.value(iHorni).toDouble()};
+        const double dolni = q.value(iDolni).toDouble();
+        const double horni = q.value(iHorni).toDouble();
+        m_radky << TRadekMereni{q.value(iId).toInt(),
+                                q.value(iMereni).toInt(),
+                                q.value(iDatum).toDate(),
+                                q.value(iCas).toTime(),
+                                q.value(iHodnota).toDouble(),
+                                BezVyplne(z.field(iPoznamka), q.value(iPoznamka)).toString(),
+                                dolni,
+                                horni,
+                                Norma::MezeHodnoty(q.value(iNormaDolni), q.value(iNormaHorni),
+                                                   BezVyplne(z.field(iNormaText), q.value(iNormaText)), dolni,
+                                                   horni)};
         if (m_jmenoRadku.isEmpty())
             m_jmenoRadku = BezVyplne(z.field(iJmeno), q.value(iJmeno)).toString();
     }
     // The model reads the rows from the start.
     q.seek(QSql::BeforeFirstRow);
     return q;
+}
+
+bool TMereniData::MaJineNormy() const {
+    return std::any_of(m_radky.cbegin(), m_radky.cend(),
+                       [](const TRadekMereni& r) { return Norma::JinaNezPolozky(r.meze, r.dolni, r.horni); });
 }
 
 QList<TRadekMereni> TMereniData::RadkyGrafu() const {
@@ -152,7 +170,8 @@ TPolozkaVysledku TMereniData::PolozkaRadku(const QString& karta, const QString& 
     p.dolni = dolni;
     p.horni = horni;
     for (const TRadekMereni& r : m_radky)
-        p.hodnoty << THodnotaVysledku{r.datum, r.cas, r.hodnota, r.poznamka};
+        p.hodnoty << THodnotaVysledku{r.datum, r.cas, r.hodnota, r.poznamka,
+                                      r.meze.vlastni ? r.meze : Norma::TMeze{}};
     return p;
 }
 
@@ -184,6 +203,9 @@ const TVyberVysledku& TMereniData::Vyber() {
     const int iCas = z.indexOf(QStringLiteral("cas"));
     const int iHodnota = z.indexOf(QStringLiteral("hodnota"));
     const int iPoznamka = z.indexOf(QStringLiteral("poznamka"));
+    const int iNormaDolni = z.indexOf(QStringLiteral("norma_dolni"));
+    const int iNormaHorni = z.indexOf(QStringLiteral("norma_horni"));
+    const int iNormaText = z.indexOf(QStringLiteral("norma_text"));
     for (bool radek = q.isActive() && q.first(); radek; radek = q.next()) {
         const int id = q.value(iId).toInt();
         if (vyber.polozky.isEmpty() || vyber.polozky.last().id != id)
@@ -193,9 +215,14 @@ const TVyberVysledku& TMereniData::Vyber() {
                                               q.value(iDolni).toDouble(),
                                               q.value(iHorni).toDouble(),
                                               {}};
+        // Only the value's own range is kept with it; the item's limits are the item's.
+        Norma::TMeze meze = Norma::MezeHodnoty(q.value(iNormaDolni), q.value(iNormaHorni),
+                                               BezVyplne(z.field(iNormaText), q.value(iNormaText)), 0, 0);
+        if (!meze.vlastni)
+            meze = {};
         vyber.polozky.last().hodnoty << THodnotaVysledku{
             q.value(iDatum).toDate(), q.value(iCas).toTime(), q.value(iHodnota).toDouble(),
-            BezVyplne(z.field(iPoznamka), q.value(iPoznamka)).toString()};
+            BezVyplne(z.field(iPoznamka), q.value(iPoznamka)).toString(), meze};
     }
     m_vyber = std::move(vyber);
     return *m_vyber;

@@ -30,7 +30,8 @@ struct TFiltrMereni {
     QDate datumDo;
 };
 
-// One value of the item with its measurement and the item's limits.
+// One value of the item with its measurement, the item's limits and the range it is judged by (its
+// own when its report row gave one, else the item's: meze.vlastni tells which).
 struct TRadekMereni {
     int idHodnota = 0;
     int idMereni = 0;
@@ -40,6 +41,7 @@ struct TRadekMereni {
     QString poznamka;
     double dolni = 0;
     double horni = 0;
+    Norma::TMeze meze = {};
 };
 
 class TMereniData {
@@ -53,17 +55,20 @@ public:
     const TFiltrMereni& Filtr() const { return m_filtr; }
 
     // Active items of active cards (the filtered card only, if any), by card and item name, each with
-    // the number of the person's values of the period outside its range (an item without a range,
-    // 0 and 0, has none). Fields kartanazev, polozkanazev, id_polozka, dolni_mez, horni_mez,
-    // mimo_normu; a query a model can keep.
+    // the number of the person's values of the period outside their range (a value's own range when
+    // it has one, else the item's; an item without a range, 0 and 0, judges none). Fields kartanazev,
+    // polozkanazev, id_polozka, dolni_mez, horni_mez, mimo_normu; a query a model can keep.
     QSqlQuery CtiPolozky();
 
     // The person's values of the item `idPolozka` (null: none) in the period, newest first, equal date
     // and time by value. Fields id_mereni, datum, cas, hodnota, id_hodnota, poznamka, dolni_mez,
-    // horni_mez, jmeno; a query a model can keep. The same rows stay in Radky().
+    // horni_mez (the item's), norma_dolni, norma_horni, norma_text (the value's own range, null
+    // when it has none), jmeno; a query a model can keep. The same rows stay in Radky().
     QSqlQuery CtiHodnoty(const QVariant& idPolozka);
     // The rows read last by CtiHodnoty, in its order.
     const QList<TRadekMereni>& Radky() const { return m_radky; }
+    // Whether a row read last was judged by a range of its own that differs from its item's limits.
+    bool MaJineNormy() const;
     // The same rows oldest first, equal date and time by value: the points of the trend chart.
     QList<TRadekMereni> RadkyGrafu() const;
     // The person's name as stored, when the last read gave any value; else empty.

@@ -1,5 +1,6 @@
 #include "MrizkaModel.h"
 
+#include "CislaText.h"
 #include "Norma.h"
 #include "ZnackaNormy.h"
 
@@ -129,13 +130,32 @@ Norma::TPoloha TMrizkaModel::Poloha(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this || index.column() >= m_zobrazene.size())
         return Norma::TPoloha::VNorme;
     const TSloupecMrizky& s = m_zobrazene[index.column()];
-    if (s.poleDolniMez.isEmpty() || s.poleHorniMez.isEmpty())
+    if (s.norma || s.poleDolniMez.isEmpty() || s.poleHorniMez.isEmpty())
         return Norma::TPoloha::VNorme;
     const QVariant hodnota = mapToSource(index).data(Qt::EditRole);
     if (hodnota.isNull())
         return Norma::TPoloha::VNorme;
-    return Norma::Poloha(hodnota.toDouble(), Pole(index.row(), s.poleDolniMez).toDouble(),
-                         Pole(index.row(), s.poleHorniMez).toDouble());
+    return Norma::Poloha(hodnota.toDouble(), Meze(index.row(), s));
+}
+
+Norma::TMeze TMrizkaModel::Meze(int radek, const TSloupecMrizky& s) const {
+    // A query result's row is read once for all five fields (each record() copies the whole row).
+    QSqlRecord zaznam;
+    const auto* sql = qobject_cast<const QSqlQueryModel*>(sourceModel());
+    if (sql && radek >= 0 && radek < sql->rowCount())
+        zaznam = sql->record(radek);
+    const auto pole = [&](const QString& jmeno) {
+        if (jmeno.isEmpty())
+            return QVariant();
+        return sql ? zaznam.value(jmeno) : Pole(radek, jmeno);
+    };
+    const double dolni = pole(s.poleDolniMez).toDouble();
+    const double horni = pole(s.poleHorniMez).toDouble();
+    if (s.poleNormaDolni.isEmpty() && s.poleNormaHorni.isEmpty() && s.poleNormaText.isEmpty())
+        return Norma::MezePolozky(dolni, horni);
+    // A field the row lacks reads as null: no range of its own from it.
+    return Norma::MezeHodnoty(pole(s.poleNormaDolni), pole(s.poleNormaHorni), pole(s.poleNormaText), dolni,
+                              horni);
 }
 
 QModelIndex TMrizkaModel::index(int row, int column, const QModelIndex& parent) const {
@@ -183,6 +203,15 @@ QVariant TMrizkaModel::data(const QModelIndex& index, int role) const {
     const TSloupecMrizky& s = m_zobrazene[index.column()];
     switch (role) {
     case Qt::DisplayRole: {
+        if (s.norma) {
+            const Norma::TMeze meze = Meze(index.row(), s);
+            if (!meze.vlastni)
+                return QString();
+            return Norma::JinaNezPolozky(meze, Pole(index.row(), s.poleDolniMez).toDouble(),
+                                         Pole(index.row(), s.poleHorniMez).toDouble())
+                       ? Norma::Text(meze, &CislaText::Desetiny)
+                       : QString();
+        }
         const QVariant hodnota = zdroj.data(Qt::EditRole);
         if (s.format)
             return s.format(hodnota);
@@ -194,10 +223,12 @@ QVariant TMrizkaModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         return static_cast<int>(s.zarovnani.toInt());
     case PolohaRole:
-        return s.poleDolniMez.isEmpty() ? QVariant() : QVariant(static_cast<int>(Poloha(index)));
+        return s.poleDolniMez.isEmpty() || s.norma ? QVariant() : QVariant(static_cast<int>(Poloha(index)));
     case Qt::AccessibleTextRole: {
         // Read aloud with its words, since the arrow and the tint only show it.
         const Norma::TPoloha poloha = Poloha(index);
+        if (s.norma)
+            return data(index, Qt::DisplayRole);
         if (poloha == Norma::TPoloha::VNorme)
             return zdroj.data(role);
         return data(index, Qt::DisplayRole).toString() + QLatin1Char(' ') + Norma::Popis(poloha);

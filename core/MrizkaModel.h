@@ -15,9 +15,10 @@
 // the routine of its display text (none: the value as text), and a sample of the widest text
 // the column is meant to show whole (none: the title and the design width decide), and the fields
 // of the row holding the lower and upper limit its values are compared with (none: not compared).
-namespace Norma {
-enum class TPoloha;
-}
+// The fields of the value's own range (lower, upper limit, text), when the row has them: a value
+// with a range of its own is judged by it alone. A range column (`norma`) shows that range where
+// it differs from the row's limits, and is never compared itself.
+#include "Norma.h"
 
 struct TSloupecMrizky {
     QString pole;
@@ -28,6 +29,10 @@ struct TSloupecMrizky {
     QString vzor = {};
     QString poleDolniMez = {};
     QString poleHorniMez = {};
+    QString poleNormaDolni = {};
+    QString poleNormaHorni = {};
+    QString poleNormaText = {};
+    bool norma = false;
 };
 
 class TMrizkaModel : public QAbstractProxyModel {
@@ -53,8 +58,11 @@ public:
     int SloupecZdroje(const QString& pole) const;
     // The stored value of any field of the source in row `radek`; invalid when there is none.
     QVariant Pole(int radek, const QString& pole) const;
-    // Where the cell's value lies against its row's limits; inside for a column not compared.
+    // Where the cell's value lies against its row's range; inside for a column not compared.
     Norma::TPoloha Poloha(const QModelIndex& index) const;
+    // The range the values of column `s` in row `radek` are judged by: the row's own range when
+    // it has one, else the limits of the row.
+    Norma::TMeze Meze(int radek, const TSloupecMrizky& s) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

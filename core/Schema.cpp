@@ -27,6 +27,15 @@ QList<QPair<QString, QString>> IndexyVerze3() {
     };
 }
 
+QList<QPair<QString, QString>> SloupceVerze4() {
+    return {
+        {QStringLiteral("NORMA_DOLNI"), QStringLiteral("ALTER TABLE hodnota ADD norma_dolni NUMERIC (9,4)")},
+        {QStringLiteral("NORMA_HORNI"), QStringLiteral("ALTER TABLE hodnota ADD norma_horni NUMERIC (9,4)")},
+        {QStringLiteral("NORMA_TEXT"),
+         QStringLiteral("ALTER TABLE hodnota ADD norma_text varchar(%1)").arg(DelkaTextuNormy)},
+    };
+}
+
 QStringList SpoctiNespocitaneIndexy(QSqlDatabase db) {
     QStringList spocitane;
     if (!db.transaction())
@@ -86,6 +95,9 @@ QStringList KrokyVytvoreni() {
     for (const auto& index : IndexyVerze3())
         kroky << index.second;
     kroky << QStringLiteral("INSERT INTO verze (verze, datum) VALUES (3, :PDatum)");
+    for (const auto& sloupec : SloupceVerze4())
+        kroky << sloupec.second;
+    kroky << QStringLiteral("INSERT INTO verze (verze, datum) VALUES (4, :PDatum)");
     return kroky;
 }
 
@@ -180,6 +192,18 @@ QList<TKrok> KrokyVerze3() {
         kroky.append({[jmeno] { return IndexExistuje(jmeno); }, index.second, {}});
     }
     kroky.append(ZapisVerze(3));
+    return kroky;
+}
+
+QList<TKrok> KrokyVerze4() {
+    // A column added by an earlier, interrupted upgrade counts as done.
+    QList<TKrok> kroky;
+    for (const auto& sloupec : SloupceVerze4()) {
+        const QString jmeno = sloupec.first;
+        kroky.append(
+            {[jmeno] { return SloupecExistuje(QStringLiteral("HODNOTA"), jmeno); }, sloupec.second, {}});
+    }
+    kroky.append(ZapisVerze(4));
     return kroky;
 }
 

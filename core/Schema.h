@@ -16,7 +16,7 @@
 #include <functional>
 
 // The schema version this program creates and upgrades to.
-inline constexpr int VerzeSchematu = 3;
+inline constexpr int VerzeSchematu = 4;
 
 // The statements that create a sequence and the trigger that fills `id_<tabulka>` from it.
 QString VytvorGenerator(const QString& tabulka);
@@ -26,9 +26,16 @@ QString VytvorTrigger(const QString& tabulka);
 // measurement's values, an item's values, a person's measurements and a card's items.
 QList<QPair<QString, QString>> IndexyVerze3();
 
+// The columns of version 4, as (name as the engine keeps it, ALTER TABLE statement): the range of
+// the report row a value came with; a limit is null where the range gives none, the text is null
+// when the range is two numbers.
+QList<QPair<QString, QString>> SloupceVerze4();
+// The longest range text the column holds.
+inline constexpr int DelkaTextuNormy = 80;
+
 // The steps of creating the schema in an empty database, each committed on its own; the steps
 // that record a version take the parameter :PDatum. The tables come first (version 2), then the
-// indexes and version 3.
+// indexes and version 3, then the values' own ranges and version 4.
 QStringList KrokyVytvoreni();
 
 // Has the engine compute the selectivity of those indexes whose table holds rows but whose
@@ -75,10 +82,12 @@ bool IndexExistuje(const QString& jmeno);
 // committed. Throws EKrok; the failed step is rolled back and those before it stay.
 void Vytvor();
 
-// The upgrade to version 2 (mereni.poznamka and its row in `verze`) and to version 3 (the indexes
-// and the row).
+// The upgrade to version 2 (mereni.poznamka and its row in `verze`), to version 3 (the indexes
+// and the row) and to version 4 (each value's own range: hodnota.norma_dolni, norma_horni,
+// norma_text, and the row). Values stored before version 4 keep no range of their own.
 QList<TKrok> KrokyVerze2();
 QList<TKrok> KrokyVerze3();
+QList<TKrok> KrokyVerze4();
 
 // Runs `kroky`, each committed before the next one begins, counting them on in `krok`. Throws EKrok
 // for the step that failed, rolled back.

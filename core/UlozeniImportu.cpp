@@ -1,5 +1,8 @@
 #include "UlozeniImportu.h"
 
+#include "KodovaniDB.h"
+#include "Schema.h"
+
 #include "Registrace.h"
 #include "VytvoreniDB.h"
 
@@ -95,6 +98,9 @@ void TUlozeniImportu::ZacniBeh() {
     m_mereni = -1;
     m_polozky.clear();
     m_polozkyKaret.clear();
+    m_mezePolozek.clear();
+    m_jineNormy.clear();
+    m_novePolozky.clear();
 }
 
 void TUlozeniImportu::UkonciBeh() {
@@ -139,11 +145,16 @@ int TUlozeniImportu::NajdiPolozku(int idKarty, const QString& nazev) {
         QList<QPair<QString, int>> polozky;
         TDotaz& q = m_polozkyKarty;
         try {
-            q.Nastav({QStringLiteral("SELECT id_polozka, nazev FROM polozka WHERE id_karta = :PKarta")},
+            // The limits come along: the values' ranges are compared with them.
+            q.Nastav({QStringLiteral("SELECT id_polozka, nazev, dolni_mez, horni_mez FROM polozka WHERE "
+                                     "id_karta = :PKarta")},
                      {{QStringLiteral("PKarta"), idKarty}});
-            for (q.Otevri(); !q.Eof(); q.Dalsi())
-                polozky.append({q.Pole(QStringLiteral("nazev")).toString(),
-                                q.Pole(QStringLiteral("id_polozka")).toInt()});
+            for (q.Otevri(); !q.Eof(); q.Dalsi()) {
+                const int id = q.Pole(QStringLiteral("id_polozka")).toInt();
+                polozky.append({q.Pole(QStringLiteral("nazev")).toString(), id});
+                m_mezePolozek.insert(id, {q.Pole(QStringLiteral("dolni_mez")).toDouble(),
+                                          q.Pole(QStringLiteral("horni_mez")).toDouble()});
+            }
         } catch (const EChyba& chyba) {
             q.Zavri();
             if (chyba.SpojeniPreruseno())
@@ -243,14 +254,77 @@ void TUlozeniImportu::VymazHodnoty(int idMereni) {
     }
 }
 
-void TUlozeniImportu::VlozHodnotu(int idMereni, int idPolozky, double hodnota) {
+namespace {
+
+const QVariant NullDouble{QMetaType::fromType<double>()};
+const QVariant NullText{QMetaType::fromType<QString>()};
+
+QVariant MezProUlozeni(const std::optional<double>& mez) {
+    return mez && Databaze::VejdeSeDoNumeric94(*mez) ? QVariant(*mez) : NullDouble;
+}
+
+QVariant TextProUlozeni(const Norma::TMeze& meze) {
+    QString text = meze.text;
+    // A limit the column cannot hold is kept as the text the page wrote.
+    const auto nevejdeSe = [](const std::optional<double>& mez) {
+        return mez && !Databaze::VejdeSeDoNumeric94(*mez);
+    };
+    if (text.isEmpty() && (nevejdeSe(meze.dolni) || nevejdeSe(meze.horni)))
+        text = Norma::Text(meze, [](double mez) { return QString::number(mez); });
+    if (text.isEmpty())
+        return NullText;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!KodovaniDB::NeulozitelnyZnak(text.at(i)).isEmpty())
+            text[i] = QLatin1Char('?');
+    return text.left(DelkaTextuNormy);
+}
+
+} // namespace
+
+bool TUlozeniImportu::JinaNorma(int idPolozky, const Norma::TMeze& meze) {
+    if (!meze.vlastni || m_novePolozky.contains(idPolozky))
+        return false;
+    auto i = m_mezePolozek.constFind(idPolozky);
+    if (i == m_mezePolozek.cend()) {
+        TDotaz& q = m_hledaniMezi;
+        QPair<double, double> meze{0, 0};
+        try {
+            q.Nastav(
+                {QStringLiteral("SELECT dolni_mez, horni_mez FROM polozka WHERE id_polozka = :PPolozka")},
+                {{QStringLiteral("PPolozka"), idPolozky}});
+            q.Otevri();
+            if (!q.Eof())
+                meze = {q.Pole(QStringLiteral("dolni_mez")).toDouble(),
+                        q.Pole(QStringLiteral("horni_mez")).toDouble()};
+            q.Zavri();
+        } catch (const EChyba&) {
+            q.Zavri();
+            throw;
+        }
+        i = m_mezePolozek.insert(idPolozky, meze);
+    }
+    return Norma::JinaNezPolozky(meze, i->first, i->second);
+}
+
+void TUlozeniImportu::PoznamenejJinouNormu(const QString& nazev) {
+    if (!m_jineNormy.contains(nazev))
+        m_jineNormy << nazev;
+}
+
+void TUlozeniImportu::VlozHodnotu(int idMereni, int idPolozky, double hodnota, const Norma::TMeze& meze) {
     Stranka();
     try {
-        m_vlozeniHodnoty.Nastav({QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota) VALUES "
-                                                "(:PMereni, :PPolozka, :PHodnota)")},
-                                {{QStringLiteral("PMereni"), idMereni},
-                                 {QStringLiteral("PPolozka"), idPolozky},
-                                 {QStringLiteral("PHodnota"), hodnota}});
+        // One statement for every value, with or without a range: prepared once per run.
+        m_vlozeniHodnoty.Nastav(
+            {QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota, norma_dolni, norma_horni, "
+                            "norma_text) VALUES (:PMereni, :PPolozka, :PHodnota, :PNormaDolni, :PNormaHorni, "
+                            ":PNormaText)")},
+            {{QStringLiteral("PMereni"), idMereni},
+             {QStringLiteral("PPolozka"), idPolozky},
+             {QStringLiteral("PHodnota"), hodnota},
+             {QStringLiteral("PNormaDolni"), meze.vlastni ? MezProUlozeni(meze.dolni) : NullDouble},
+             {QStringLiteral("PNormaHorni"), meze.vlastni ? MezProUlozeni(meze.horni) : NullDouble},
+             {QStringLiteral("PNormaText"), meze.vlastni ? TextProUlozeni(meze) : NullText}});
         m_vlozeniHodnoty.Proved();
     } catch (const EChyba&) {
         m_vlozeniHodnoty.Zavri();

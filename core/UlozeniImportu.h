@@ -6,12 +6,15 @@
 #pragma once
 
 #include "Databaze.h"
+#include "Norma.h"
 
 #include <QDate>
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <memory>
 #include <optional>
@@ -94,7 +97,21 @@ public:
     // The page's changes, in its transaction. Throw EChyba; a value the database refuses is undone
     // alone (the engine runs each statement under a savepoint of its own) and the page goes on.
     void VymazHodnoty(int idMereni);
-    void VlozHodnotu(int idMereni, int idPolozky, double hodnota);
+    // The value with the range of its report row (`meze.vlastni`; none: the item's limits judge it).
+    // A limit the column cannot hold is left out (the text stays), a text is cut to the column and
+    // a character the database cannot hold becomes "?".
+    void VlozHodnotu(int idMereni, int idPolozky, double hodnota, const Norma::TMeze& meze = {});
+
+    // Whether the range `meze` a page gave for a value of the item `idPolozky` judges otherwise than
+    // the item's stored limits. The limits come with the card's items, else from one look-up per
+    // item and run. An item the run registered counts as agreeing: the user has just given its
+    // limits with the page's range before them. Throws EChyba.
+    bool JinaNorma(int idPolozky, const Norma::TMeze& meze);
+    void ZapamatujNovouPolozku(int idPolozky) { m_novePolozky.insert(idPolozky); }
+    // Items (as the page names them) whose range on a page differed from their stored one, in the
+    // order met, each once.
+    void PoznamenejJinouNormu(const QString& nazev);
+    const QStringList& JineNormy() const { return m_jineNormy; }
     // Commits the page: its values count as stored. Throws EChyba; the page's changes are gone then.
     void UlozStranku();
     // Undoes the page: its values count as refused.
@@ -115,12 +132,16 @@ private:
     int m_mereni = -1;
     QHash<QPair<int, QString>, int> m_polozky;
     QHash<int, QList<QPair<QString, int>>> m_polozkyKaret;
+    QHash<int, QPair<double, double>> m_mezePolozek;
+    QStringList m_jineNormy;
+    QSet<int> m_novePolozky;
 
     TDotaz m_hledaniKarty{QLatin1String(Databaze::JmenoCteni)};
     TDotaz m_hledaniOsoby{QLatin1String(Databaze::JmenoCteni)};
     TDotaz m_hledaniMereni{QLatin1String(Databaze::JmenoCteni)};
     TDotaz m_hledaniPolozky{QLatin1String(Databaze::JmenoCteni)};
     TDotaz m_polozkyKarty{QLatin1String(Databaze::JmenoCteni)};
+    TDotaz m_hledaniMezi{QLatin1String(Databaze::JmenoCteni)};
 
     std::optional<Databaze::TVlastniTransakce> m_stranka;
     TDotaz m_vlozeniHodnoty{JmenoSpojeniStranky};

@@ -4,9 +4,17 @@
 
 #include <algorithm>
 
+Norma::TMeze TPolozkaVysledku::Meze(const THodnotaVysledku& h) const {
+    return h.meze.vlastni ? h.meze : Norma::MezePolozky(dolni, horni);
+}
+
+Norma::TPoloha TPolozkaVysledku::Poloha(const THodnotaVysledku& h) const {
+    return Norma::Poloha(h.hodnota, Meze(h));
+}
+
 int TPolozkaVysledku::PocetMimoNormu() const {
     return int(std::count_if(hodnoty.cbegin(), hodnoty.cend(), [this](const THodnotaVysledku& h) {
-        return Norma::Poloha(h.hodnota, dolni, horni) != Norma::TPoloha::VNorme;
+        return Poloha(h) != Norma::TPoloha::VNorme;
     }));
 }
 

@@ -3,6 +3,8 @@
 // without widgets.
 #pragma once
 
+#include "Norma.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -13,6 +15,8 @@ struct THodnotaVysledku {
     QTime cas;
     double hodnota = 0;
     QString poznamka;
+    // The range of the value's report row; vlastni false: none, the item's limits judge it.
+    Norma::TMeze meze = {};
 };
 
 struct TPolozkaVysledku {
@@ -24,7 +28,11 @@ struct TPolozkaVysledku {
     // In the values grid's order: newest first, equal date and time by value.
     QList<THodnotaVysledku> hodnoty;
 
-    // Values below or above the item's range.
+    // The range value `h` is judged by: its own when it has one, else the item's limits.
+    Norma::TMeze Meze(const THodnotaVysledku& h) const;
+    // Where value `h` lies against that range.
+    Norma::TPoloha Poloha(const THodnotaVysledku& h) const;
+    // Values below or above their range.
     int PocetMimoNormu() const;
     // Oldest first, equal date and time by value: the order of the trend chart.
     QList<THodnotaVysledku> Chronologicky() const;

@@ -24,8 +24,10 @@ namespace {
 constexpr double VyskaGrafuMm = 55;
 constexpr double MezeraMm = 6;     // between two items
 constexpr double OdsazeniMm = 1.2; // inner padding of a table cell
-// Shares of the width: date, time, value, flag, note.
-constexpr double Sloupce[] = {0.14, 0.09, 0.15, 0.17, 0.45};
+// Shares of the width: date, time, value, flag, note; and with the values' own ranges date,
+// time, value, flag, range, note.
+const QList<double> Sloupce = {0.14, 0.09, 0.15, 0.17, 0.45};
+const QList<double> SloupceSNormou = {0.13, 0.08, 0.13, 0.15, 0.15, 0.36};
 
 QFont Pismo(double body, bool tucne = false) {
     QFont f(QStringLiteral("DejaVu Sans"));
@@ -94,11 +96,16 @@ TSestava::TSestava(const TVyberVysledku& vyber, const QDateTime& vytisteno, QPag
         p.hodnoty = p.Chronologicky();
         m_polozky << p;
     }
+    // The column of the values' ranges only when a value was judged by another range than its
+    // item's, so a report without such values keeps its layout.
+    for (const TPolozkaVysledku& p : std::as_const(m_polozky))
+        for (const THodnotaVysledku& h : p.hodnoty)
+            m_sNormou = m_sNormou || Norma::JinaNezPolozky(h.meze, p.dolni, p.horni);
     // Metrics of the device the report goes to.
     for (const TPolozkaVysledku& p : std::as_const(m_polozky)) {
         QList<double> vysky;
         const QFontMetricsF fm(PismoTabulky(), zarizeni);
-        const double sirkaPoznamky = Sloupec(4, 0, 0).width() - 2 * OdsazeniMm * m_mm;
+        const double sirkaPoznamky = Sloupec(PocetSloupcu() - 1, 0, 0).width() - 2 * OdsazeniMm * m_mm;
         for (const THodnotaVysledku& h : p.hodnoty) {
             double vyska = fm.height();
             if (!h.poznamka.isEmpty())
@@ -131,11 +138,16 @@ double TSestava::VyskaTela(int strana) const {
     return Spodni() - Horni(strana);
 }
 
+int TSestava::PocetSloupcu() const {
+    return int((m_sNormou ? SloupceSNormou : Sloupce).size());
+}
+
 QRectF TSestava::Sloupec(int i, double y, double vyska) const {
+    const QList<double>& podily = m_sNormou ? SloupceSNormou : Sloupce;
     double x = 0;
     for (int j = 0; j < i; ++j)
-        x += Sloupce[j] * m_sirka;
-    return {x, y, Sloupce[i] * m_sirka, vyska};
+        x += podily[j] * m_sirka;
+    return {x, y, podily[i] * m_sirka, vyska};
 }
 
 void TSestava::Rozvrhni() {
@@ -256,14 +268,19 @@ void TSestava::KresliKus(QPainter& p, const TKus& kus) const {
     }
     // Table.
     const double odsazeni = OdsazeniMm * m_mm;
-    const QStringList titulky = {QStringLiteral("Datum"), QStringLiteral("Čas"), QStringLiteral("Hodnota"),
-                                 QStringLiteral("Příznak"), QStringLiteral("Poznámka")};
-    const Qt::Alignment zarovnani[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft,
-                                       Qt::AlignLeft};
+    QStringList titulky = {QStringLiteral("Datum"), QStringLiteral("Čas"), QStringLiteral("Hodnota"),
+                           QStringLiteral("Příznak"), QStringLiteral("Poznámka")};
+    QList<Qt::Alignment> zarovnani = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft,
+                                      Qt::AlignLeft};
+    if (m_sNormou) {
+        titulky.insert(4, QStringLiteral("Norma"));
+        zarovnani.insert(4, Qt::AlignLeft);
+    }
+    const int sloupcu = PocetSloupcu();
     p.fillRect(QRectF(0, y, m_sirka, m_vyskaHlavickyTabulky), QColor(225, 225, 225));
     p.setFont(PismoHlavickyTabulky());
     p.setPen(Qt::black);
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < sloupcu; ++c)
         p.drawText(Sloupec(c, y, m_vyskaHlavickyTabulky).adjusted(odsazeni, 0, -odsazeni, 0),
                    zarovnani[c] | Qt::AlignVCenter, titulky.at(c));
     y += m_vyskaHlavickyTabulky;
@@ -271,18 +288,22 @@ void TSestava::KresliKus(QPainter& p, const TKus& kus) const {
     for (int r = kus.prvniRadek; r < kus.prvniRadek + kus.pocetRadku; ++r) {
         const THodnotaVysledku& h = polozka.hodnoty.at(r);
         const double vyska = m_vyskyRadku.at(kus.polozka).at(r);
-        const Norma::TPoloha poloha = Norma::Poloha(h.hodnota, polozka.dolni, polozka.horni);
+        const Norma::TPoloha poloha = polozka.Poloha(h);
         if (poloha != Norma::TPoloha::VNorme)
             p.fillRect(QRectF(0, y, m_sirka, vyska), ZnackaNormy::PodkladMimoNormu);
         else if ((r - kus.prvniRadek) % 2 == 1)
             p.fillRect(QRectF(0, y, m_sirka, vyska), QColor(245, 245, 245));
-        const QStringList texty = {h.datum.toString(QStringLiteral("dd.MM.yyyy")),
-                                   h.cas.isValid() ? h.cas.toString(QStringLiteral("hh:mm")) : QString(),
-                                   CislaText::Desetiny(h.hodnota), Norma::Priznak(poloha), h.poznamka};
+        QStringList texty = {h.datum.toString(QStringLiteral("dd.MM.yyyy")),
+                             h.cas.isValid() ? h.cas.toString(QStringLiteral("hh:mm")) : QString(),
+                             CislaText::Desetiny(h.hodnota), Norma::Priznak(poloha), h.poznamka};
+        if (m_sNormou)
+            texty.insert(4, Norma::JinaNezPolozky(h.meze, polozka.dolni, polozka.horni)
+                                ? Norma::Text(h.meze, &CislaText::Desetiny)
+                                : QString());
         p.setPen(Qt::black);
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < sloupcu; ++c)
             p.drawText(Sloupec(c, y, vyska).adjusted(odsazeni, odsazeni, -odsazeni, -odsazeni),
-                       zarovnani[c] | Qt::AlignTop | (c == 4 ? Qt::TextWordWrap : 0), texty.at(c));
+                       zarovnani[c] | Qt::AlignTop | (c == sloupcu - 1 ? Qt::TextWordWrap : 0), texty.at(c));
         y += vyska;
     }
     p.setPen(QPen(Qt::darkGray, 0.2 * m_mm));

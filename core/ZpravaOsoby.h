@@ -57,12 +57,14 @@ private:
     void KresliPaticku(QPainter& p, int strana) const;
     void KresliKus(QPainter& p, const TKus& kus) const;
     QRectF Sloupec(int i, double y, double vyska) const;
+    int PocetSloupcu() const;
 
     TVyberVysledku m_vyber;
     QDateTime m_vytisteno;
     QList<TPolozkaVysledku> m_polozky; // items with values; each item's values oldest first
     QList<QList<double>> m_vyskyRadku;
     QList<TStranka> m_stranky;
+    bool m_sNormou = false; // the table has the column "Norma"
     double m_mm = 1;
     double m_sirka = 0;
     double m_vyska = 0;

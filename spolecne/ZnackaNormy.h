@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPointF>
+
+#include <optional>
 
 class QPainter;
 
@@ -18,5 +21,12 @@ inline const QColor PodkladMimoNormu{255, 232, 204};
 
 // Centred on `stred`, `prumer` across; the arrow points up above the range, down below it.
 void Kresli(QPainter& p, const QPointF& stred, double prumer, bool nahoru);
+
+// The lines of one limit under points at `x` (ascending) whose limits are `meze`: each point's
+// limit runs across its share of the X range (from `levy` to halfway to the next point, the last
+// to `pravy`), a change of limit between two points is a vertical step halfway between them, and a
+// point without that limit leaves a gap. Each line is a list of (x, limit) corners.
+QList<QList<QPointF>> CaryMezi(const QList<std::optional<double>>& meze, const QList<double>& x, double levy,
+                               double pravy);
 
 } // namespace ZnackaNormy

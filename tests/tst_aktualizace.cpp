@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(m_sb->Zpravy().Texty(), QStringList{});
         // no shutdown: msgkit is still bound and the database still answers
         QVERIFY(Zpravy::MaDialog());
-        QCOMPARE(Dotaz(QStringLiteral("SELECT max(verze) FROM verze")).value(0).value(0).toInt(), 3);
+        QCOMPARE(Dotaz(QStringLiteral("SELECT max(verze) FROM verze")).value(0).value(0).toInt(), 4);
     }
 
     void oProgramu() {

@@ -185,7 +185,7 @@ private slots:
         QVERIFY(Databaze::JePripojeno());
         // the status bar shows the versions of the program and of the new database
         QVERIFY(h->sb1Panel(0)->text().startsWith(QStringLiteral("v. ")));
-        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
+        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
         QVERIFY(!QApplication::overrideCursor());
 
         const auto hlavicka = Dotaz("SELECT MON$PAGE_SIZE, MON$SQL_DIALECT FROM MON$DATABASE");
@@ -223,18 +223,33 @@ private slots:
             "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME AND r.RDB$SYSTEM_FLAG = 0 "
             "ORDER BY rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION");
         const QStringList ocekavane = {
-            "HODNOTA.ID_HODNOTA 8/0/0 not null", "HODNOTA.ID_MERENI 8/0/0 not null",
-            "HODNOTA.ID_POLOZKA 8/0/0 not null", "HODNOTA.HODNOTA 8/0/-4 not null",
-            "KARTA.ID_KARTA 8/0/0 not null",     "KARTA.NAZEV 37/80/0 not null WIN_CZ",
-            "KARTA.AKTIVNI 14/1/0 WIN_CZ",       "MERENI.ID_MERENI 8/0/0 not null",
-            "MERENI.ID_OSOBA 8/0/0 not null",    "MERENI.DATUM 12/0/0 not null",
-            "MERENI.CAS 13/0/0 not null",        "MERENI.POZNAMKA 37/120/0 WIN_CZ",
-            "OSOBA.ID_OSOBA 8/0/0 not null",     "OSOBA.JMENO 37/80/0 not null WIN_CZ",
-            "OSOBA.AKTIVNI 14/1/0 WIN_CZ",       "POLOZKA.ID_POLOZKA 8/0/0 not null",
-            "POLOZKA.ID_KARTA 8/0/0 not null",   "POLOZKA.NAZEV 37/80/0 not null WIN_CZ",
-            "POLOZKA.DOLNI_MEZ 8/0/-4 not null", "POLOZKA.HORNI_MEZ 8/0/-4 not null",
-            "POLOZKA.AKTIVNI 14/1/0 WIN_CZ",     "VERZE.ID_VERZE 8/0/0 not null",
-            "VERZE.VERZE 8/0/0 not null",        "VERZE.DATUM 12/0/0",
+            "HODNOTA.ID_HODNOTA 8/0/0 not null",
+            "HODNOTA.ID_MERENI 8/0/0 not null",
+            "HODNOTA.ID_POLOZKA 8/0/0 not null",
+            "HODNOTA.HODNOTA 8/0/-4 not null",
+            "HODNOTA.NORMA_DOLNI 8/0/-4",
+            "HODNOTA.NORMA_HORNI 8/0/-4",
+            "HODNOTA.NORMA_TEXT 37/80/0 WIN_CZ",
+            "KARTA.ID_KARTA 8/0/0 not null",
+            "KARTA.NAZEV 37/80/0 not null WIN_CZ",
+            "KARTA.AKTIVNI 14/1/0 WIN_CZ",
+            "MERENI.ID_MERENI 8/0/0 not null",
+            "MERENI.ID_OSOBA 8/0/0 not null",
+            "MERENI.DATUM 12/0/0 not null",
+            "MERENI.CAS 13/0/0 not null",
+            "MERENI.POZNAMKA 37/120/0 WIN_CZ",
+            "OSOBA.ID_OSOBA 8/0/0 not null",
+            "OSOBA.JMENO 37/80/0 not null WIN_CZ",
+            "OSOBA.AKTIVNI 14/1/0 WIN_CZ",
+            "POLOZKA.ID_POLOZKA 8/0/0 not null",
+            "POLOZKA.ID_KARTA 8/0/0 not null",
+            "POLOZKA.NAZEV 37/80/0 not null WIN_CZ",
+            "POLOZKA.DOLNI_MEZ 8/0/-4 not null",
+            "POLOZKA.HORNI_MEZ 8/0/-4 not null",
+            "POLOZKA.AKTIVNI 14/1/0 WIN_CZ",
+            "VERZE.ID_VERZE 8/0/0 not null",
+            "VERZE.VERZE 8/0/0 not null",
+            "VERZE.DATUM 12/0/0",
         };
         QCOMPARE(Sloupec(sloupce), ocekavane);
 
@@ -248,13 +263,13 @@ private slots:
                                       "IX_MERENI_OSOBA MERENI", "IX_POLOZKA_KARTA POLOZKA"}));
 
         const auto verze = Dotaz("SELECT id_verze, verze, datum FROM verze ORDER BY id_verze");
-        QCOMPARE(verze.size(), 2);
-        for (int i = 0; i < 2; ++i) {
+        QCOMPARE(verze.size(), 3);
+        for (int i = 0; i < 3; ++i) {
             QCOMPARE(verze[i][0].toInt(), i + 1);
             QCOMPARE(verze[i][1].toInt(), i + 2);
             QCOMPARE(verze[i][2].toDate(), QDate::currentDate());
         }
-        QCOMPARE(h->VerzeDB(), 3);
+        QCOMPARE(h->VerzeDB(), 4);
 
         // the first row of every table gets identifier 1 from its generator
         Proved("INSERT INTO karta (nazev, aktivni) VALUES ('Minerály', 'A')");
@@ -403,9 +418,9 @@ private slots:
         TSandbox s;
         s.PripravDatabazi();
         TFormHlavni* h = s.Spust();
-        QCOMPARE(h->VerzeDB(), 3);
-        Proved("INSERT INTO verze (verze, datum) VALUES (4, '2030-01-01')");
         QCOMPARE(h->VerzeDB(), 4);
+        Proved("INSERT INTO verze (verze, datum) VALUES (5, '2030-01-01')");
+        QCOMPARE(h->VerzeDB(), 5);
         Proved("DELETE FROM verze");
         QCOMPARE(h->VerzeDB(), 0);
         Proved("DROP TABLE verze");

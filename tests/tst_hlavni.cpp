@@ -141,7 +141,7 @@ private slots:
                                              .arg(KALMEDO_VERZE_2)
                                              .arg(KALMEDO_VERZE_3)
                                              .arg(KALMEDO_VERZE_4));
-        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
+        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
         QCOMPARE(h->sb1Panel(2)->text(), QString());
         QVERIFY(Databaze::JePripojeno());
         s.Zavri();

@@ -506,6 +506,51 @@ private slots:
             QVERIFY(Formaty::PrevedCislo(Formaty::MezReportuProZadani(stranka)) == mez);
     }
 
+    // Each row's range is stored with its value, also for items the register holds already: a
+    // one-sided range gives its one limit, a text stays text. Items whose page range judges otherwise
+    // than their limits are named in the closing message; the register keeps its limits.
+    void normyRadku_data() {
+        QTest::addColumn<QStringList>("nahrady");
+        QTest::addColumn<QStringList>("normy"); // item lower|upper|text of its value
+        QTest::addColumn<QString>("zaver");
+        const QString jine = QStringLiteral("\nPoložky s jinou normou než v registru: ");
+        QTest::newRow("jako v registru")
+            << QStringList() << QStringList{"Hořčík 0.7500|1.0500|", "Vápník 2.1000|2.6000|"} << Dokonceno;
+        QTest::newRow("jednostranná a jiná")
+            << QStringList{">0.75 - 1.05<", ">&lt; 0,9<", ">2,10 - 2,60<", ">2,2 - 2,8<"}
+            << QStringList{"Hořčík |0.9000|< 0,9", "Vápník 2.2000|2.8000|"}
+            << Dokonceno + jine + "Hořčík, Vápník";
+        QTest::newRow("text") << QStringList{">2,10 - 2,60<", ">negativní<"}
+                              << QStringList{"Hořčík 0.7500|1.0500|", "Vápník ||negativní"}
+                              << Dokonceno + jine + "Vápník";
+    }
+    void normyRadku() {
+        QFETCH(QStringList, nahrady);
+        QFETCH(QStringList, normy);
+        QFETCH(QString, zaver);
+        Proved(QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES ('Minerály', 'A')"));
+        Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Jana Nováková', 'A')"));
+        Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) VALUES "
+                              "(1, 'Hořčík', 0.75, 1.05, 'A')"));
+        Proved(QStringLiteral("INSERT INTO polozka (id_karta, nazev, dolni_mez, horni_mez, aktivni) VALUES "
+                              "(1, 'Vápník', 2.1, 2.6, 'A')"));
+        const QString archiv =
+            Archiv({{QStringLiteral("report.htm"), Stranka(QStringLiteral("report_cz.htm"), nahrady)}});
+        KONTROLA(Importuj(archiv, Dialogy({QStringLiteral("TFormMereni:btnUlozit")}), {}));
+        QCOMPARE(Zpravy(), QStringList{zaver});
+        QStringList ulozene;
+        for (const QVariantList& r :
+             Dotaz(QStringLiteral("SELECT p.nazev, COALESCE(CAST(h.norma_dolni AS VARCHAR(20)), ''), "
+                                  "COALESCE(CAST(h.norma_horni "
+                                  "AS VARCHAR(20)), ''), h.norma_text FROM hodnota h JOIN "
+                                  "polozka p ON p.id_polozka = h.id_polozka ORDER BY p.nazev")))
+            ulozene << r[0].toString() + QLatin1Char(' ') + r[1].toString() + QLatin1Char('|') +
+                           r[2].toString() + QLatin1Char('|') + r[3].toString();
+        QCOMPARE(ulozene, normy);
+        QCOMPARE(Dotaz(QStringLiteral("SELECT dolni_mez, horni_mez FROM polozka ORDER BY nazev")),
+                 (QList<QVariantList>{{0.75, 1.05}, {2.1, 2.6}}));
+    }
+
     // The open dialog: its filters, cancelling, and the archive it remembers.
     void dialogOtevreni() {
         Zapis(Temp() + QStringLiteral("stara.htm"), Stranka(QStringLiteral("report_cz.htm")));

@@ -364,7 +364,8 @@ private slots:
             s.Zpravy().Texty(),
             (QStringList{"Toto měření je již importováno. Přejete si přerušit?",
                          "Přejete si nahradit toto měření?", "Nepodařilo se převést hodnotu: x na číslo.",
-                         "Zpracování dokončeno.\nUloženo hodnot: 2, neuloženo hodnot: 1."}));
+                         "Zpracování dokončeno.\nUloženo hodnot: 2, neuloženo hodnot: 1.\nPoložky s jinou normou "
+                         "než v registru: Hořčík, Sodík"}));
         QCOMPARE(uprostred, QStringList{QStringLiteral("Vápník 9.5")});
         QCOMPARE(b.Cti(HodnotyMereni1), (QStringList{"Hořčík 0.86", "Sodík 1.5"}));
     }

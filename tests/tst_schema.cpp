@@ -71,7 +71,10 @@ void TestSchema::vytvoreni() {
     Schema::Vytvor();
 
     QCOMPARE(Schema::Verze(), VerzeSchematu);
-    QCOMPARE(Verze(), (QList<int>{2, 3}));
+    QCOMPARE(Verze(), (QList<int>{2, 3, 4}));
+    for (const auto& sloupec : SloupceVerze4())
+        QVERIFY2(Schema::SloupecExistuje(QStringLiteral("HODNOTA"), sloupec.first),
+                 qPrintable(sloupec.first));
     for (const auto& [tabulka, sloupec] : Schema::KlicoveSloupce())
         QVERIFY2(Schema::SloupecExistuje(tabulka, sloupec), qPrintable(tabulka + u'.' + sloupec));
     QVERIFY(Schema::SloupecExistuje(QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")));
@@ -97,29 +100,40 @@ void TestSchema::vytvoreniSelzeKrok() {
     QCOMPARE(Schema::Verze(), VerzeSchematu);
 }
 
-// From each older state the steps reach version 3, numbered on across the versions; a step that an
+// From each older state the steps reach version 4, numbered on across the versions; a step that an
 // earlier, interrupted upgrade did already is skipped but counted.
 void TestSchema::povyseni_data() {
     QTest::addColumn<int>("odVerze");
-    QTest::addColumn<bool>("poznamka");      // mereni.poznamka exists before
-    QTest::addColumn<QStringList>("indexy"); // the indexes there before
+    QTest::addColumn<bool>("poznamka");       // mereni.poznamka exists before
+    QTest::addColumn<QStringList>("indexy");  // the indexes there before
+    QTest::addColumn<QStringList>("sloupce"); // the columns of version 4 there before
     QTest::addColumn<QList<int>>("verzePotom");
-    QTest::newRow("verze 1") << 1 << false << QStringList() << QList<int>{1, 2, 3};
-    QTest::newRow("verze 1, sloupec už přidán") << 1 << true << QStringList() << QList<int>{1, 2, 3};
-    QTest::newRow("verze 2") << 2 << true << QStringList() << QList<int>{2, 3};
+    const QStringList vsechnyIndexy = VsechnyIndexy();
+    QTest::newRow("verze 1") << 1 << false << QStringList() << QStringList() << QList<int>{1, 2, 3, 4};
+    QTest::newRow("verze 1, sloupec už přidán")
+        << 1 << true << QStringList() << QStringList() << QList<int>{1, 2, 3, 4};
+    QTest::newRow("verze 2") << 2 << true << QStringList() << QStringList() << QList<int>{2, 3, 4};
     QTest::newRow("verze 2, část indexů hotova")
-        << 2 << true << QStringList{QStringLiteral("IX_MERENI_OSOBA")} << QList<int>{2, 3};
+        << 2 << true << QStringList{QStringLiteral("IX_MERENI_OSOBA")} << QStringList()
+        << QList<int>{2, 3, 4};
+    QTest::newRow("verze 3") << 3 << true << vsechnyIndexy << QStringList() << QList<int>{3, 4};
+    QTest::newRow("verze 3, část sloupců hotova")
+        << 3 << true << vsechnyIndexy << QStringList{QStringLiteral("NORMA_DOLNI")} << QList<int>{3, 4};
 }
 
 void TestSchema::povyseni() {
     QFETCH(int, odVerze);
     QFETCH(bool, poznamka);
     QFETCH(QStringList, indexy);
+    QFETCH(QStringList, sloupce);
     QFETCH(QList<int>, verzePotom);
     Schema::Vytvor();
     for (const auto& index : IndexyVerze3())
         if (!indexy.contains(index.first))
             Proved(QStringLiteral("DROP INDEX ") + index.first);
+    for (const auto& sloupec : SloupceVerze4())
+        if (!sloupce.contains(sloupec.first))
+            Proved(QStringLiteral("ALTER TABLE hodnota DROP ") + sloupec.first);
     if (!poznamka)
         Proved(QStringLiteral("ALTER TABLE mereni DROP poznamka"));
     Proved(QStringLiteral("DELETE FROM verze"));
@@ -129,9 +143,11 @@ void TestSchema::povyseni() {
     int krok = 0;
     if (odVerze < 2)
         Schema::ProvedKroky(Schema::KrokyVerze2(), krok);
-    Schema::ProvedKroky(Schema::KrokyVerze3(), krok);
+    if (odVerze < 3)
+        Schema::ProvedKroky(Schema::KrokyVerze3(), krok);
+    Schema::ProvedKroky(Schema::KrokyVerze4(), krok);
 
-    QCOMPARE(krok, (odVerze < 2 ? 2 : 0) + 5);
+    QCOMPARE(krok, (odVerze < 2 ? 2 : 0) + (odVerze < 3 ? 5 : 0) + 4);
     QCOMPARE(Schema::Verze(), VerzeSchematu);
     QCOMPARE(Verze(), verzePotom);
     QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM verze WHERE datum = CURRENT_DATE"))
@@ -141,6 +157,9 @@ void TestSchema::povyseni() {
              verzePotom.size() - 1);
     QVERIFY(Schema::SloupecExistuje(QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")));
     QCOMPARE(Indexy(), VsechnyIndexy());
+    for (const auto& sloupec : SloupceVerze4())
+        QVERIFY2(Schema::SloupecExistuje(QStringLiteral("HODNOTA"), sloupec.first),
+                 qPrintable(sloupec.first));
 }
 
 // A failing step is rolled back and handed up with its number; the steps before it stay, those

@@ -46,7 +46,7 @@ struct VidenyDialog {
 
 const QString OtazkaRestart =
     QStringLiteral("Po obnově DB je doporučen restart programu. Přejete si ukončít program");
-const QString Povyseno = QStringLiteral("Databáze byla úspěšně povýšena na verzi: 3");
+const QString Povyseno = QStringLiteral("Databáze byla úspěšně povýšena na verzi: 4");
 
 // A copy of its own: texts of the library's dialogs may point into the library, which the command
 // unloads.
@@ -274,6 +274,8 @@ void TestZaloha::PripravVerzi1(bool radekVerze, const QStringList& navic) {
     Proved(QStringLiteral("ALTER TABLE mereni DROP poznamka"));
     for (const auto& index : IndexyVerze3())
         Proved(QStringLiteral("DROP INDEX ") + index.first);
+    for (const auto& sloupec : SloupceVerze4())
+        Proved(QStringLiteral("ALTER TABLE hodnota DROP ") + sloupec.first);
     Proved(QStringLiteral("DELETE FROM verze"));
     if (radekVerze)
         Proved(QStringLiteral("INSERT INTO verze (verze, datum) VALUES (1, DATE '2020-01-02')"));
@@ -300,14 +302,16 @@ QString TestZaloha::ObsahKopie(const QByteArray& kopie) {
 
 // --- upgrade at start-up ---------------------------------------------------------------------
 
-// A version 2 database (the tables, no indexes) gets the indexes and version 3 after its backup;
+// A version 2 database (the tables, no indexes) gets the indexes and versions 3 and 4 after its backup;
 // its data stays.
 void TestZaloha::povyseniZVerze2() {
     m_s->PripravDatabazi();
     Spust();
     for (const auto& index : IndexyVerze3())
         Proved(QStringLiteral("DROP INDEX ") + index.first);
-    Proved(QStringLiteral("DELETE FROM verze WHERE verze = 3"));
+    for (const auto& sloupec : SloupceVerze4())
+        Proved(QStringLiteral("ALTER TABLE hodnota DROP ") + sloupec.first);
+    Proved(QStringLiteral("DELETE FROM verze WHERE verze >= 3"));
     Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Eva', 'A')"));
     Zavri();
     m_s->Zpravy().Vymaz();
@@ -315,11 +319,12 @@ void TestZaloha::povyseniZVerze2() {
     Spust();
 
     QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
-    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
     QCOMPARE(Indexy(),
              QStringList({"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA", "IX_POLOZKA_KARTA"}));
     const QString dnes = QDate::currentDate().toString(Qt::ISODate);
-    QCOMPARE(Verze(), (QStringList{QStringLiteral("2 ") + dnes, QStringLiteral("3 ") + dnes}));
+    QCOMPARE(Verze(), (QStringList{QStringLiteral("2 ") + dnes, QStringLiteral("3 ") + dnes,
+                                   QStringLiteral("4 ") + dnes}));
     QCOMPARE(Dotaz(QStringLiteral("SELECT jmeno FROM osoba")).size(), 1);
     const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
@@ -334,10 +339,11 @@ void TestZaloha::povyseniZeStarsiVerze_data() {
     const QString dnes = QDate::currentDate().toString(Qt::ISODate);
     QTest::newRow("verze 1") << true
                              << QStringList{QStringLiteral("1 2020-01-02"), QStringLiteral("2 ") + dnes,
-                                            QStringLiteral("3 ") + dnes}
+                                            QStringLiteral("3 ") + dnes, QStringLiteral("4 ") + dnes}
                              << QStringLiteral("1 2020-01-02 poznamka:0");
     QTest::newRow("prázdná tabulka verze čtená jako 0")
-        << false << QStringList{QStringLiteral("2 ") + dnes, QStringLiteral("3 ") + dnes}
+        << false
+        << QStringList{QStringLiteral("2 ") + dnes, QStringLiteral("3 ") + dnes, QStringLiteral("4 ") + dnes}
         << QStringLiteral(" poznamka:0");
 }
 
@@ -354,7 +360,7 @@ void TestZaloha::povyseniZeStarsiVerze() {
     QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
     QCOMPARE(zpravy[0].druh, QStringLiteral("I"));
     QCOMPARE(zpravy[0].titulek, QStringLiteral("Informace"));
-    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
     QCOMPARE(Obsah(m_s->Zalohy()), QStringList{Dnes() + QStringLiteral(".zip")});
     QCOMPARE(Indexy(),
              QStringList({"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA", "IX_POLOZKA_KARTA"}));
@@ -365,18 +371,20 @@ void TestZaloha::povyseniZeStarsiVerze() {
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
     QCOMPARE(zaznamy["kalmedo.fdb"].metoda, int(ZIP_CM_DEFLATE));
     QCOMPARE(PocetSloupcu(QStringLiteral("MERENI"), QStringLiteral("POZNAMKA")), 1);
+    for (const auto& sloupec : SloupceVerze4())
+        QCOMPARE(PocetSloupcu(QStringLiteral("HODNOTA"), sloupec.first), 1);
     QCOMPARE(Verze(), verzePotom);
     // the new column takes a note
     Proved(QStringLiteral("INSERT INTO mereni (id_osoba, datum, cas, poznamka) VALUES (1, DATE '2024-03-15', "
                           "TIME '10:30:00', 'po povýšení')"));
 
-    // A second start finds version 3: no backup, no statement, no message.
+    // A second start finds version 4: no backup, no statement, no message.
     Zavri();
     m_s->Zpravy().Vymaz();
     const QByteArray archiv = Precti(ArchivPredPovysenim());
     Spust();
     QCOMPARE(m_s->Zpravy().Texty(), QStringList());
-    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
     QCOMPARE(Obsah(m_s->Zalohy()), QStringList{Dnes() + QStringLiteral(".zip")});
     QVERIFY(Precti(ArchivPredPovysenim()) == archiv);
     QCOMPARE(Verze(), verzePotom);
@@ -442,10 +450,11 @@ void TestZaloha::nepovedenyKrok2SeDokonciPriDalsimStartu() {
     Spust();
 
     QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
-    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
     QCOMPARE(Verze(), (QStringList{QStringLiteral("1 2020-01-02"),
                                    QStringLiteral("2 ") + QDate::currentDate().toString(Qt::ISODate),
-                                   QStringLiteral("3 ") + QDate::currentDate().toString(Qt::ISODate)}));
+                                   QStringLiteral("3 ") + QDate::currentDate().toString(Qt::ISODate),
+                                   QStringLiteral("4 ") + QDate::currentDate().toString(Qt::ISODate)}));
     const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
     QVERIFY(zaznamy["kalmedo.fdb"].data == prvniKopie);
@@ -677,7 +686,7 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
     QVERIFY(JeObnovena(zalohovana));
     // the status bar shows the versions again, the database's read from the restored file
     QVERIFY(m_h->sb1Panel(0)->text().startsWith(QStringLiteral("v. ")));
-    QTRY_COMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
+    QTRY_COMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
     QVERIFY(Zpravy::MaDialog()); // "&Ne" by default: the program goes on
     QCOMPARE(Osoby(), QStringList{QStringLiteral("Zálohovaná Osoba")});
     // the restore writes no setting
@@ -1039,7 +1048,7 @@ void TestZaloha::obnovaOveriObnovenySoubor() {
         m_s->Zpravy().Vymaz();
         Spust();
         QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
-        QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 3"));
+        QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
         QCOMPARE(Osoby(), QStringList{QStringLiteral("Ze zálohy")});
     }
 }
