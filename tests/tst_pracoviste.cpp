@@ -360,12 +360,12 @@ private slots:
         TImport(nullptr, s.AppDir() + QStringLiteral("temp/")).Importuj(archiv);
         s.Zpravy().PriZprave(nullptr);
 
-        QCOMPARE(
-            s.Zpravy().Texty(),
-            (QStringList{"Toto měření je již importováno. Přejete si přerušit?",
-                         "Přejete si nahradit toto měření?", "Nepodařilo se převést hodnotu: x na číslo.",
-                         "Zpracování dokončeno.\nUloženo hodnot: 2, neuloženo hodnot: 1.\nPoložky s jinou normou "
-                         "než v registru: Hořčík, Sodík"}));
+        QCOMPARE(s.Zpravy().Texty(),
+                 (QStringList{
+                     "Toto měření je již importováno. Přejete si přerušit?",
+                     "Přejete si nahradit toto měření?", "Nepodařilo se převést hodnotu: x na číslo.",
+                     "Zpracování dokončeno.\nUloženo hodnot: 2, neuloženo hodnot: 1.\nPoložky s jinou normou "
+                     "než v registru: Hořčík, Sodík"}));
         QCOMPARE(uprostred, QStringList{QStringLiteral("Vápník 9.5")});
         QCOMPARE(b.Cti(HodnotyMereni1), (QStringList{"Hořčík 0.86", "Sodík 1.5"}));
     }
@@ -595,7 +595,9 @@ private slots:
         QCOMPARE(TDruhyProgram::Texty(vysledekB, "dialogy"), QStringList{QStringLiteral("TFormMereni")});
         const QStringList zpravyA = s.Zpravy().Texty();
         const QStringList zpravyB = TDruhyProgram::Texty(vysledekB, "zpravy");
-        const QStringList ulozil{QStringLiteral("Zpracování dokončeno.")};
+        // the fixture's items carry other limits than the page's rows
+        const QStringList ulozil{
+            QStringLiteral("Zpracování dokončeno.\nPoložky s jinou normou než v registru: Hořčík, Vápník")};
         const auto ustoupil = [](const QStringList& z) {
             if (z == QStringList{QStringLiteral("Toto měření je již importováno. Přejete si přerušit?"),
                                  QStringLiteral("Zpracování přerušeno")})
@@ -658,7 +660,9 @@ private slots:
         // B ran while A's run had its folder in temp/.
         QVERIFY(!tempBehemB.isEmpty());
         QCOMPARE(*videneA, QStringList{QStringLiteral("TFormMereni")});
-        QCOMPARE(s.Zpravy().Texty(), QStringList{QStringLiteral("Zpracování dokončeno.")});
+        QCOMPARE(s.Zpravy().Texty(),
+                 QStringList{QStringLiteral(
+                     "Zpracování dokončeno.\nPoložky s jinou normou než v registru: Hořčík, Vápník")});
         QCOMPARE(HodnotyPolozek(), (QStringList{"Hořčík 0.81", "Hořčík 0.82", "Hořčík 0.83", "Vápník 2.31",
                                                 "Vápník 2.32", "Vápník 2.33"}));
         QVERIFY(!vysledekB.isEmpty());
