@@ -14,16 +14,10 @@ QString Aktivni(bool aktivni) {
 QList<TVolba> Volby(const QString& sql, const QString& poleId, const QString& poleTextu) {
     TDotaz q;
     QList<TVolba> volby;
-    try {
-        q.Nastav({sql}, {});
-        q.Otevri();
-        for (; !q.Eof(); q.Dalsi())
-            volby.append({q.Pole(poleId).toInt(), q.Pole(poleTextu).toString()});
-    } catch (const EChyba&) {
-        q.Zavri();
-        throw;
-    }
-    q.Zavri();
+    q.Nastav({sql}, {});
+    q.Otevri();
+    for (; !q.Eof(); q.Dalsi())
+        volby.append({q.Pole(poleId).toInt(), q.Pole(poleTextu).toString()});
     return volby;
 }
 
@@ -85,16 +79,10 @@ int VlozPolozku(TDotaz& q, int idKarty, const TNovaPolozka& polozka, bool aktivn
                            {QStringLiteral("PAktivni"), Aktivni(aktivni)}});
 }
 
-// Runs `ulozeni` through Registrace with a query of its own, closed afterwards in every case.
+// Runs `ulozeni` through Registrace with a query of its own (released with it, also on failure).
 void Uloz(const std::function<bool(TDotaz&)>& ulozeni) {
     TDotaz q;
-    try {
-        Registrace::ProvedUlozeni(q, [&] { return ulozeni(q); });
-    } catch (const EChyba&) {
-        q.Zavri();
-        throw;
-    }
-    q.Zavri();
+    Registrace::ProvedUlozeni(q, [&] { return ulozeni(q); });
 }
 
 } // namespace
@@ -112,43 +100,29 @@ QList<TVolba> AktivniKarty() {
 std::optional<TPolozka> Polozka(int idPolozky) {
     TDotaz q;
     std::optional<TPolozka> polozka;
-    try {
-        q.Nastav({QStringLiteral("SELECT id_karta, nazev, dolni_mez, horni_mez, aktivni FROM polozka "
-                                 "WHERE id_polozka = :PID")},
-                 {{QStringLiteral("PID"), idPolozky}});
-        q.Otevri();
-        if (!q.Eof())
-            polozka = TPolozka{q.Pole(QStringLiteral("id_karta")).toInt(),
-                               q.Pole(QStringLiteral("nazev")).toString(),
-                               q.Pole(QStringLiteral("dolni_mez")).toDouble(),
-                               q.Pole(QStringLiteral("horni_mez")).toDouble(),
-                               Formaty::BezKoncovychMezer(q.Pole(QStringLiteral("aktivni")).toString()) ==
-                                   QLatin1String("A")};
-    } catch (const EChyba&) {
-        q.Zavri();
-        throw;
-    }
-    q.Zavri();
+    q.Nastav({QStringLiteral("SELECT id_karta, nazev, dolni_mez, horni_mez, aktivni FROM polozka "
+                             "WHERE id_polozka = :PID")},
+             {{QStringLiteral("PID"), idPolozky}});
+    q.Otevri();
+    if (!q.Eof())
+        polozka = TPolozka{
+            q.Pole(QStringLiteral("id_karta")).toInt(), q.Pole(QStringLiteral("nazev")).toString(),
+            q.Pole(QStringLiteral("dolni_mez")).toDouble(), q.Pole(QStringLiteral("horni_mez")).toDouble(),
+            Formaty::BezKoncovychMezer(q.Pole(QStringLiteral("aktivni")).toString()) == QLatin1String("A")};
     return polozka;
 }
 
 std::optional<TOsoba> Osoba(int idOsoby) {
     TDotaz q;
     std::optional<TOsoba> osoba;
-    try {
-        q.Nastav({QStringLiteral("SELECT jmeno, aktivni FROM osoba WHERE id_osoba = :PID")},
-                 {{QStringLiteral("PID"), idOsoby}});
-        q.Otevri();
-        if (!q.Eof())
-            // A CHAR column comes back padded with blanks.
-            osoba = TOsoba{q.Pole(QStringLiteral("jmeno")).toString(),
-                           Formaty::BezKoncovychMezer(q.Pole(QStringLiteral("aktivni")).toString()) ==
-                               QLatin1String("A")};
-    } catch (const EChyba&) {
-        q.Zavri();
-        throw;
-    }
-    q.Zavri();
+    q.Nastav({QStringLiteral("SELECT jmeno, aktivni FROM osoba WHERE id_osoba = :PID")},
+             {{QStringLiteral("PID"), idOsoby}});
+    q.Otevri();
+    if (!q.Eof())
+        // A CHAR column comes back padded with blanks.
+        osoba = TOsoba{q.Pole(QStringLiteral("jmeno")).toString(),
+                       Formaty::BezKoncovychMezer(q.Pole(QStringLiteral("aktivni")).toString()) ==
+                           QLatin1String("A")};
     return osoba;
 }
 
@@ -207,9 +181,7 @@ int Najdi(TDotaz& q, const THledani& hledani) {
 
 int Najdi(const THledani& hledani) {
     TDotaz q;
-    const int id = Najdi(q, hledani);
-    q.Zavri();
-    return id;
+    return Najdi(q, hledani);
 }
 
 int PocetShod(TRegistr registr, const QString& nazev, int id, int idKarty) {
@@ -232,15 +204,9 @@ int PocetShod(TRegistr registr, const QString& nazev, int id, int idKarty) {
     }
     TDotaz q;
     int pocet = 0;
-    try {
-        q.Nastav({sql}, parametry);
-        q.Otevri();
-        pocet = q.Pole(QStringLiteral("pocet")).toInt();
-    } catch (const EChyba&) {
-        q.Zavri();
-        throw;
-    }
-    q.Zavri();
+    q.Nastav({sql}, parametry);
+    q.Otevri();
+    pocet = q.Pole(QStringLiteral("pocet")).toInt();
     return pocet;
 }
 
