@@ -1,14 +1,18 @@
 #include "PrubehImportu.h"
 
+#include "Zpravy.h"
+
 #include <QCoreApplication>
 #include <QPushButton>
 
 #include <limits>
+#include <utility>
 
 namespace {
-// Events run this often between rows: the window repaints and "Přerušit" answers at once, while a
-// page of short rows is not slowed down by an event round per row.
-constexpr int IntervalUdalostiMs = 30;
+// The dialog's text and bar are brought up to date and events run this often between rows: the
+// window repaints and "Přerušit" answers at once, while a page of short rows is not slowed down by
+// an event round or a new label (whose text is measured again) per row.
+constexpr int IntervalUdalostiMs = 50;
 } // namespace
 
 TPrubehImportu::TPrubehImportu(QWidget* okno) : m_dlgPrubeh(okno) {
@@ -28,6 +32,26 @@ TPrubehImportu::TPrubehImportu(QWidget* okno) : m_dlgPrubeh(okno) {
     // answered "no", also when the program is asked to end) stops the run the same way.
     QObject::connect(&m_dlgPrubeh, &QProgressDialog::canceled, [this] { m_preruseno = true; });
     QObject::connect(&m_dlgPrubeh, &QDialog::rejected, [this] { m_preruseno = true; });
+    // A message or question of the run shows the state it speaks of.
+    m_predZpravou = Zpravy::NastavPredZpravou([this] {
+        if (m_dlgPrubeh.isVisible())
+            Ukaz();
+    });
+}
+
+TPrubehImportu::~TPrubehImportu() {
+    Zpravy::NastavPredZpravou(std::move(m_predZpravou));
+}
+
+void TPrubehImportu::Ukaz() {
+    if (m_dlgPrubeh.maximum() != m_stav.stranek)
+        m_dlgPrubeh.setRange(0, m_stav.stranek);
+    // The share done: the pages before the one being read.
+    if (m_dlgPrubeh.value() != m_stav.stranka - 1)
+        m_dlgPrubeh.setValue(m_stav.stranka - 1);
+    const QString text = Text(m_stav);
+    if (m_dlgPrubeh.labelText() != text)
+        m_dlgPrubeh.setLabelText(text);
 }
 
 void TPrubehImportu::Davka(int poradi, int pocet) {
@@ -50,19 +74,13 @@ QString TPrubehImportu::Text(const TStavImportu& stav) const {
 bool TPrubehImportu::Pokracovat(const TStavImportu& stav) {
     if (m_preruseno || m_konec)
         return !m_preruseno;
-    if (m_dlgPrubeh.maximum() != stav.stranek)
-        m_dlgPrubeh.setRange(0, stav.stranek);
-    // The share done: the pages before the one being read.
-    if (m_dlgPrubeh.value() != stav.stranka - 1)
-        m_dlgPrubeh.setValue(stav.stranka - 1);
-    const QString text = Text(stav);
-    if (m_dlgPrubeh.labelText() != text)
-        m_dlgPrubeh.setLabelText(text);
+    m_stav = stav;
     if (!m_dlgPrubeh.isVisible()) {
         m_dlgPrubeh.show();
         m_odUdalosti.invalidate();
     }
     if (!m_odUdalosti.isValid() || m_odUdalosti.elapsed() >= IntervalUdalostiMs) {
+        Ukaz();
         QCoreApplication::processEvents();
         m_odUdalosti.start();
     }

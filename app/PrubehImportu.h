@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Import.h"
+#include "Zpravy.h"
 
 #include <QElapsedTimer>
 #include <QProgressDialog>
@@ -12,6 +13,9 @@ class TPrubehImportu final : public IPrubehImportu {
 public:
     // Over the window `okno`, which it blocks while shown (no command starts meanwhile).
     explicit TPrubehImportu(QWidget* okno);
+    ~TPrubehImportu() override;
+    TPrubehImportu(const TPrubehImportu&) = delete;
+    TPrubehImportu& operator=(const TPrubehImportu&) = delete;
 
     bool Pokracovat(const TStavImportu& stav) override;
     void Konec() override;
@@ -25,8 +29,13 @@ public:
     QString Text(const TStavImportu& stav) const;
 
 private:
+    // Shows the last state given.
+    void Ukaz();
+
     QProgressDialog m_dlgPrubeh;
-    QElapsedTimer m_odUdalosti; // since the events were last let run
+    TStavImportu m_stav;
+    Zpravy::TPredZpravou m_predZpravou; // the one in place before this dialog's
+    QElapsedTimer m_odUdalosti;         // since the events were last let run
     bool m_preruseno = false;
     bool m_konec = false;
     int m_poradiArchivu = 1;

@@ -10,8 +10,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 // Every message shown is also written here, off unless turned on (QT_LOGGING_RULES=
 // "kalmedo.zpravy.info=true"): a run without a screen, or a user's report, can then be followed.
@@ -95,9 +97,25 @@ private:
 };
 } // namespace
 
+namespace {
+TPredZpravou& PredZpravou() {
+    static TPredZpravou pred;
+    return pred;
+}
+void OhlasZpravu() {
+    if (const TPredZpravou& pred = PredZpravou())
+        pred();
+}
+} // namespace
+
+TPredZpravou NastavPredZpravou(TPredZpravou pred) {
+    return std::exchange(PredZpravou(), std::move(pred));
+}
+
 int32_t Dialog(QWidget* vlastnik, char16_t druh, const QString& titulek, const QString& text,
                const QString& tlacitko1, const QString& tlacitko2, int32_t vysledek1, int32_t vysledek2,
                int vychozi) {
+    OhlasZpravu();
     qCInfo(lcZpravy).noquote() << QChar(druh) << titulek + QLatin1Char(':') << text;
     if (const TZobrazDlgForm zobraz = Msgkit().zobrazDlgForm) {
         const TVychoziTlacitko tlacitko(vlastnik, vychozi);
@@ -131,6 +149,7 @@ void NastavPrijemceZprav(TPrijemceZprav prijemce) {
 }
 
 void ProstaZprava(QWidget* vlastnik, const QString& text, QMessageBox::Icon ikona) {
+    OhlasZpravu();
     qCInfo(lcZpravy).noquote() << "Kalmedo:" << text;
     if (const TPrijemceZprav& prijemce = PrijemceZprav()) {
         prijemce(text, ikona);

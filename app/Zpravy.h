@@ -60,6 +60,10 @@ void ProstaZprava(QWidget* vlastnik, const QString& text, QMessageBox::Icon ikon
 // waiting for a modal window); an empty function gives them back to the message box.
 using TPrijemceZprav = std::function<void(const QString& text, QMessageBox::Icon ikona)>;
 void NastavPrijemceZprav(TPrijemceZprav prijemce);
+// Called before every message and question is shown (a progress dialog brings its text up to
+// date there, so the user reads the state the message speaks of). Gives the previous one back.
+using TPredZpravou = std::function<void()>;
+TPredZpravou NastavPredZpravou(TPredZpravou pred);
 
 // Restores the normal cursor of the whole application.
 void ObnovKurzor();
