@@ -154,12 +154,14 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     filtr->addWidget(btnFiltrovat, 0, 5);
     filtr->addWidget(btnZrusFiltr, 0, 6);
     filtr->addWidget(btnBtnZavrit, 0, 7);
-    filtr->addWidget(btnObdobiImportu, 1, 4, Qt::AlignRight);
+    // The time axis beside the offer of the import's period, the flowsheet above them: the panel
+    // keeps the width of a main window of 1024 pixels.
     auto* doplnky = new QHBoxLayout;
     doplnky->addStretch();
     doplnky->addWidget(chkCasovaOsa);
-    doplnky->addWidget(btnPrehledKarty);
-    filtr->addLayout(doplnky, 0, 4);
+    doplnky->addWidget(btnObdobiImportu);
+    filtr->addLayout(doplnky, 1, 4);
+    filtr->addWidget(btnPrehledKarty, 0, 4, Qt::AlignRight);
     filtr->addWidget(lblObdobi, 1, 5, Qt::AlignRight);
     filtr->addWidget(cbObdobi, 1, 6, 1, 2);
     // The date entries show the whole "dd.mm.yyyy".

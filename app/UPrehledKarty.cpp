@@ -23,7 +23,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -224,19 +223,7 @@ void TFormPrehledKarty::DoPdf() {
         return;
     try {
         const TCekaciKurzor kurzor(this);
-        UlozeniSouboru::Uloz(cesta, [this](QIODevice& soubor) {
-            QPdfWriter pdf(&soubor);
-            pdf.setPageSize(QPageSize(QPageSize::A4));
-            pdf.setPageOrientation(QPageLayout::Landscape);
-            pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-            pdf.setResolution(300);
-            pdf.setTitle(QStringLiteral("Přehled karty – ") + m_model->Data().filtr.jmenoOsoby);
-            QPainter p;
-            if (!p.begin(&pdf))
-                return false;
-            PrehledKarty::Vykresli(p, &pdf, *m_model);
-            return p.end();
-        });
+        PrehledKarty::UlozPdf(cesta, *m_model, QDateTime::currentDateTime());
         PrehledKartyOkna::OznamUlozeni(this, cesta);
     } catch (const EChyba& chyba) {
         Zpravy::Selhani(this, QStringLiteral("Nepodařilo se uložit přehled karty do PDF."), chyba);

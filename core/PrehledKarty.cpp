@@ -3,7 +3,9 @@
 #include "CislaText.h"
 #include "Databaze.h"
 #include "ExportCsv.h"
+#include "UlozeniSouboru.h"
 #include "ZnackaNormy.h"
+#include "ZpravaOsoby.h"
 
 #include <QBrush>
 #include <QFontMetricsF>
@@ -11,6 +13,7 @@
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -440,7 +443,7 @@ QByteArray Csv(const TPrehledKartyModel& model) {
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-void Vykresli(QPainter& p, QPagedPaintDevice* zarizeni, const TPrehledKartyModel& model, bool novaStranka) {
+int Vykresli(QPainter& p, QPagedPaintDevice* zarizeni, const TPrehledKartyModel& model, bool novaStranka) {
     const double mm = zarizeni->logicalDpiX() / 25.4;
     const QRectF stranka(0, 0, zarizeni->width(), zarizeni->height());
     p.save();
@@ -470,6 +473,7 @@ void Vykresli(QPainter& p, QPagedPaintDevice* zarizeni, const TPrehledKartyModel
                            f.datumDo.toString(QStringLiteral("dd.MM.yyyy"));
     const int sloupcuMereni = model.columnCount() - 1;
     bool prvni = !novaStranka;
+    int stran = 0;
     for (int od = 0; od == 0 || od < sloupcuMereni; od += naStranku) {
         QList<int> sloupce;
         for (int c = od; c < std::min(sloupcuMereni, od + naStranku); ++c)
@@ -480,6 +484,7 @@ void Vykresli(QPainter& p, QPagedPaintDevice* zarizeni, const TPrehledKartyModel
             if (!prvni)
                 zarizeni->newPage();
             prvni = false;
+            ++stran;
             double y = 0;
             p.setFont(titulek);
             p.setPen(Qt::black);
@@ -524,6 +529,39 @@ void Vykresli(QPainter& p, QPagedPaintDevice* zarizeni, const TPrehledKartyModel
             break;
     }
     p.restore();
+    return stran;
+}
+
+int UlozPdf(const QString& cesta, const TPrehledKartyModel& model, const QDateTime& vytisteno) {
+    const TDataKarty& data = model.Data();
+    TVyberVysledku vyber;
+    vyber.osoba = data.filtr.jmenoOsoby;
+    vyber.karta = data.filtr.nazevKarty;
+    vyber.datumOd = data.filtr.datumOd;
+    vyber.datumDo = data.filtr.datumDo;
+    for (int r = 0; r < data.polozky.size(); ++r)
+        vyber.polozky << Polozka(data, r);
+    int stran = 0;
+    UlozeniSouboru::Uloz(cesta, [&](QIODevice& soubor) {
+        QPdfWriter pdf(&soubor);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageOrientation(QPageLayout::Portrait);
+        pdf.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+        pdf.setTitle(QStringLiteral("Výsledky měření – ") + vyber.osoba);
+        pdf.setCreator(QStringLiteral("Kalmedo"));
+        const ZpravaOsoby::TSestava sestava(vyber, vytisteno, &pdf);
+        QPainter p;
+        if (!p.begin(&pdf))
+            return false;
+        sestava.Vykresli(p, &pdf);
+        stran = int(sestava.Stranky().size());
+        // The grid is wide: its pages lie on their side.
+        pdf.setPageOrientation(QPageLayout::Landscape);
+        pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+        stran += Vykresli(p, &pdf, model, stran > 0);
+        return p.end();
+    });
+    return stran;
 }
 
 } // namespace PrehledKarty

@@ -13,6 +13,7 @@
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -129,8 +130,13 @@ QByteArray Csv(const TPrehledKartyModel& model);
 
 // The grid as a table on paged output (PDF, printer): a heading with the person, card and period,
 // the item column on every page, as many measurement columns as fit a page, more pages to the right.
-// `novaStranka` is false when the painter stands on a fresh page.
-void Vykresli(QPainter& p, QPagedPaintDevice* zarizeni, const TPrehledKartyModel& model,
-              bool novaStranka = false);
+// `novaStranka`: the painter has drawn on the current page, the table starts on a new one. Gives
+// the number of pages drawn.
+int Vykresli(QPainter& p, QPagedPaintDevice* zarizeni, const TPrehledKartyModel& model,
+             bool novaStranka = false);
+
+// The person's report (ZpravaOsoby) of the model's items with values, then the grid as a section
+// of its own on landscape pages; written whole to `cesta`. Gives the number of pages. Throws EChyba.
+int UlozPdf(const QString& cesta, const TPrehledKartyModel& model, const QDateTime& vytisteno);
 
 } // namespace PrehledKarty

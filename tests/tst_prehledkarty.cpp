@@ -1,6 +1,7 @@
 // The card's flowsheet without a window: items by measurements, the marks of values out of range
 // (by a value's own range where it has one), empty cells, the change column, the texts a screen
 // reader reads, the order setting, and the CSV read back against the grid.
+#include "CteniPdf.h"
 #include "Databaze.h"
 #include "Knihovny.h"
 #include "Nastaveni.h"
@@ -22,6 +23,7 @@
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
 
@@ -284,6 +286,29 @@ private slots:
         }
         QCOMPARE(csv.at(2).at(2), QStringLiteral("↓ 112"));
         QCOMPARE(csv.at(2).at(5), QStringLiteral("↘ -38 (-25,3 %)"));
+    }
+
+    // The PDF: the person's report of the card, then the grid as a section of its own, with its marks.
+    void pdf() {
+        TPrehledKartyModel model;
+        model.NastavData(PrehledKarty::Cti(Filtr(1)));
+        QTemporaryDir slozka;
+        const QString cesta = slozka.filePath(QStringLiteral("karta.pdf"));
+        const int stran = PrehledKarty::UlozPdf(cesta, model, QDateTime(QDate(2024, 8, 1), QTime(10, 0)));
+        QCOMPARE(TestPomoc::InfoPdf(cesta, QStringLiteral("Pages")), QString::number(stran));
+        const TestPomoc::TVystupPdf t = TestPomoc::TextPdf(cesta);
+        QVERIFY2(t.ok, qPrintable(t.chyba));
+        const QString text = QString(t.text).replace(QChar(0xA0), u' ');
+        for (const QString& nutne :
+             {QStringLiteral("Krev – Hemoglobin"), QStringLiteral("Přehled karty: Adam Novák"),
+              QStringLiteral("Hemoglobin (120 - 160)"), QStringLiteral("↓ 112"), QStringLiteral("↑ 150"),
+              QStringLiteral("↘ -38 (-25,3 %)")})
+            QVERIFY2(text.contains(nutne), qPrintable(nutne + "\n" + text));
+        // the grid's page lies on its side
+        const QList<QImage> stranky = TestPomoc::StrankyPdf(cesta);
+        QCOMPARE(stranky.size(), stran);
+        QVERIFY(stranky.first().height() > stranky.first().width());
+        QVERIFY(stranky.last().width() > stranky.last().height());
     }
 
     // The chart's shape of an item: newest first, a value's own range kept.
