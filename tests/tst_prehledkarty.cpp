@@ -3,13 +3,17 @@
 // reader reads, the order setting, and the CSV read back against the grid.
 #include "CteniPdf.h"
 #include "Databaze.h"
+#include "HtmlCombo.h"
 #include "Knihovny.h"
+#include "Napoveda.h"
 #include "Nastaveni.h"
 #include "PrehledKarty.h"
 #include "Sandbox.h"
 #include "TrendGraf.h"
 #include "UGraf.h"
 #include "UGrafPolozek.h"
+#include "UHlavni.h"
+#include "UMereniPrehled.h"
 #include "UPrehledKarty.h"
 
 #include <QAbstractItemModelTester>
@@ -21,6 +25,9 @@
 #include <QDateTimeAxis>
 #include <QHeaderView>
 #include <QLineSeries>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScatterSeries>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -309,6 +316,44 @@ private slots:
         QCOMPARE(stranky.size(), stran);
         QVERIFY(stranky.first().height() > stranky.first().width());
         QVERIFY(stranky.last().width() > stranky.last().height());
+    }
+
+    // Opened by the command of the ribbon (the overview first, when it is not open) and by the
+    // overview's button, for the overview's person, card and period as last filtered; F1 leads to
+    // its section of the help.
+    void otevreni() {
+        Databaze::Odpoj();
+        TFormHlavni* h = m_s->Spust();
+        QVERIFY(h->actPrehled_Karty->isEnabled());
+        h->actPrehled_Karty->trigger();
+        auto* prehled = h->NajdiOkno<TFormMereniPrehled>();
+        QVERIFY(prehled);
+        const auto karty = [h] {
+            QList<TFormPrehledKarty*> k;
+            for (QMdiSubWindow* o : h->MdiArea()->subWindowList(QMdiArea::CreationOrder))
+                if (auto* f = qobject_cast<TFormPrehledKarty*>(o->widget()))
+                    k << f;
+            return k;
+        };
+        QCOMPARE(karty().size(), 1);
+        QCOMPARE(karty().at(0)->Model()->Data().filtr.osoba, prehled->Data().Filtr().osoba);
+        QCOMPARE(karty().at(0)->Model()->Data().filtr.datumOd, prehled->Data().Filtr().datumOd);
+        QCOMPARE(h->MdiArea()->activeSubWindow()->widget(), karty().at(0));
+
+        // every measurement of the first person, every card
+        prehled->cbObdobi->setCurrentIndex(3);
+        prehled->cbObdobiChange(3);
+        QTest::mouseClick(prehled->btnPrehledKarty, Qt::LeftButton);
+        QCOMPARE(karty().size(), 2);
+        const TPrehledKartyModel* model = karty().at(1)->Model();
+        QCOMPARE(model->Data().filtr.osoba.toInt(), 1);
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(model->columnCount(), 5);
+        QCOMPARE(model->index(1, 3).data().toString(), QStringLiteral("100"));
+
+        QCOMPARE(Napoveda::CilOkna(QStringLiteral("TFormPrehledKarty")), QStringLiteral("kapitola-5.8"));
+        QCOMPARE(Napoveda::CilOkna(QStringLiteral("TFormGrafPolozek")), QStringLiteral("kapitola-5.8"));
+        m_s->Zavri();
     }
 
     // The chart's shape of an item: newest first, a value's own range kept.
