@@ -90,8 +90,12 @@ TFormGrafPolozek::TFormGrafPolozek(QWidget* parent) : QWidget(parent) {
 }
 
 void TFormGrafPolozek::NastavPolozky(const QList<TPolozkaVysledku>& polozky, const QString& osoba) {
-    for (QChartView* p : std::as_const(m_pohledy))
-        delete p;
+    // The charts of an earlier choice go with the event loop (the window owns them until then).
+    for (QChartView* p : std::as_const(m_pohledy)) {
+        m_grafy->removeWidget(p);
+        p->hide();
+        p->deleteLater();
+    }
     m_pohledy.clear();
     m_polozky = polozky;
     m_osoba = osoba;
