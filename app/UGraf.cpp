@@ -5,6 +5,7 @@
 #include "Nastaveni.h"
 #include "TrendGraf.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -31,6 +32,17 @@ TFormGraf::TFormGraf(QWidget* parent) : QWidget(parent) {
 
     m_cht1 = new TTrendGraf(this);
     m_cht1->setObjectName(QStringLiteral("cht1"));
+    m_chkCasovaOsa = new QCheckBox(QStringLiteral("Časová &osa"), pnlHorni);
+    m_chkCasovaOsa->setObjectName(QStringLiteral("chkCasovaOsa"));
+    m_chkCasovaOsa->setToolTip(
+        QStringLiteral("Body podle data a času měření místo v pravidelných odstupech"));
+    m_chkCasovaOsa->setChecked(Nastaveni::CtiBoolean(QStringLiteral("graf_casova_osa")).value_or(false));
+    m_cht1->NastavCasovouOsu(m_chkCasovaOsa->isChecked());
+    horni->addWidget(m_chkCasovaOsa);
+    connect(m_chkCasovaOsa, &QCheckBox::toggled, this, [this](bool casova) {
+        m_cht1->NastavCasovouOsu(casova);
+        Nastaveni::ZapisBoolean(QStringLiteral("graf_casova_osa"), casova);
+    });
     // Ctrl+PgDn / Ctrl+PgUp page the legend wherever the focus is inside this window.
     m_cht1->PridejZkratkyDo(this);
 

@@ -8,6 +8,7 @@
 #include <QTime>
 #include <QWidget>
 
+class QCheckBox;
 class QPushButton;
 class TTrendGraf;
 
@@ -26,6 +27,8 @@ public:
                        const QString& PPoznamka = QString(), const Norma::TMeze& PMeze = {});
 
     TTrendGraf* cht1() const { return m_cht1; }
+    // "Časová osa": the points placed by date (kept in the settings for every chart).
+    QCheckBox* chkCasovaOsa() const { return m_chkCasovaOsa; }
 
     double DolniMez = 0;
     double HorniMez = 0;
@@ -40,5 +43,6 @@ private slots:
 private:
     TTrendGraf* m_cht1 = nullptr;
     QPushButton* m_btnZavrit = nullptr;
+    QCheckBox* m_chkCasovaOsa = nullptr;
     bool m_velikostObnovena = false;
 };

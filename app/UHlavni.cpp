@@ -360,6 +360,7 @@ void TFormHlavni::VytvorAkce() {
     const TDefinice definice[] = {
         {&actMereni_Prehled, "actMereni_Prehled", "Mereni", "Přehled měření", true, nullptr},
         {&actGraf_V_Okne, "actGraf_V_Okne", "Mereni", "Graf v novém okně", false, nullptr},
+        {&actPrehled_Karty, "actPrehled_Karty", "Mereni", "Přehled karty", true, nullptr},
         {&actMereni_Import, "actMereni_Import", "Mereni", "Import měření", true, nullptr},
         {&actMereni_Poznamka, "actMereni_Poznamka", "Mereni", "Poznámka k měření", false, nullptr},
         {&actVymaz_Hodnoty, "actVymaz_Hodnoty", "Mereni", "Výmaz hodnoty z měření", false, nullptr},
@@ -411,6 +412,7 @@ void TFormHlavni::VytvorAkce() {
 
     Prikaz::Pripoj(actMereni_Prehled, this, &TFormHlavni::actMereni_PrehledExecute);
     Prikaz::Pripoj(actMereni_Import, this, &TFormHlavni::actMereni_ImportExecute);
+    Prikaz::Pripoj(actPrehled_Karty, this, &TFormHlavni::actPrehled_KartyExecute);
     Prikaz::Pripoj(actOsoby_Prehled, this, &TFormHlavni::actOsoby_PrehledExecute);
     Prikaz::Pripoj(actOsoba_Nova, this, &TFormHlavni::actOsoba_NovaExecute);
     Prikaz::Pripoj(actKarty_Prehled, this, &TFormHlavni::actKarty_PrehledExecute);
@@ -479,6 +481,7 @@ void TFormHlavni::VytvorRibbon() {
     const TPolozka polozky[] = {
         {"&Měření", "Přehled", "&Přehled měření", actMereni_Prehled},
         {"&Měření", "Přehled", "&Graf v novém okně", actGraf_V_Okne},
+        {"&Měření", "Přehled", "Přehled &karty", actPrehled_Karty},
         {"&Měření", "Měření", "&Import měření", actMereni_Import},
         {"&Měření", "Měření", "&Poznámka k měření", actMereni_Poznamka},
         {"&Měření", "Výmaz hodnot", "Vý&maz hodnoty z měření", actVymaz_Hodnoty},

@@ -45,6 +45,7 @@ public:
 
     QAction* actMereni_Prehled = nullptr;
     QAction* actGraf_V_Okne = nullptr;
+    QAction* actPrehled_Karty = nullptr;
     QAction* actMereni_Import = nullptr;
     QAction* actMereni_Poznamka = nullptr;
     QAction* actVymaz_Hodnoty = nullptr;
@@ -113,6 +114,7 @@ public:
 
 public slots:
     void actMereni_PrehledExecute();
+    void actPrehled_KartyExecute();
     void actOsoby_PrehledExecute();
     void actKarty_PrehledExecute();
     void actOsoba_NovaExecute();

@@ -51,6 +51,16 @@ void TFormHlavni::actMereni_PrehledExecute() {
     Prehled::OtevriNove<TFormMereniPrehled>(this, -1);
 }
 
+void TFormHlavni::actPrehled_KartyExecute() {
+    if (!DatabazePripravena())
+        return;
+    // The card of the overview's person, card and period; the overview opens first when it is not open.
+    auto* prehled = NajdiOkno<TFormMereniPrehled>();
+    if (!prehled)
+        prehled = Prehled::OtevriNove<TFormMereniPrehled>(this, -1);
+    prehled->PrehledKartyVOkne();
+}
+
 void TFormHlavni::actOsoby_PrehledExecute() {
     if (!DatabazePripravena())
         return;

@@ -15,14 +15,17 @@
 #include "Ramec.h"
 #include "TrendGraf.h"
 #include "UGraf.h"
+#include "UPrehledKarty.h"
 #include "Vysledky.h"
 #include "Zpravy.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +128,13 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     btnObdobiImportu->setToolTip(
         QStringLiteral("Importovaná měření leží mimo zobrazené období: rozšíří období tak, aby je zahrnulo"));
     btnObdobiImportu->hide();
+    btnPrehledKarty = new QPushButton(QStringLiteral("Přehled &karty"), pnl1);
+    btnPrehledKarty->setObjectName(QStringLiteral("btnPrehledKarty"));
+    btnPrehledKarty->setToolTip(QStringLiteral("Všechny položky karty podle měření zvolené osoby a období"));
+    chkCasovaOsa = new QCheckBox(QStringLiteral("Časová &osa"), pnl1);
+    chkCasovaOsa->setObjectName(QStringLiteral("chkCasovaOsa"));
+    chkCasovaOsa->setToolTip(
+        QStringLiteral("Body grafu podle data a času měření místo v pravidelných odstupech"));
 
     // Two rows, so the panel fits a main window of 1024 pixels: the choice of person and card with
     // the buttons at the right, the date range below.
@@ -144,7 +154,14 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     filtr->addWidget(btnFiltrovat, 0, 5);
     filtr->addWidget(btnZrusFiltr, 0, 6);
     filtr->addWidget(btnBtnZavrit, 0, 7);
-    filtr->addWidget(btnObdobiImportu, 1, 4, Qt::AlignRight);
+    // The time axis beside the offer of the import's period, the flowsheet above them: the panel
+    // keeps the width of a main window of 1024 pixels.
+    auto* doplnky = new QHBoxLayout;
+    doplnky->addStretch();
+    doplnky->addWidget(chkCasovaOsa);
+    doplnky->addWidget(btnObdobiImportu);
+    filtr->addLayout(doplnky, 1, 4);
+    filtr->addWidget(btnPrehledKarty, 0, 4, Qt::AlignRight);
     filtr->addWidget(lblObdobi, 1, 5, Qt::AlignRight);
     filtr->addWidget(cbObdobi, 1, 6, 1, 2);
     // The date entries show the whole "dd.mm.yyyy".
@@ -178,6 +195,8 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     cht1->setObjectName(QStringLiteral("cht1"));
     // Ctrl+PgDn / Ctrl+PgUp page the legend wherever the focus is inside this window.
     cht1->PridejZkratkyDo(this);
+    chkCasovaOsa->setChecked(Nastaveni::CtiBoolean(QStringLiteral("graf_casova_osa")).value_or(false));
+    cht1->NastavCasovouOsu(chkCasovaOsa->isChecked());
 
     m_splitter->addWidget(pnlPrehled);
     m_splitter->addWidget(dbgrdHodnoty);
@@ -212,6 +231,12 @@ TFormMereniPrehled::TFormMereniPrehled(QWidget* parent) : QWidget(parent) {
     connect(btnBtnZavrit, &QPushButton::clicked, this, &TFormMereniPrehled::btnBtnZavritClick);
     connect(cbObdobi, &QComboBox::activated, this, &TFormMereniPrehled::cbObdobiChange);
     connect(btnObdobiImportu, &QPushButton::clicked, this, &TFormMereniPrehled::btnObdobiImportuClick);
+    connect(chkCasovaOsa, &QCheckBox::toggled, this, [this](bool casova) {
+        cht1->NastavCasovouOsu(casova);
+        Nastaveni::ZapisBoolean(QStringLiteral("graf_casova_osa"), casova);
+    });
+    connect(btnPrehledKarty, &QPushButton::clicked, this,
+            [this] { Obsluz([this] { PrehledKartyVOkne(); }); });
     // Dates typed by hand are a period of the user's own.
     for (TDateEdit* d : {datum_od, datum_do})
         connect(d->Editor(), &QLineEdit::textEdited, cbObdobi, [this] { cbObdobi->setCurrentIndex(0); });
@@ -526,6 +551,25 @@ void TFormMereniPrehled::GrafVOkne() {
         graf->PridejHodnotu(n++, r.hodnota, r.datum, r.cas, r.poznamka, r.meze);
     okno->show();
     ramec->MdiArea()->setActiveSubWindow(okno);
+}
+
+void TFormMereniPrehled::PrehledKartyVOkne() {
+    // The filter as the values were last rebuilt with: the flowsheet shows the same selection.
+    auto* prehled = new TFormPrehledKarty;
+    IRamec* ramec = Ramec();
+    QMdiSubWindow* okno = ramec ? ramec->PridejOkno(prehled) : nullptr;
+    try {
+        prehled->Nacti(m_data.Filtr());
+    } catch (...) {
+        Prehled::ZavriOkno(prehled);
+        throw;
+    }
+    if (okno) {
+        okno->show();
+        ramec->MdiArea()->setActiveSubWindow(okno);
+    } else {
+        prehled->show();
+    }
 }
 
 // --- commands ------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSplitter;
@@ -49,6 +50,8 @@ public:
     void VymazMereni();
     void UpravPoznamku();
     void GrafVOkne();
+    // The whole card of the filter the values were last rebuilt with, in a window of its own.
+    void PrehledKartyVOkne();
     // The chart as a PNG or SVG picture, the current item's values or all items' values as CSV,
     // the person's report as PDF and on paper.
     void GrafJakoObrazek();
@@ -73,6 +76,10 @@ public:
     THtmlCombo* cbObdobi = nullptr;
     // Offered after an import whose measurements lie outside the period shown.
     QPushButton* btnObdobiImportu = nullptr;
+    // Opens the card's flowsheet for the filter shown.
+    QPushButton* btnPrehledKarty = nullptr;
+    // "Časová osa": the chart's points placed by date (kept in the settings).
+    QCheckBox* chkCasovaOsa = nullptr;
     QTableView* dbgrdPrehled = nullptr;
     QTableView* dbgrdHodnoty = nullptr;
     TTrendGraf* cht1 = nullptr;

@@ -4,6 +4,8 @@
 
 #include "Prostredi.h"
 
+#include <QDate>
+
 // The program's own code.
 void SablonaProgramu(const TSlozky& s, const TVelikosti& v); // an empty database by the creation command
 void ImportProgramu(const TSlozky& s, const TVelikosti& v);
@@ -12,6 +14,7 @@ void StartProgramu(const TSlozky& s, const TVelikosti& v);
 void ZalohaProgramu(const TSlozky& s, const TVelikosti& v);
 void AutoZalohaProgramu(const TSlozky& s, const TVelikosti& v);
 void ObnovaProgramu(const TSlozky& s, const TVelikosti& v);
+void KartaProgramu(const TSlozky& s, const TVelikosti& v); // the card's flowsheet window
 
 // The import and the overview with the database on a Firebird server of this machine, started
 // in the working folder by scripts/fbserver.sh (SpustServer) and stopped again (ZastavServer, which
@@ -28,3 +31,11 @@ void ZvetseniHole(const TSlozky& s, const TVelikosti& v);    // the program's da
 void ImportHoly(const TSlozky& s, const TVelikosti& v);
 void PrehledHoly(const TSlozky& s, const TVelikosti& v);
 void StartHoly(const TSlozky& s, const TVelikosti& v);
+void DataKarty(const TSlozky& s, const TVelikosti& v); // one person's card of 50 items x 200 measurements
+void KartaHola(const TSlozky& s, const TVelikosti& v);
+
+// The flowsheet's data: items and measurements, the period that holds them all.
+inline constexpr int PolozekKarty = 50;
+inline constexpr int MereniKarty = 200;
+inline const QDate OdKarty{2020, 1, 1};
+inline const QDate DoKarty{2030, 12, 31};

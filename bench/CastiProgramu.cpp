@@ -13,6 +13,7 @@
 #include "Prehled.h"
 #include "UHlavni.h"
 #include "UMereniPrehled.h"
+#include "UPrehledKarty.h"
 #include "ZipZaloha.h"
 
 #include "HtmlCombo.h"
@@ -24,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -345,4 +348,36 @@ void ObnovaProgramu(const TSlozky& s, const TVelikosti&) {
     if (!q.exec(QStringLiteral("SELECT count(*) FROM hodnota")) || !q.next())
         Selhani(QStringLiteral("the restored database cannot be read"));
     Vysledek(QStringLiteral("hodnot"), q.value(0).toDouble());
+}
+
+void KartaProgramu(const TSlozky& s, const TVelikosti&) {
+    TProgram program(s);
+    TFormHlavni* hlavni = program.Spust();
+    TKresleni kresleni;
+    QElapsedTimer hodiny;
+    hodiny.start();
+    hlavni->showMaximized();
+    if (kresleni.Dokresli(hodiny) < 0 || !Databaze::JePripojeno())
+        Selhani(QStringLiteral("the main window is not painted with the database open"));
+    TFiltrMereni filtr;
+    filtr.osoba = 1;
+    filtr.jmenoOsoby = QStringLiteral("Jana Nováková");
+    filtr.karta = 1;
+    filtr.nazevKarty = QStringLiteral("Krev");
+    filtr.datumOd = OdKarty;
+    filtr.datumDo = DoKarty;
+
+    // As the overview opens it: a new MDI window, read, shown, painted.
+    hodiny.start();
+    auto* okno = new TFormPrehledKarty;
+    QMdiSubWindow* ram = hlavni->PridejOkno(okno);
+    okno->Nacti(filtr);
+    ram->showMaximized();
+    const qint64 konec = kresleni.Dokresli(hodiny);
+    if (konec < 0 || okno->Model()->rowCount() != PolozekKarty ||
+        okno->Model()->columnCount() != MereniKarty + 1)
+        Selhani(QStringLiteral("the flowsheet does not show %1 items x %2 measurements")
+                    .arg(PolozekKarty)
+                    .arg(MereniKarty));
+    Vysledek(QStringLiteral("karta"), Ms(konec));
 }

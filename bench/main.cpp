@@ -2,7 +2,7 @@
 // same engine, measured side by side in one run and printed as ratios with the peak memory of each.
 // Every measurement runs in a process of its own (this program started again with "--cast NAME").
 //
-//   kalmedo_bench [--maly] [--casti=import,prehled,start,zaloha,server] [--slozka=DIR] [--ponechat]
+//   kalmedo_bench [--maly] [--casti=import,prehled,start,zaloha,server,karta] [--slozka=DIR] [--ponechat]
 #include "Aplikace.h"
 #include "Casti.h"
 #include "Prostredi.h"
@@ -58,6 +58,9 @@ const TCast Casti[] = {
     {"obnova-program", TAplikaceCasti::Program, ObnovaProgramu},
     {"import-server", TAplikaceCasti::Program, ImportServeru},
     {"prehled-server", TAplikaceCasti::Program, PrehledServeru},
+    {"data-karta", TAplikaceCasti::Konzole, DataKarty},
+    {"karta-program", TAplikaceCasti::Program, KartaProgramu},
+    {"karta-holy", TAplikaceCasti::Okna, KartaHola},
 };
 
 QString Hodnota(const QStringList& argumenty, const QString& jmeno) {
@@ -272,6 +275,7 @@ public:
     void Start();
     void Zaloha();
     void Server();
+    void Karta();
     void Vypis(QTextStream& out) const;
 
     const TSlozky& m_s;
@@ -394,6 +398,38 @@ void TBenchmark::Prehled() {
                  .arg(hodnot)
                  .arg(pPolozka.size())
                  .arg(pOsoba.size()));
+}
+
+void TBenchmark::Karta() {
+    Krok(QStringLiteral("card flowsheet: %1 items x %2 measurements, %3 run(s)")
+             .arg(PolozekKarty)
+             .arg(MereniKarty)
+             .arg(m_v.opakovaniPrehledu));
+    if (!Cast(QStringLiteral("data-karta")).ok)
+        return;
+    Kopiruj(m_s.Prace() + QStringLiteral("karta.fdb"), m_s.DatabazeProgramu());
+    QList<double> p, h;
+    double pRss = 0, hRss = 0;
+    for (int i = 0; i < std::max(3, m_v.opakovaniPrehledu); ++i) {
+        const TBeh bp = Cast(QStringLiteral("karta-program"));
+        const TBeh bh = Cast(QStringLiteral("karta-holy"));
+        p << bp.Cisla(QStringLiteral("karta"));
+        h << bh.Cisla(QStringLiteral("karta"));
+        pRss = std::max(pRss, bp.rssMB);
+        hRss = std::max(hRss, bh.rssMB);
+    }
+    Pridej({QStringLiteral("card flowsheet, open and paint"), Median(p), Median(h), 2,
+            QStringLiteral("<= 2x"), Rss(pRss, hRss)});
+    Poznamka(QStringLiteral(
+                 "card flowsheet: TFormPrehledKarty opened in the shown main window for one person's card "
+                 "of %1 items x %2 measurements (%3 values), read and painted; bare: the same two "
+                 "statements prepared and run on an open connection, every column read, the values "
+                 "put into a QStandardItemModel shown by a plain QTableView of the same size, painted. "
+                 "Median of %4 run(s).")
+                 .arg(PolozekKarty)
+                 .arg(MereniKarty)
+                 .arg(PolozekKarty * MereniKarty)
+                 .arg(p.size()));
 }
 
 void TBenchmark::Start() {
@@ -553,11 +589,12 @@ int SpustBenchmark(int argc, char** argv) {
     const QStringList argumenty = QCoreApplication::arguments().mid(1);
     for (const QString& a : argumenty)
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            std::printf("kalmedo_bench [--maly] [--casti=import,prehled,start,zaloha,server] [--slozka=DIR] "
-                        "[--ponechat]\n  --maly       smaller data, fewer runs (a quick look)\n"
-                        "  --casti      only these measurements\n  --slozka     where the working "
-                        "folder is made (default: the system's temporary folder)\n  --ponechat   keep "
-                        "the working folder (its logy/ holds every part's output)\n");
+            std::printf(
+                "kalmedo_bench [--maly] [--casti=import,prehled,start,zaloha,server,karta] [--slozka=DIR] "
+                "[--ponechat]\n  --maly       smaller data, fewer runs (a quick look)\n"
+                "  --casti      only these measurements\n  --slozka     where the working "
+                "folder is made (default: the system's temporary folder)\n  --ponechat   keep "
+                "the working folder (its logy/ holds every part's output)\n");
             return 0;
         }
     TVelikosti v = argumenty.contains(QStringLiteral("--maly")) ? TVelikosti::Maly() : TVelikosti();
@@ -626,6 +663,8 @@ int SpustBenchmark(int argc, char** argv) {
         b.Zaloha();
     if (casti.contains(QStringLiteral("server")))
         b.Server();
+    if (casti.contains(QStringLiteral("karta")))
+        b.Karta();
 
     QTextStream out(stdout);
     out << "\nKalmedo benchmark: the program against bare programs doing the same work (build "

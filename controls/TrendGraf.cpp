@@ -323,6 +323,7 @@ void TTrendGraf::Vymaz() {
         body.clear();
     m_popisky.clear();
     m_podrobnosti.clear();
+    m_poradi.clear();
     m_prvni = 0;
     m_titulek1->clear();
     m_titulek2->clear();
@@ -343,23 +344,51 @@ void TTrendGraf::NastavPaticku(const QString& text) {
 
 void TTrendGraf::PridejBod(int poradi, double hodnota, double dolni, double horni, const QString& popisek,
                            const TPodrobnostiBodu& podrobnosti) {
+    const double x = m_casovaOsa ? XCasu(podrobnosti.datum, podrobnosti.cas) : double(poradi);
     // X values stay ascending: a point goes after every point with the same or a smaller X.
-    const auto za = std::upper_bound(m_body[0].cbegin(), m_body[0].cend(), double(poradi),
+    const auto za = std::upper_bound(m_body[0].cbegin(), m_body[0].cend(), x,
                                      [](double x, const QPointF& bod) { return x < bod.x(); });
     const qsizetype index = za - m_body[0].cbegin();
-    m_body[0].insert(index, QPointF(poradi, hodnota));
+    m_body[0].insert(index, QPointF(x, hodnota));
     if (podrobnosti.meze.vlastni) {
         const double nic = std::numeric_limits<double>::quiet_NaN();
-        m_body[1].insert(index, QPointF(poradi, podrobnosti.meze.dolni.value_or(nic)));
-        m_body[2].insert(index, QPointF(poradi, podrobnosti.meze.horni.value_or(nic)));
+        m_body[1].insert(index, QPointF(x, podrobnosti.meze.dolni.value_or(nic)));
+        m_body[2].insert(index, QPointF(x, podrobnosti.meze.horni.value_or(nic)));
     } else {
-        m_body[1].insert(index, QPointF(poradi, dolni));
-        m_body[2].insert(index, QPointF(poradi, horni));
+        m_body[1].insert(index, QPointF(x, dolni));
+        m_body[2].insert(index, QPointF(x, horni));
     }
+    m_poradi.insert(index, poradi);
     m_popisky.insert(index, popisek);
     m_podrobnosti.insert(index, podrobnosti);
     m_legenda->updateGeometry();
     m_legenda->update();
+    NaplanujPromitnuti();
+}
+
+double TTrendGraf::XCasu(const QDate& datum, const QTime& cas) {
+    return double(QDate(1899, 12, 30).daysTo(datum)) +
+           (cas.isValid() ? cas.msecsSinceStartOfDay() / 86400000.0 : 0.0);
+}
+
+void TTrendGraf::NastavCasovouOsu(bool casova) {
+    if (casova == m_casovaOsa)
+        return;
+    // The points are added again, each at its new X.
+    QList<QPointF> body[3] = {m_body[0], m_body[1], m_body[2]};
+    const QList<int> poradi = m_poradi;
+    const QStringList popisky = m_popisky;
+    const QList<TPodrobnostiBodu> podrobnosti = m_podrobnosti;
+    for (QList<QPointF>& b : m_body)
+        b.clear();
+    m_poradi.clear();
+    m_popisky.clear();
+    m_podrobnosti.clear();
+    m_casovaOsa = casova;
+    for (int i = 0; i < poradi.size(); ++i)
+        PridejBod(poradi.at(i), body[0].at(i).y(), body[1].at(i).y(), body[2].at(i).y(), popisky.at(i),
+                  podrobnosti.at(i));
+    m_cekaPromitnuti = false;
     NaplanujPromitnuti();
 }
 
@@ -584,7 +613,9 @@ void TTrendGraf::PrepocitejOsy() const {
         m_osaY->setRange(0, 1);
         m_osaY->setTickCount(5);
     } else {
-        m_osaX->setRange(body.first().x() - 0.5, body.last().x() + 0.5);
+        // On the time axis a margin of its span (at least half a day) keeps the end points clear.
+        const double okrajX = m_casovaOsa ? std::max(0.5, (body.last().x() - body.first().x()) * 0.03) : 0.5;
+        m_osaX->setRange(body.first().x() - okrajX, body.last().x() + okrajX);
         double minimum = std::numeric_limits<double>::max();
         double maximum = std::numeric_limits<double>::lowest();
         for (const QList<QPointF>& serie : m_body) {
@@ -618,6 +649,10 @@ void TTrendGraf::ObnovPopiskyOsyX() const {
         sirkaPlochy = std::max(100, m_pohled->width() - 60);
     const double pixelyNaJednotku = rozsah > 0 ? sirkaPlochy / rozsah : 0;
     const int sirkaPopisku = QFontMetrics(m_osaX->labelsFont()).horizontalAdvance(QStringLiteral("00.00.00"));
+    if (m_casovaOsa) {
+        ObnovPopiskyCasoveOsy(pixelyNaJednotku);
+        return;
+    }
 
     QStringList popisky;
     QSet<QString> pouzite;
@@ -639,6 +674,72 @@ void TTrendGraf::ObnovPopiskyOsyX() const {
         posledniX = x;
     }
 
+    if (popisky == m_osaX->categoriesLabels()) {
+        bool stejne = true;
+        for (int i = 0; i < popisky.size() && stejne; ++i)
+            stejne = m_osaX->endValue(popisky.at(i)) == konce.at(i);
+        if (stejne)
+            return;
+    }
+    for (const QString& stary : m_osaX->categoriesLabels())
+        m_osaX->remove(stary);
+    m_osaX->setStartValue(m_osaX->min());
+    for (int i = 0; i < popisky.size(); ++i)
+        m_osaX->append(popisky.at(i), konce.at(i));
+}
+
+void TTrendGraf::ObnovPopiskyCasoveOsy(double pixelyNaDen) const {
+    // Round dates under the points' span: the shortest step of days, months or years whose labels
+    // keep a readable gap; a day as "dd.MM.yy", a month as "MM/yyyy", a year as "yyyy".
+    enum class TJednotka { Den, Mesic, Rok };
+    struct TKrok {
+        TJednotka jednotka;
+        int pocet;
+        double dni;
+        const char* format;
+    };
+    static const TKrok kroky[] = {
+        {TJednotka::Den, 1, 1, "dd.MM.yy"},     {TJednotka::Den, 2, 2, "dd.MM.yy"},
+        {TJednotka::Den, 7, 7, "dd.MM.yy"},     {TJednotka::Den, 14, 14, "dd.MM.yy"},
+        {TJednotka::Mesic, 1, 30.4, "MM/yyyy"}, {TJednotka::Mesic, 2, 60.9, "MM/yyyy"},
+        {TJednotka::Mesic, 3, 91.3, "MM/yyyy"}, {TJednotka::Mesic, 6, 182.6, "MM/yyyy"},
+        {TJednotka::Rok, 1, 365.25, "yyyy"},    {TJednotka::Rok, 2, 730.5, "yyyy"},
+        {TJednotka::Rok, 5, 1826.3, "yyyy"},    {TJednotka::Rok, 10, 3652.5, "yyyy"},
+        {TJednotka::Rok, 50, 18262.5, "yyyy"}};
+    const QFontMetrics fm(m_osaX->labelsFont());
+    const TKrok* krok = &kroky[std::size(kroky) - 1];
+    for (const TKrok& k : kroky)
+        if (pixelyNaDen <= 0 ||
+            k.dni * pixelyNaDen >= fm.horizontalAdvance(QString::fromLatin1(k.format)) + mezeraPopisku) {
+            krok = &k;
+            break;
+        }
+    const QDate nula(1899, 12, 30);
+    const double od = m_osaX->min();
+    const double po = m_osaX->max();
+    QDate d = nula.addDays(qint64(std::ceil(od)));
+    if (krok->jednotka == TJednotka::Mesic) {
+        d = QDate(d.year(), d.month(), 1);
+        if (XCasu(d, QTime()) < od)
+            d = d.addMonths(1);
+        while ((d.month() - 1) % krok->pocet != 0)
+            d = d.addMonths(1);
+    } else if (krok->jednotka == TJednotka::Rok) {
+        d = QDate(d.year(), 1, 1);
+        if (XCasu(d, QTime()) < od)
+            d = d.addYears(1);
+        while (d.year() % krok->pocet != 0)
+            d = d.addYears(1);
+    }
+    QStringList popisky;
+    QList<double> konce;
+    for (; d.isValid() && XCasu(d, QTime()) <= po && popisky.size() < 200;) {
+        popisky << d.toString(QString::fromLatin1(krok->format));
+        konce << XCasu(d, QTime());
+        d = krok->jednotka == TJednotka::Den     ? d.addDays(krok->pocet)
+            : krok->jednotka == TJednotka::Mesic ? d.addMonths(krok->pocet)
+                                                 : d.addYears(krok->pocet);
+    }
     if (popisky == m_osaX->categoriesLabels()) {
         bool stejne = true;
         for (int i = 0; i < popisky.size() && stejne; ++i)
@@ -739,6 +840,8 @@ std::unique_ptr<TTrendGraf> TTrendGraf::Kopie(const QSize& velikost) const {
         kopie->m_body[i] = m_body[i];
     kopie->m_popisky = m_popisky;
     kopie->m_podrobnosti = m_podrobnosti;
+    kopie->m_poradi = m_poradi;
+    kopie->m_casovaOsa = m_casovaOsa;
     kopie->m_prvni = m_prvni;
     kopie->m_pevnyPocetRadku = m_pevnyPocetRadku;
     kopie->NastavTitulek(Titulek1(), Titulek2());

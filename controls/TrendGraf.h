@@ -57,6 +57,14 @@ public:
                    const TPodrobnostiBodu& podrobnosti = {});
 
     int PocetBodu() const;
+
+    // Points placed by their date and time (podrobnosti of PridejBod) instead of evenly by their
+    // ordinal number; the axis then labels round dates. Off by default; switching moves the points
+    // already added.
+    void NastavCasovouOsu(bool casova);
+    bool CasovaOsa() const { return m_casovaOsa; }
+    // X of a point on the time axis: days since 30.12.1899, the time of day as a fraction.
+    static double XCasu(const QDate& datum, const QTime& cas);
     // Points of series 0 (values), 1 (lower limit) or 2 (upper limit), one per value: the limit
     // each value is judged by (NaN where its own range gives none).
     QList<QPointF> BodySerie(int serie) const;
@@ -122,6 +130,7 @@ private:
     void Promitni() const;
     void PrepocitejOsy() const;
     void ObnovPopiskyOsyX() const;
+    void ObnovPopiskyCasoveOsy(double pixelyNaJednotku) const;
     bool ZobrazTip(QHelpEvent* event, QWidget* nad);
     std::unique_ptr<TTrendGraf> Kopie(const QSize& velikost) const;
 
@@ -145,6 +154,8 @@ private:
     QList<QPointF> m_body[3];
     QStringList m_popisky;
     QList<TPodrobnostiBodu> m_podrobnosti;
+    QList<int> m_poradi; // the ordinal number each point was added with
+    bool m_casovaOsa = false;
     TZnackyMimoNormu* m_znacky = nullptr;
     mutable bool m_cekaPromitnuti = false;
     int m_prvni = 0;

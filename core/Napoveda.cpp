@@ -13,6 +13,8 @@ QString CilOkna(const QString& trida) {
     static const QHash<QString, QString> cile{
         {QStringLiteral("TFormMereniPrehled"), QStringLiteral("kapitola-5")},
         {QStringLiteral("TFormGraf"), QStringLiteral("kapitola-5.4")},
+        {QStringLiteral("TFormPrehledKarty"), QStringLiteral("kapitola-5.8")},
+        {QStringLiteral("TFormGrafPolozek"), QStringLiteral("kapitola-5.8")},
         {QStringLiteral("TFormOsobyPrehled"), QStringLiteral("kapitola-6.1")},
         {QStringLiteral("TFormKartyPrehled"), QStringLiteral("kapitola-6.4")},
     };

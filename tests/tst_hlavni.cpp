@@ -335,7 +335,7 @@ private slots:
         }
         const QStringList ocekavano = {
             "&Měření",
-            "  Přehled: &Přehled měření, &Graf v novém okně",
+            "  Přehled: &Přehled měření, &Graf v novém okně, Přehled &karty",
             "  Měření: &Import měření, &Poznámka k měření",
             "  Výmaz hodnot: Vý&maz hodnoty z měření, &Výmaz měření",
             "  Export: Graf jako &obrázek, Hodnoty do &CSV, Všech&ny položky do CSV, Zpráva P&DF, &Tisk",

@@ -107,7 +107,7 @@ void Uprav(QTextDocument& doc) {
         if (titulniStrana && uroven == 0) {
             // the lines under the title; the last one heads the contents
             const bool nadpisObsahu = blok.next().text().trimmed() == ZnackaObsahu;
-            bf.setTopMargin(nadpisObsahu ? 40 : 0);
+            bf.setTopMargin(nadpisObsahu ? 24 : 0);
             bf.setBottomMargin(nadpisObsahu ? 8 : 4);
             QTextCursor(blok).setBlockFormat(bf);
             QTextCharFormat cf;
@@ -217,7 +217,8 @@ QTextTable* VlozObsah(QTextDocument& doc, const QList<TNadpis>& nadpisy) {
     QTextTableFormat tf;
     tf.setBorder(0);
     tf.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-    tf.setCellPadding(1);
+    // Rows close enough that the contents of every chapter still fit the title page.
+    tf.setCellPadding(0.5);
     tf.setCellSpacing(0);
     tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     tf.setColumnWidthConstraints(
