@@ -8,6 +8,7 @@
 #include "Knihovny.h"
 #include "Nastaveni.h"
 #include "Prikaz.h"
+#include "ProtokolImportu.h"
 #include "Ribbon.h"
 #include "Schema.h"
 #include "Ukonceni.h"
@@ -102,6 +103,7 @@ TFormHlavni::TFormHlavni(const QString& appDir, QWidget* parent) : QMainWindow(p
     DataDir = umisteni.Slozka;
     Napoveda = umisteni.Napoveda;
     m_import = std::make_unique<TImport>(this, DataDir + QStringLiteral("temp/"));
+    m_import->SlozkaProtokolu = ProtokolImportu::Slozka(DataDir);
 
     QFont pismo(QStringLiteral("Tahoma"));
     pismo.setPointSize(8);
@@ -362,6 +364,7 @@ void TFormHlavni::VytvorAkce() {
         {&actGraf_V_Okne, "actGraf_V_Okne", "Mereni", "Graf v novém okně", false, nullptr},
         {&actMereni_Import, "actMereni_Import", "Mereni", "Import měření", true, nullptr},
         {&actMereni_Poznamka, "actMereni_Poznamka", "Mereni", "Poznámka k měření", false, nullptr},
+        {&actMereni_Historie, "actMereni_Historie", "Mereni", "Historie importů", true, nullptr},
         {&actVymaz_Hodnoty, "actVymaz_Hodnoty", "Mereni", "Výmaz hodnoty z měření", false, nullptr},
         {&actVymaz_Mereni, "actVymaz_Mereni", "Mereni", "Výmaz měření", false, nullptr},
         {&actExport_Graf, "actExport_Graf", "Export", "Graf jako obrázek", false, nullptr},
@@ -411,6 +414,7 @@ void TFormHlavni::VytvorAkce() {
 
     Prikaz::Pripoj(actMereni_Prehled, this, &TFormHlavni::actMereni_PrehledExecute);
     Prikaz::Pripoj(actMereni_Import, this, &TFormHlavni::actMereni_ImportExecute);
+    Prikaz::Pripoj(actMereni_Historie, this, &TFormHlavni::actMereni_HistorieExecute);
     Prikaz::Pripoj(actOsoby_Prehled, this, &TFormHlavni::actOsoby_PrehledExecute);
     Prikaz::Pripoj(actOsoba_Nova, this, &TFormHlavni::actOsoba_NovaExecute);
     Prikaz::Pripoj(actKarty_Prehled, this, &TFormHlavni::actKarty_PrehledExecute);
@@ -481,6 +485,7 @@ void TFormHlavni::VytvorRibbon() {
         {"&Měření", "Přehled", "&Graf v novém okně", actGraf_V_Okne},
         {"&Měření", "Měření", "&Import měření", actMereni_Import},
         {"&Měření", "Měření", "&Poznámka k měření", actMereni_Poznamka},
+        {"&Měření", "Měření", "Histo&rie importů", actMereni_Historie},
         {"&Měření", "Výmaz hodnot", "Vý&maz hodnoty z měření", actVymaz_Hodnoty},
         {"&Měření", "Výmaz hodnot", "&Výmaz měření", actVymaz_Mereni},
         {"&Měření", "Export", "Graf jako &obrázek", actExport_Graf, true},

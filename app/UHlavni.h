@@ -47,6 +47,7 @@ public:
     QAction* actGraf_V_Okne = nullptr;
     QAction* actMereni_Import = nullptr;
     QAction* actMereni_Poznamka = nullptr;
+    QAction* actMereni_Historie = nullptr;
     QAction* actVymaz_Hodnoty = nullptr;
     QAction* actVymaz_Mereni = nullptr;
     QAction* actExport_Graf = nullptr;
@@ -121,6 +122,8 @@ public slots:
     void actDatabaze_ZalohaExecute();
     void actDatabaze_ObnovaExecute();
     void actMereni_ImportExecute();
+    // The history of the import runs (UHistorieImportu): the open window is read again.
+    void actMereni_HistorieExecute();
     void actKontrola_Nove_VerzeExecute();
     void actAktualizaceExecute();
     void actNastaveni_KontrolyExecute();
