@@ -28,8 +28,9 @@ TFormHistorieImportu::TFormHistorieImportu(const QString& slozka, QWidget* paren
     splDeleni->setObjectName(QStringLiteral("splDeleni"));
     splDeleni->setChildrenCollapsible(false);
 
+    // The labels' letters are none of the ribbon's "Měření" page, so Alt+letter reaches them at once.
     auto* horni = new QWidget(splDeleni);
-    lblBehy = new QLabel(QStringLiteral("&Importy:"), horni);
+    lblBehy = new QLabel(QStringLiteral("&Seznam importů:"), horni);
     lblBehy->setObjectName(QStringLiteral("lblBehy"));
     mdlBehy = new QStandardItemModel(0, 6, this);
     mdlBehy->setObjectName(QStringLiteral("mdlBehy"));
@@ -53,7 +54,7 @@ TFormHistorieImportu::TFormHistorieImportu(const QString& slozka, QWidget* paren
     svisleHorni->addWidget(tvBehy, 1);
 
     auto* dolni = new QWidget(splDeleni);
-    lblPodrobnosti = new QLabel(QStringLiteral("&Podrobnosti:"), dolni);
+    lblPodrobnosti = new QLabel(QStringLiteral("Podro&bnosti:"), dolni);
     lblPodrobnosti->setObjectName(QStringLiteral("lblPodrobnosti"));
     memPodrobnosti = new QPlainTextEdit(dolni);
     memPodrobnosti->setObjectName(QStringLiteral("memPodrobnosti"));
@@ -70,7 +71,7 @@ TFormHistorieImportu::TFormHistorieImportu(const QString& slozka, QWidget* paren
     splDeleni->setStretchFactor(0, 1);
     splDeleni->setStretchFactor(1, 1);
 
-    btnObnovit = new QPushButton(QStringLiteral("&Obnovit"), this);
+    btnObnovit = new QPushButton(QStringLiteral("N&ačíst znovu"), this);
     btnObnovit->setObjectName(QStringLiteral("btnObnovit"));
     btnZavrit = new QPushButton(QStringLiteral("&Zavřít"), this);
     btnZavrit->setObjectName(QStringLiteral("btnZavrit"));
