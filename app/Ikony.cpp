@@ -56,6 +56,7 @@ const TPopis Popisy[] = {
     {"actGraf_V_Okne", TTvar::Graf, Modra, TTvar::Graf},
     {"actMereni_Import", TTvar::Import, Modra, TTvar::Import},
     {"actMereni_Poznamka", TTvar::Poznamka, Modra, TTvar::Poznamka},
+    {"actMereni_Historie", TTvar::Import, Modra, TTvar::Tabulka},
     {"actVymaz_Hodnoty", TTvar::Vymaz, Cervena, TTvar::Vymaz},
     {"actVymaz_Mereni", TTvar::Tabulka, Cervena, TTvar::Vymaz},
     {"actExport_Graf", TTvar::Obrazek, Modra, TTvar::Obrazek},

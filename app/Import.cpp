@@ -87,11 +87,21 @@ void TImport::VymazStareStranky() {
 
 void TImport::Importuj(const QString& archiv) {
     m_archiv = QFileInfo(archiv).fileName();
-    VymazStareStranky();
-    const TSlozkaBehu slozka(m_slozkaTemp);
-    for (const QString& hlaseni : RozbalStranky(archiv, slozka.Cesta()).hlaseni)
-        Zpravy::Informace(m_vlastnik, hlaseni);
-    ZpracujSoubory(slozka.Cesta());
+    m_pocetStranek = 0;
+    m_rizeni.protokol.ZacniBeh(SlozkaProtokolu, archiv);
+    try {
+        VymazStareStranky();
+        const TSlozkaBehu slozka(m_slozkaTemp);
+        for (const QString& hlaseni : RozbalStranky(archiv, slozka.Cesta()).hlaseni)
+            Zpravy::Informace(m_vlastnik, hlaseni);
+        ZpracujSoubory(slozka.Cesta());
+    } catch (const std::exception& chyba) {
+        m_rizeni.protokol.KonecChybou(QString::fromStdString(chyba.what()), m_pocetStranek);
+        throw;
+    }
+    // The run itself went as told; only its log is missing.
+    if (const QString& chyba = m_rizeni.protokol.ChybaZapisu(); !chyba.isEmpty())
+        Zpravy::Upozorneni(m_vlastnik, QStringLiteral("Protokol importu se nepodařilo zapsat.\n") + chyba);
 }
 
 TStavImportu TImport::StavBehu() const {
@@ -105,6 +115,7 @@ bool TImport::Pokracovat() {
 }
 
 void TImport::Konec(const QString& zprava) {
+    m_rizeni.protokol.KonecBehu(m_rizeni.preruseni, zprava, m_pocetStranek);
     if (!ZaverecnaZprava)
         return;
     if (Prubeh)
@@ -114,9 +125,11 @@ void TImport::Konec(const QString& zprava) {
 
 void TImport::KonecSpojeni() {
     m_rizeni.preruseni = true;
+    const QString zprava = Zpravy::TextPreruseni + QLatin1Char('\n') + TextZastaveni(true);
+    m_rizeni.protokol.KonecBehu(true, zprava, m_pocetStranek);
     if (Prubeh)
         Prubeh->Konec();
-    Zpravy::Upozorneni(m_vlastnik, Zpravy::TextPreruseni + QLatin1Char('\n') + TextZastaveni(true));
+    Zpravy::Upozorneni(m_vlastnik, zprava);
 }
 
 QString TImport::TextZastaveni(bool stranaZahozena) const {
@@ -160,6 +173,7 @@ void TImport::ZpracujSoubory(const QString& slozka) {
         // Each page is read and decoded once: the language is decided on the text that is read.
         const QString text = NactiStranku(cesta);
         const std::optional<TJazyk> jazyk = JazykStranky(text);
+        m_rizeni.protokol.ZacniStranku(jmeno, jazyk.has_value());
         if (!jazyk) {
             Zpravy::Informace(m_vlastnik, QStringLiteral("U souboru: ") + jmeno +
                                               QStringLiteral(" nebyl datekován jazyk. Nebude zpracován."));
@@ -200,6 +214,7 @@ bool TImport::ZpracujStranku(const QString& cesta, const QString& text, TJazyk j
         bool ulozeno = true;
         try {
             m_ulozeni.UlozStranku();
+            m_rizeni.protokol.StrankaUlozena();
         } catch (const EChyba& chybaUlozeni) {
             ulozeno = false;
             Zpravy::Selhani(m_vlastnik, QStringLiteral("Nepodařilo se uložit data měření."), chybaUlozeni);
@@ -218,6 +233,7 @@ bool TImport::ZpracujStranku(const QString& cesta, const QString& text, TJazyk j
     }
     try {
         m_ulozeni.UlozStranku();
+        m_rizeni.protokol.StrankaUlozena();
     } catch (const EChyba& chyba) {
         if (chyba.SpojeniPreruseno()) {
             KonecSpojeni();

@@ -50,6 +50,11 @@ public:
 
     const QString& SlozkaTemp() const { return m_slozkaTemp; }
 
+    // Where each run leaves its log (ProtokolImportu); empty: the runs are not logged.
+    QString SlozkaProtokolu;
+    // The log of the last run.
+    const TProtokolImportu& Protokol() const { return m_rizeni.protokol; }
+
     // The whole run on `archiv`: its pages are unpacked into a folder of the run's own inside
     // SlozkaTemp(), stored, and the folder removed. Folders that runs of ended programs left
     // behind are removed first.

@@ -8,6 +8,7 @@
 #include "Knihovny.h"
 #include "Nastaveni.h"
 #include "Prikaz.h"
+#include "ProtokolImportu.h"
 #include "Ribbon.h"
 #include "Schema.h"
 #include "Ukonceni.h"
@@ -102,6 +103,7 @@ TFormHlavni::TFormHlavni(const QString& appDir, QWidget* parent) : QMainWindow(p
     DataDir = umisteni.Slozka;
     Napoveda = umisteni.Napoveda;
     m_import = std::make_unique<TImport>(this, DataDir + QStringLiteral("temp/"));
+    m_import->SlozkaProtokolu = ProtokolImportu::Slozka(DataDir);
 
     QFont pismo(QStringLiteral("Tahoma"));
     pismo.setPointSize(8);
@@ -363,6 +365,7 @@ void TFormHlavni::VytvorAkce() {
         {&actPrehled_Karty, "actPrehled_Karty", "Mereni", "Přehled karty", true, nullptr},
         {&actMereni_Import, "actMereni_Import", "Mereni", "Import měření", true, nullptr},
         {&actMereni_Poznamka, "actMereni_Poznamka", "Mereni", "Poznámka k měření", false, nullptr},
+        {&actMereni_Historie, "actMereni_Historie", "Mereni", "Historie importů", true, nullptr},
         {&actVymaz_Hodnoty, "actVymaz_Hodnoty", "Mereni", "Výmaz hodnoty z měření", false, nullptr},
         {&actVymaz_Mereni, "actVymaz_Mereni", "Mereni", "Výmaz měření", false, nullptr},
         {&actExport_Graf, "actExport_Graf", "Export", "Graf jako obrázek", false, nullptr},
@@ -413,6 +416,7 @@ void TFormHlavni::VytvorAkce() {
     Prikaz::Pripoj(actMereni_Prehled, this, &TFormHlavni::actMereni_PrehledExecute);
     Prikaz::Pripoj(actMereni_Import, this, &TFormHlavni::actMereni_ImportExecute);
     Prikaz::Pripoj(actPrehled_Karty, this, &TFormHlavni::actPrehled_KartyExecute);
+    Prikaz::Pripoj(actMereni_Historie, this, &TFormHlavni::actMereni_HistorieExecute);
     Prikaz::Pripoj(actOsoby_Prehled, this, &TFormHlavni::actOsoby_PrehledExecute);
     Prikaz::Pripoj(actOsoba_Nova, this, &TFormHlavni::actOsoba_NovaExecute);
     Prikaz::Pripoj(actKarty_Prehled, this, &TFormHlavni::actKarty_PrehledExecute);
@@ -484,6 +488,7 @@ void TFormHlavni::VytvorRibbon() {
         {"&Měření", "Přehled", "Přehled &karty", actPrehled_Karty},
         {"&Měření", "Měření", "&Import měření", actMereni_Import},
         {"&Měření", "Měření", "&Poznámka k měření", actMereni_Poznamka},
+        {"&Měření", "Měření", "Histo&rie importů", actMereni_Historie},
         {"&Měření", "Výmaz hodnot", "Vý&maz hodnoty z měření", actVymaz_Hodnoty},
         {"&Měření", "Výmaz hodnot", "&Výmaz měření", actVymaz_Mereni},
         {"&Měření", "Export", "Graf jako &obrázek", actExport_Graf, true},

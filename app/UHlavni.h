@@ -48,6 +48,7 @@ public:
     QAction* actPrehled_Karty = nullptr;
     QAction* actMereni_Import = nullptr;
     QAction* actMereni_Poznamka = nullptr;
+    QAction* actMereni_Historie = nullptr;
     QAction* actVymaz_Hodnoty = nullptr;
     QAction* actVymaz_Mereni = nullptr;
     QAction* actExport_Graf = nullptr;
@@ -123,6 +124,8 @@ public slots:
     void actDatabaze_ZalohaExecute();
     void actDatabaze_ObnovaExecute();
     void actMereni_ImportExecute();
+    // The history of the import runs (UHistorieImportu): the open window is read again.
+    void actMereni_HistorieExecute();
     void actKontrola_Nove_VerzeExecute();
     void actAktualizaceExecute();
     void actNastaveni_KontrolyExecute();

@@ -6,11 +6,15 @@
 #include "DialogSouboru.h"
 #include "Import.h"
 #include "Nastaveni.h"
+#include "Prehled.h"
+#include "ProtokolImportu.h"
 #include "PrubehImportu.h"
+#include "UHistorieImportu.h"
 #include "UMereniPrehled.h"
 #include "Zpravy.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -74,10 +78,12 @@ void TFormHlavni::actMereni_ImportExecute() {
         if (i >= 0)
             typy->setItemText(i, FiltrVseTitulek);
     }
+    // Where the last archive came from, also in an earlier run; else the user's home. Never the
+    // current folder: an installed program works in its data folder, where no archive belongs.
+    const QString slozka = Nastaveni::Retezec(QStringLiteral("adresar_importu"));
+    dlgOpen1.setDirectory(!slozka.isEmpty() && QFileInfo(slozka).isDir() ? slozka : QDir::homePath());
     if (!dlgOpen1FileName.isEmpty())
         dlgOpen1.selectFile(dlgOpen1FileName);
-    else if (const QString slozka = Nastaveni::Retezec(QStringLiteral("adresar_importu")); !slozka.isEmpty())
-        dlgOpen1.setDirectory(slozka); // where the last archive came from, also in an earlier run
     const QStringList vybrane = DialogSouboru::Spust(dlgOpen1);
     if (vybrane.isEmpty())
         return;
@@ -85,6 +91,16 @@ void TFormHlavni::actMereni_ImportExecute() {
     Nastaveni::ZapisRetezec(QStringLiteral("adresar_importu"), QFileInfo(dlgOpen1FileName).absolutePath());
 
     ImportujArchivy(vybrane);
+}
+
+void TFormHlavni::actMereni_HistorieExecute() {
+    auto* form = NajdiOkno<TFormHistorieImportu>();
+    if (!form) {
+        form = new TFormHistorieImportu(ProtokolImportu::Slozka(DataDir));
+        Prehled::Umisti(this, form);
+    }
+    form->Obnov();
+    Prehled::Zobraz(form);
 }
 
 void TFormHlavni::ImportujArchivy(const QStringList& archivy) {

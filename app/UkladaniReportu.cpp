@@ -59,10 +59,10 @@ bool TUkladaniReportu::KrokKarta(const QString& nazevStranky, int& idKarty) {
     idKarty = nazev.isEmpty() ? -1
                               : Hledej([&] { return m_ulozeni.NajdiKartu(nazev); }, -1,
                                        QStringLiteral("Nepodařilo se zjistit ID karty."));
-    if (idKarty == -1 && !nazev.isEmpty())
-        ZalozKartu(idKarty, nazev, m_pocetHodnot);
+    const bool nova = idKarty == -1 && !nazev.isEmpty() && ZalozKartu(idKarty, nazev, m_pocetHodnot);
     if (idKarty == -1)
         return Prerus(QStringLiteral("Karta nemá přiřazeno ID. Zpracování bude přerušeno."));
+    m_rizeni.protokol.Karta(nazev, nova);
     return true;
 }
 
@@ -71,12 +71,14 @@ bool TUkladaniReportu::KrokOsoba(const QString& jmenoStranky, int& idOsoby) {
     idOsoby = jmeno.isEmpty() ? -1
                               : Hledej([&] { return m_ulozeni.NajdiOsobu(jmeno); }, -1,
                                        QStringLiteral("Nepodařilo se zjistit ID osoby."));
-    if (idOsoby == -1 && !jmeno.isEmpty() &&
+    const bool nova =
+        idOsoby == -1 && !jmeno.isEmpty() &&
         Zpravy::Otazka(m_vlastnik, QStringLiteral("Osoba ") + jmeno +
-                                       QStringLiteral(" nenalezena. Přejete si jí zaevidovat?")))
+                                       QStringLiteral(" nenalezena. Přejete si jí zaevidovat?")) &&
         ZalozOsobu(idOsoby, jmeno, true);
     if (idOsoby == -1)
         return Prerus(QStringLiteral("Osoba nemá přiřazeno ID. Zpracování bude přerušeno."));
+    m_rizeni.protokol.Osoba(jmeno, nova);
     return true;
 }
 
@@ -86,8 +88,8 @@ bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& 
     // Once the run has its measurement, later pages only add their values to the one they find.
     if (!m_ulozeni.MereniNalezeno()) {
         bool importovano = idMereni > 0;
-        if (idMereni == -1)
-            ZalozMereni(idMereni, idOsoby, datum, cas, &importovano);
+        if (idMereni == -1 && ZalozMereni(idMereni, idOsoby, datum, cas, &importovano) && !importovano)
+            m_rizeni.protokol.Mereni(datum, cas, true);
         if (idMereni > 0) {
             // Another workstation's run into the same measurement is waited for; a header this
             // run made that holds values by then was imported by that run.
@@ -116,6 +118,7 @@ bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& 
             // the run stores again.
             try {
                 m_ulozeni.VymazHodnoty(idMereni);
+                m_rizeni.protokol.Nahrazeno();
             } catch (const EChyba& chyba) {
                 if (chyba.SpojeniPreruseno())
                     throw;
@@ -129,6 +132,7 @@ bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& 
     }
     if (idMereni < 0)
         return Prerus(QStringLiteral("Měření nemá přiřazeno ID. Zpracování bude přerušeno."));
+    m_rizeni.protokol.Mereni(datum, cas, false);
     return true;
 }
 
@@ -150,12 +154,17 @@ int TUkladaniReportu::KrokPolozka(int idKarty, const QString& nazevStranky, cons
     // of the dialog of new items is not offered again.
     if (idPolozky == -1 && !nazev.isEmpty() && !m_nezalozene.contains(klic)) {
         ZalozPolozku(idPolozky, idKarty, nazev, dolni, horni);
-        if (idPolozky > 0)
+        if (idPolozky > 0) {
             m_ulozeni.ZapamatujNovouPolozku(idPolozky);
+            m_rizeni.protokol.Polozka(idPolozky, nazev, true);
+        }
     }
-    if (idPolozky > 0)
+    if (idPolozky > 0) {
         m_ulozeni.ZapamatujPolozku(idKarty, nazev, idPolozky);
+        m_rizeni.protokol.Polozka(idPolozky, nazev);
+    }
     if (idPolozky < 0) {
+        m_rizeni.protokol.BezPolozky(nazev);
         m_ulozeni.PocitejOdmitnutou();
         Zpravy::Informace(
             m_vlastnik,
@@ -194,6 +203,7 @@ void TUkladaniReportu::KrokTabulka(int idKarty, const QList<TRadekTabulky>& radk
         if (const int idPolozky = zalozene.value(r.nazev, -1); idPolozky > 0) {
             m_ulozeni.ZapamatujPolozku(idKarty, r.nazev, idPolozky);
             m_ulozeni.ZapamatujNovouPolozku(idPolozky);
+            m_rizeni.protokol.Polozka(idPolozky, r.nazev, true);
         } else
             m_nezalozene.insert(klic);
     }
@@ -224,6 +234,7 @@ bool TUkladaniReportu::UlozHodnotu(int idMereni, int idPolozky, const QString& h
     // The page's own way of writing numbers, whatever the user's settings are.
     const std::optional<double> cislo = Formaty::PrevedCisloReportu(hodnota);
     if (!cislo) {
+        m_rizeni.protokol.Odmitnuta(idPolozky, hodnota, QStringLiteral("není číslo"));
         Odmitni([&] {
             Zpravy::Informace(m_vlastnik, QStringLiteral("Nepodařilo se převést hodnotu: ") + hodnota +
                                               QStringLiteral(" na číslo."));
@@ -231,6 +242,7 @@ bool TUkladaniReportu::UlozHodnotu(int idMereni, int idPolozky, const QString& h
         return false;
     }
     if (!Databaze::VejdeSeDoNumeric94(*cislo)) {
+        m_rizeni.protokol.Odmitnuta(idPolozky, hodnota, QStringLiteral("mimo rozsah sloupce hodnota"));
         Odmitni([&] {
             Zpravy::Selhani(
                 m_vlastnik, TextUlozeni,
@@ -243,9 +255,11 @@ bool TUkladaniReportu::UlozHodnotu(int idMereni, int idPolozky, const QString& h
     } catch (const EChyba& chyba) {
         if (chyba.SpojeniPreruseno())
             throw;
+        m_rizeni.protokol.Odmitnuta(idPolozky, hodnota, chyba.Zprava());
         Odmitni([&] { Zpravy::Selhani(m_vlastnik, TextUlozeni, chyba); });
         return false;
     }
+    m_rizeni.protokol.Ulozena(idPolozky, hodnota);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "CteniReportu.h"
 #include "Databaze.h"
 #include "Norma.h"
+#include "ProtokolImportu.h"
 
 #include <QPair>
 #include <QSet>
@@ -22,6 +23,7 @@ class TUlozeniImportu;
 struct TRizeniBehu {
     bool preruseni = false;           // a step or the user asked the run to stop
     std::function<bool()> pokracovat; // false: the run is to stop between rows
+    TProtokolImportu protokol;        // what the run's pages stored, refused and registered
 };
 
 class TUkladaniReportu final : public IUkladaniReportu {

@@ -17,6 +17,7 @@ QString CilOkna(const QString& trida) {
         {QStringLiteral("TFormGrafPolozek"), QStringLiteral("kapitola-5.8")},
         {QStringLiteral("TFormOsobyPrehled"), QStringLiteral("kapitola-6.1")},
         {QStringLiteral("TFormKartyPrehled"), QStringLiteral("kapitola-6.4")},
+        {QStringLiteral("TFormHistorieImportu"), QStringLiteral("kapitola-4.7")},
     };
     return cile.value(trida);
 }

@@ -337,6 +337,12 @@ private slots:
         QCOMPARE(text.exitCode(), 0);
         QString prirucka = QString::fromUtf8(text.readAllStandardOutput());
         QCOMPARE(int(prirucka.count(QLatin1Char('\f'))), stran);
+        // The page where the guide's text begins (the contents before it may end in a line or two).
+        const QStringList textyStran = prirucka.split(QLatin1Char('\f'));
+        int strana1 = 2;
+        while (strana1 <= stran && !textyStran.at(strana1 - 1).trimmed().startsWith(QStringLiteral("1 Úvod")))
+            ++strana1;
+        QVERIFY(strana1 <= stran);
         // lines wrap anywhere; the reader gives ligatures ("fi") as single characters
         prirucka = prirucka.normalized(QString::NormalizationForm_KC);
         prirucka.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
@@ -355,9 +361,9 @@ private slots:
         QTemporaryDir slozka;
         QProcess obrazek;
         obrazek.start(pdftoppm,
-                      {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"),
-                       QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-gray"),
-                       QStringLiteral("-png"), QStringLiteral("-singlefile"), cesta,
+                      {QStringLiteral("-f"), QString::number(strana1), QStringLiteral("-l"),
+                       QString::number(strana1), QStringLiteral("-r"), QStringLiteral("40"),
+                       QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"), cesta,
                        slozka.filePath(QStringLiteral("strana"))});
         QVERIFY(obrazek.waitForFinished(60000));
         QCOMPARE(obrazek.exitCode(), 0);

@@ -261,6 +261,7 @@ private slots:
         r("actGraf_V_Okne", "Graf v novém okně", "Mereni", false);
         r("actMereni_Import", "Import měření", "Mereni", true);
         r("actMereni_Poznamka", "Poznámka k měření", "Mereni", false);
+        r("actMereni_Historie", "Historie importů", "Mereni", true);
         r("actVymaz_Hodnoty", "Výmaz hodnoty z měření", "Mereni", false);
         r("actVymaz_Mereni", "Výmaz měření", "Mereni", false);
         r("actExport_Graf", "Graf jako obrázek", "Export", false);
@@ -336,7 +337,7 @@ private slots:
         const QStringList ocekavano = {
             "&Měření",
             "  Přehled: &Přehled měření, &Graf v novém okně, Přehled &karty",
-            "  Měření: &Import měření, &Poznámka k měření",
+            "  Měření: &Import měření, &Poznámka k měření, Histo&rie importů",
             "  Výmaz hodnot: Vý&maz hodnoty z měření, &Výmaz měření",
             "  Export: Graf jako &obrázek, Hodnoty do &CSV, Všech&ny položky do CSV, Zpráva P&DF, &Tisk",
             "  Okna: &Zavřít, &Kaskáda, &Vertikálně, &Minimalizovat vše, &Uspořádat, &Horizontálně",

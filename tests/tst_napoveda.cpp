@@ -203,6 +203,8 @@ void TestNapoveda::CileOken_data() {
                                   << "6.1 Přehled osob";
     QTest::newRow("přehled karet") << "TFormKartyPrehled"
                                    << "6.4 Přehled karet a položek";
+    QTest::newRow("historie importů") << "TFormHistorieImportu"
+                                      << "4.7 Historie importů";
     QTest::newRow("hlavní okno") << "TFormHlavni" << QString();
 }
 
