@@ -11,6 +11,7 @@ void PrehledProgramu(const TSlozky& s, const TVelikosti& v);
 void StartProgramu(const TSlozky& s, const TVelikosti& v);
 void ZalohaProgramu(const TSlozky& s, const TVelikosti& v);
 void AutoZalohaProgramu(const TSlozky& s, const TVelikosti& v);
+void SifrovanaZalohaProgramu(const TSlozky& s, const TVelikosti& v);
 void ObnovaProgramu(const TSlozky& s, const TVelikosti& v);
 
 // The import and the overview with the database on a Firebird server of this machine, started

@@ -15,6 +15,8 @@ QString CilOkna(const QString& trida) {
         {QStringLiteral("TFormGraf"), QStringLiteral("kapitola-5.4")},
         {QStringLiteral("TFormOsobyPrehled"), QStringLiteral("kapitola-6.1")},
         {QStringLiteral("TFormKartyPrehled"), QStringLiteral("kapitola-6.4")},
+        {QStringLiteral("TFormHesloZaloh"), QStringLiteral("kapitola-7.2")},
+        {QStringLiteral("TFormPlanZaloh"), QStringLiteral("kapitola-7.7")},
     };
     return cile.value(trida);
 }
