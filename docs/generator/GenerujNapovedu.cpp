@@ -217,7 +217,7 @@ QTextTable* VlozObsah(QTextDocument& doc, const QList<TNadpis>& nadpisy) {
     QTextTableFormat tf;
     tf.setBorder(0);
     tf.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-    tf.setCellPadding(1);
+    tf.setCellPadding(0);
     tf.setCellSpacing(0);
     tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     tf.setColumnWidthConstraints(
