@@ -205,6 +205,8 @@ void TFormHlavni::FormCreate() {
         // 6.4 / 6.5
         NastavDatabazi();
         if (Databaze::DatabazeExistuje()) {
+            // A due backup of the plan copies the file before any connection holds it.
+            PlanovanaZaloha(true);
             Databaze::Pripoj();
             // The schema version is read once for the panel and the upgrade check.
             const int verzeDB = VerzeDB();
@@ -328,6 +330,9 @@ void TFormHlavni::FormClose() {
     ZavriVsechnaOkna();
     // 2.
     Databaze::Odpoj();
+    // A backup of the plan still due (the program ran past midnight) while settings are at hand.
+    if (m_cfgstoreNacten && Databaze::DatabazeExistuje())
+        PlanovanaZaloha(false);
     // 3.
     QString chyba;
     if (m_cfgstoreNacten && !Nastaveni::Uvolni(chyba)) {
@@ -381,8 +386,14 @@ void TFormHlavni::VytvorAkce() {
         {&actDatabaze_Vytvoreni, "actDatabaze_Vytvoreni", "Sprava", "Vytvoření databáze", true, nullptr},
         {&actDatabaze_Zaloha, "actDatabaze_Zaloha", "Sprava", "Záloha databáze", true, nullptr},
         {&actDatabaze_Obnova, "actDatabaze_Obnova", "Sprava", "Obnova databáze", true, nullptr},
+        {&actDatabaze_ZkouskaObnovy, "actDatabaze_ZkouskaObnovy", "Sprava", "Zkouška obnovy", true,
+         "Ověří, že se záloha dá obnovit, aniž by změnila databázi"},
         {&actNastaveni_Kontroly, "actNastaveni_Kontroly", "Sprava", "Nastavení kontroly aktualizací", true,
          nullptr},
+        {&actNastaveni_HesloZaloh, "actNastaveni_HesloZaloh", "Sprava", "Heslo záloh", true,
+         "Heslo, kterým se šifrují zálohy databáze"},
+        {&actNastaveni_PlanZaloh, "actNastaveni_PlanZaloh", "Sprava", "Plán záloh", true,
+         "Automatické zálohy databáze a jejich uchování"},
         {&actKontrola_Nove_Verze, "actKontrola_Nove_Verze", "Sprava", "Kontrola nové verze", true, nullptr},
         {&actAktualizace, "actAktualizace", "Sprava", "Aktualizace", true, nullptr},
         {&actNapoveda_Help, "actNapoveda_Help", "Napoveda", "Nápověda", true, nullptr},
@@ -424,7 +435,10 @@ void TFormHlavni::VytvorAkce() {
     Prikaz::Pripoj(actDatabaze_Vytvoreni, this, &TFormHlavni::actDatabaze_VytvoreniExecute);
     Prikaz::Pripoj(actDatabaze_Zaloha, this, &TFormHlavni::actDatabaze_ZalohaExecute);
     Prikaz::Pripoj(actDatabaze_Obnova, this, &TFormHlavni::actDatabaze_ObnovaExecute);
+    Prikaz::Pripoj(actDatabaze_ZkouskaObnovy, this, &TFormHlavni::actDatabaze_ZkouskaObnovyExecute);
     Prikaz::Pripoj(actNastaveni_Kontroly, this, &TFormHlavni::actNastaveni_KontrolyExecute);
+    Prikaz::Pripoj(actNastaveni_HesloZaloh, this, &TFormHlavni::actNastaveni_HesloZalohExecute);
+    Prikaz::Pripoj(actNastaveni_PlanZaloh, this, &TFormHlavni::actNastaveni_PlanZalohExecute);
     Prikaz::Pripoj(actKontrola_Nove_Verze, this, &TFormHlavni::actKontrola_Nove_VerzeExecute);
     Prikaz::Pripoj(actAktualizace, this, &TFormHlavni::actAktualizaceExecute);
     Prikaz::Pripoj(actNapoveda_Help, this, &TFormHlavni::rbn1HelpButtonClick);
@@ -507,9 +521,12 @@ void TFormHlavni::VytvorRibbon() {
         {"Nastavení", "Osoby", "&Editovat osobu", actOsoba_Editovat},
         {"Nastavení", "Karty a položky", "&Přehled karet", actKarty_Prehled},
         {"Nastavení", "Karty a položky", "&Nová karta", actKarta_Nova},
+        {"Nastavení", "Zálohy", "&Heslo záloh", actNastaveni_HesloZaloh},
+        {"Nastavení", "Zálohy", "Plán &záloh", actNastaveni_PlanZaloh},
         {"Servis", "Správa databáze", "&Vytvoření databáze", actDatabaze_Vytvoreni},
         {"Servis", "Správa databáze", "&Záloha databáze", actDatabaze_Zaloha},
         {"Servis", "Správa databáze", "&Obnova databáze", actDatabaze_Obnova},
+        {"Servis", "Správa databáze", "Zkouška o&bnovy", actDatabaze_ZkouskaObnovy},
         {"Servis", "Aktualizace", "&Nastavení kontroly aktualizací", actNastaveni_Kontroly},
         {"Servis", "Aktualizace", "&Kontrola nové verze", actKontrola_Nove_Verze},
         {"Servis", "Aktualizace", "&Aktualizace", actAktualizace},

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMdiArea;
@@ -64,7 +65,10 @@ public:
     QAction* actDatabaze_Vytvoreni = nullptr;
     QAction* actDatabaze_Zaloha = nullptr;
     QAction* actDatabaze_Obnova = nullptr;
+    QAction* actDatabaze_ZkouskaObnovy = nullptr;
     QAction* actNastaveni_Kontroly = nullptr;
+    QAction* actNastaveni_HesloZaloh = nullptr;
+    QAction* actNastaveni_PlanZaloh = nullptr;
     QAction* actKontrola_Nove_Verze = nullptr;
     QAction* actAktualizace = nullptr;
     QAction* actNapoveda_Help = nullptr;
@@ -109,6 +113,17 @@ public:
     bool PovyseniNaVerzi3(int& krok);
     void ZalohaPredPovysenim();
 
+    // --- backup password and plan (UHlavniZaloha.cpp) -----------------------------------------
+    // The password backups are encrypted with: kept in the secret store, or asked for when the user
+    // chose so; empty for plain archives; nothing when the user cancelled the question for it. With
+    // `nabidnout`, a user without a password is asked once whether to set one.
+    std::optional<QString> HesloZaloh(bool nabidnout);
+    // The plan's backup when one is due (at start-up and at closing, while no connection holds the
+    // file); `upozornit`: warns when the last good backup is older than the plan allows.
+    void PlanovanaZaloha(bool upozornit);
+    // "Poslední záloha: …" in the status bar.
+    void ObnovPanelZalohy();
+
     // --- update check, help, about (UHlavniAktualizace.cpp) ------------------------------------
     int VerzeProgramu() const;
     void KontrolaNoveVerze(bool hlasitNejnovejsi);
@@ -123,12 +138,15 @@ public slots:
     void actDatabaze_VytvoreniExecute();
     void actDatabaze_ZalohaExecute();
     void actDatabaze_ObnovaExecute();
+    void actDatabaze_ZkouskaObnovyExecute();
     void actMereni_ImportExecute();
     // The history of the import runs (UHistorieImportu): the open window is read again.
     void actMereni_HistorieExecute();
     void actKontrola_Nove_VerzeExecute();
     void actAktualizaceExecute();
     void actNastaveni_KontrolyExecute();
+    void actNastaveni_HesloZalohExecute();
+    void actNastaveni_PlanZalohExecute();
     void rbn1HelpButtonClick();
     void actNapoveda_AboutExecute();
 

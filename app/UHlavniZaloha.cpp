@@ -1,20 +1,35 @@
 // Main window: upgrade of an older schema with its automatic backup, backup and restore.
 #include "Aplikace.h"
 #include "Databaze.h"
+#include "DialogSouboru.h"
 #include "DllRozhrani.h"
+#include "Klicenka.h"
 #include "Knihovny.h"
 #include "Kurzor.h"
 #include "Nastaveni.h"
 #include "ObnovaDB.h"
+#include "PlanZaloh.h"
 #include "Schema.h"
 #include "UHlavni.h"
+#include "UNastaveniZaloh.h"
 #include "ZipZaloha.h"
+#include "ZkouskaObnovy.h"
 #include "Zpravy.h"
 
 #include <QDate>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QThread>
+
+#include <exception>
+#include <functional>
 
 namespace {
 
@@ -132,6 +147,88 @@ bool DokonciObnovu(TFormHlavni& hlavni, TObnovaDB& obnova, bool rozbaleno, const
     return true;
 }
 
+const QString KlicHesla = QStringLiteral("heslo_zaloh");
+const QString HesloPokazde = QStringLiteral("zalohy_heslo_pokazde");
+const QString HesloOdmitnuto = QStringLiteral("zalohy_heslo_odmitnuto");
+const QString RozvrhPlanu = QStringLiteral("zalohy_plan");
+const QString SlozkaPlanu = QStringLiteral("zalohy_slozka_planu");
+const QString DennichPlanu = QStringLiteral("zalohy_dennich");
+const QString MesicuPlanu = QStringLiteral("zalohy_mesicu");
+const QString DatumPlanu = QStringLiteral("datum_planovane_zalohy");
+const QString DatumZkousky = QStringLiteral("datum_zkousky_obnovy");
+
+// The password kept in the secret store; empty without one or without a store that answers.
+QString UlozeneHeslo() {
+    try {
+        return Klicenka::Cti(KlicHesla).value_or(QString());
+    } catch (const EChyba&) {
+        return {};
+    }
+}
+
+std::optional<QDate> Datum(const QString& jmeno) {
+    const std::optional<double> dny = Nastaveni::CtiDatum(jmeno);
+    if (!dny || *dny <= 0)
+        return std::nullopt;
+    return QDate(1899, 12, 30).addDays(qint64(*dny));
+}
+
+// The day of the last good backup: of the backup command or of the plan.
+std::optional<QDate> PosledniZaloha() {
+    const std::optional<QDate> rucni = Datum(QStringLiteral("datum_zalohy"));
+    const std::optional<QDate> planovana = Datum(DatumPlanu);
+    if (!rucni)
+        return planovana;
+    if (!planovana)
+        return rucni;
+    return std::max(*rucni, *planovana);
+}
+
+PlanZaloh::TRozvrh Rozvrh() {
+    const int hodnota = Nastaveni::CtiInteger(RozvrhPlanu).value_or(0);
+    return hodnota == 1   ? PlanZaloh::TRozvrh::Denne
+           : hodnota == 2 ? PlanZaloh::TRozvrh::Tydne
+                          : PlanZaloh::TRozvrh::Vypnuto;
+}
+
+PlanZaloh::TUchovani Uchovani() {
+    PlanZaloh::TUchovani u;
+    u.dennich = Nastaveni::CtiInteger(DennichPlanu).value_or(u.dennich);
+    u.mesicu = Nastaveni::CtiInteger(MesicuPlanu).value_or(u.mesicu);
+    return u;
+}
+
+// Runs `prace` on a thread of its own behind a progress dialog that keeps repainting; rethrows
+// what it threw.
+void SPrubehem(QWidget* vlastnik, const QString& titulek, const QString& text,
+               const std::function<void()>& prace) {
+    std::exception_ptr chyba;
+    std::unique_ptr<QThread> vlakno(QThread::create([&] {
+        try {
+            prace();
+        } catch (...) {
+            chyba = std::current_exception();
+        }
+    }));
+    QProgressDialog dlgPrubeh(vlastnik);
+    dlgPrubeh.setObjectName(QStringLiteral("dlgPrubehPlanovaneZalohy"));
+    dlgPrubeh.setWindowTitle(titulek);
+    dlgPrubeh.setLabelText(text);
+    dlgPrubeh.setWindowModality(Qt::ApplicationModal);
+    dlgPrubeh.setCancelButton(nullptr);
+    dlgPrubeh.setRange(0, 0);
+    dlgPrubeh.setMinimumDuration(0);
+    dlgPrubeh.setMinimumWidth(360);
+    QEventLoop smycka;
+    QObject::connect(vlakno.get(), &QThread::finished, &smycka, &QEventLoop::quit);
+    dlgPrubeh.show();
+    vlakno->start();
+    smycka.exec();
+    vlakno->wait();
+    if (chyba)
+        std::rethrow_exception(chyba);
+}
+
 // 8. The restore does not reconnect: the next database access opens the restored file.
 void OtazkaRestart(TFormHlavni& hlavni) {
     if (Zpravy::Otazka(
@@ -217,6 +314,20 @@ void TFormHlavni::actDatabaze_ZalohaExecute() {
                     return;
                 }
 
+                // The archive is encrypted under the backup password (a library without the export
+                // writes a plain one).
+                if (const auto nastavHeslo = safebox.Funkce<TNastavHesloZaloh>("NastavHesloZaloh")) {
+                    const std::optional<QString> heslo = HesloZaloh(true);
+                    if (!heslo) {
+                        Zpravy::Informace(this, QStringLiteral("Záloha nebyla provedena."));
+                        safebox.Uvolni();
+                        if (Databaze::DatabazeExistuje())
+                            Databaze::Pripoj();
+                        return;
+                    }
+                    nastavHeslo(U16(*heslo));
+                }
+
                 // 6. The folder handed back belongs to the library: copied before it is unloaded.
                 const QString databaze = DataDir + QStringLiteral("Data/") + JmenoDB + QStringLiteral(".fdb");
                 const char16_t* vybrana = U16(slozka);
@@ -230,6 +341,7 @@ void TFormHlavni::actDatabaze_ZalohaExecute() {
                                       QStringLiteral("Záloha úspěšně provedena") + ZapsanyArchiv(safebox));
                     Nastaveni::ZapisRetezec(QStringLiteral("adresar_zalohy"), novaSlozka);
                     Nastaveni::ZapisDatum(QStringLiteral("datum_zalohy"), QDate::currentDate());
+                    ObnovPanelZalohy();
                 } else {
                     const QString duvod = DuvodSelhani(safebox);
                     Zpravy::Informace(this, QStringLiteral("Záloha nebyla provedena."));
@@ -294,6 +406,10 @@ void TFormHlavni::actDatabaze_ObnovaExecute() {
                     return;
                 }
 
+                // An encrypted archive opens with the kept password; safebox asks for it otherwise.
+                if (const auto nastavHeslo = safebox.Funkce<TNastavHesloZaloh>("NastavHesloZaloh"))
+                    nastavHeslo(U16(UlozeneHeslo()));
+
                 // 7. Only the file this run moved aside is removed or put back.
                 const bool rozbaleno = obnovDB(U16(JmenoDB), U16(slozka), U16(data)) == 1;
                 const QString duvod = rozbaleno ? QString() : DuvodSelhani(safebox);
@@ -303,6 +419,196 @@ void TFormHlavni::actDatabaze_ObnovaExecute() {
             }
         }
         OtazkaRestart(*this);
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
+    }
+}
+
+std::optional<QString> TFormHlavni::HesloZaloh(bool nabidnout) {
+    if (Nastaveni::CtiBoolean(HesloPokazde).value_or(false)) {
+        QInputDialog dlgHeslo(this);
+        dlgHeslo.setObjectName(QStringLiteral("dlgHesloZaloh"));
+        dlgHeslo.setWindowTitle(QStringLiteral("Heslo záloh"));
+        dlgHeslo.setLabelText(QStringLiteral("Zadejte heslo, kterým se záloha zašifruje:"));
+        dlgHeslo.setTextEchoMode(QLineEdit::Password);
+        dlgHeslo.setOkButtonText(QStringLiteral("OK"));
+        dlgHeslo.setCancelButtonText(QStringLiteral("Zrušit"));
+        if (dlgHeslo.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dlgHeslo.textValue();
+    }
+    const QString ulozene = UlozeneHeslo();
+    if (!ulozene.isEmpty() || !nabidnout || Nastaveni::CtiBoolean(HesloOdmitnuto).value_or(false) ||
+        !Klicenka::Dostupna())
+        return ulozene;
+    // Asked once: an answer "Ne" is kept, the command "Heslo záloh" sets one later.
+    if (!Zpravy::Otazka(this, QStringLiteral("Zálohy databáze nejsou chráněny heslem. Přejete si nastavit "
+                                             "heslo záloh?"))) {
+        Nastaveni::ZapisBoolean(HesloOdmitnuto, true);
+        return QString();
+    }
+    actNastaveni_HesloZalohExecute();
+    return Nastaveni::CtiBoolean(HesloPokazde).value_or(false) ? HesloZaloh(false) : UlozeneHeslo();
+}
+
+void TFormHlavni::actNastaveni_HesloZalohExecute() {
+    try {
+        TFormHesloZaloh dlg(this, Nastaveni::CtiBoolean(HesloPokazde).value_or(false));
+        if (dlg.exec() != QDialog::Accepted)
+            return;
+        if (dlg.Pokazde()) {
+            Klicenka::Smaz(KlicHesla);
+        } else {
+            if (!Klicenka::Dostupna()) {
+                Zpravy::Upozorneni(this, QStringLiteral("Úložiště hesel není dostupné. Zvolte zadávání hesla "
+                                                        "při každé záloze."));
+                return;
+            }
+            Klicenka::Uloz(KlicHesla, dlg.Heslo());
+        }
+        Nastaveni::ZapisBoolean(HesloPokazde, dlg.Pokazde());
+        Nastaveni::ZapisBoolean(HesloOdmitnuto, false);
+        Zpravy::Informace(this, QStringLiteral("Heslo záloh bylo nastaveno."));
+    } catch (const EChyba& chyba) {
+        Zpravy::Selhani(this, QStringLiteral("Heslo záloh se nepodařilo nastavit."), chyba);
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
+    }
+}
+
+void TFormHlavni::actNastaveni_PlanZalohExecute() {
+    try {
+        TFormPlanZaloh dlg(this, Rozvrh(), Nastaveni::Retezec(SlozkaPlanu), Uchovani());
+        if (dlg.exec() != QDialog::Accepted)
+            return;
+        Nastaveni::ZapisInteger(RozvrhPlanu, int(dlg.Rozvrh()));
+        Nastaveni::ZapisRetezec(SlozkaPlanu, dlg.Slozka());
+        Nastaveni::ZapisInteger(DennichPlanu, dlg.Uchovani().dennich);
+        Nastaveni::ZapisInteger(MesicuPlanu, dlg.Uchovani().mesicu);
+        ObnovPanelZalohy();
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
+    }
+}
+
+void TFormHlavni::ObnovPanelZalohy() {
+    if (const std::optional<QDate> zkouska = Datum(DatumZkousky))
+        m_panely[2]->setText(QStringLiteral("Poslední úspěšná zkouška obnovy: %1")
+                                 .arg(zkouska->toString(QStringLiteral("dd.MM.yyyy"))));
+    const std::optional<QDate> posledni = PosledniZaloha();
+    if (posledni)
+        m_panely[4]->setText(
+            QStringLiteral("Poslední záloha: %1").arg(posledni->toString(QStringLiteral("dd.MM.yyyy"))));
+    else if (Rozvrh() != PlanZaloh::TRozvrh::Vypnuto)
+        m_panely[4]->setText(QStringLiteral("Poslední záloha: žádná"));
+    else
+        m_panely[4]->clear();
+}
+
+void TFormHlavni::PlanovanaZaloha(bool upozornit) {
+    try {
+        ObnovPanelZalohy();
+        const PlanZaloh::TRozvrh rozvrh = Rozvrh();
+        if (rozvrh == PlanZaloh::TRozvrh::Vypnuto || Databaze::JeNaServeru(Databaze::Parametry().Cesta))
+            return;
+        const QString slozka = Nastaveni::Retezec(SlozkaPlanu);
+        std::optional<QDate> posledni = PosledniZaloha();
+        const QDateTime ted = QDateTime::currentDateTime();
+        if (!slozka.isEmpty() && PlanZaloh::JeSplatna(rozvrh, posledni, ted.date())) {
+            if (const std::optional<QString> heslo = HesloZaloh(false)) {
+                const QString databaze = DataDir + QStringLiteral("Data/") + JmenoDB + QStringLiteral(".fdb");
+                try {
+                    SPrubehem(this, QStringLiteral("Plánovaná záloha"),
+                              QStringLiteral("Záloha databáze: %1").arg(QFileInfo(databaze).fileName()), [&] {
+                                  PlanZaloh::ZalohujPodlePlanu(rozvrh, posledni, databaze, slozka, *heslo,
+                                                               Uchovani(), ted);
+                              });
+                    Nastaveni::ZapisDatum(DatumPlanu, ted.date());
+                    posledni = ted.date();
+                } catch (const EChyba& chyba) {
+                    Zpravy::Selhani(this, QStringLiteral("Plánovaná záloha nebyla provedena."), chyba);
+                }
+            }
+        }
+        ObnovPanelZalohy();
+        if (upozornit && PlanZaloh::JeZpozdena(rozvrh, posledni, ted.date()))
+            Zpravy::Upozorneni(this,
+                               QStringLiteral("Poslední úspěšná záloha databáze je starší, než plán záloh "
+                                              "dovoluje. Proveďte zálohu databáze."));
+    } catch (const std::exception& chyba) {
+        TAplikace::ZobrazChybu(chyba);
+    }
+}
+
+void TFormHlavni::actDatabaze_ZkouskaObnovyExecute() {
+    try {
+        if (OdmitniServer(this,
+                          QStringLiteral("Databáze je uložena na serveru. Zkoušku obnovy proveďte nástroji "
+                                         "serveru Firebird (gbak).")))
+            return;
+        if (!DatabazePripravena())
+            return;
+        // The newest archive of the plan is offered; any other archive can be chosen.
+        QString slozka = Nastaveni::Retezec(SlozkaPlanu);
+        const QList<PlanZaloh::TArchiv> planu = PlanZaloh::ArchivySlozky(slozka);
+        if (planu.isEmpty())
+            slozka = Nastaveni::Retezec(QStringLiteral("adresar_zalohy"));
+        QFileDialog dlg(this, QStringLiteral("Vyberte archiv pro zkoušku obnovy"));
+        dlg.setObjectName(QStringLiteral("dlgZkouskaObnovy"));
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setNameFilters(
+            {QStringLiteral("Soubory se zálohou (*.zip)"), QStringLiteral("Všechny soubory (*)")});
+        if (!slozka.isEmpty() && QFileInfo(slozka).isDir())
+            dlg.setDirectory(slozka);
+        if (!planu.isEmpty())
+            dlg.selectFile(planu.first().cesta);
+        const QString archiv = DialogSouboru::Spust(dlg).value(0);
+        if (archiv.isEmpty())
+            return;
+
+        QString heslo = UlozeneHeslo();
+        if (ZkouskaObnovy::Zasifrovany(archiv) && heslo.isEmpty()) {
+            QInputDialog dlgHeslo(this);
+            dlgHeslo.setObjectName(QStringLiteral("dlgHesloZaloh"));
+            dlgHeslo.setWindowTitle(QStringLiteral("Zkouška obnovy"));
+            dlgHeslo.setLabelText(QStringLiteral("Archiv %1 je zašifrovaný. Zadejte heslo záloh:")
+                                      .arg(QFileInfo(archiv).fileName()));
+            dlgHeslo.setTextEchoMode(QLineEdit::Password);
+            dlgHeslo.setOkButtonText(QStringLiteral("OK"));
+            dlgHeslo.setCancelButtonText(QStringLiteral("Zrušit"));
+            if (dlgHeslo.exec() != QDialog::Accepted)
+                return;
+            heslo = dlgHeslo.textValue();
+        }
+
+        // The live database is only read: its row counts, on the program's connection.
+        const QMap<QString, qint64> zive = ZkouskaObnovy::PoctyRadku(Databaze::Spojeni());
+        const Databaze::TParametry& spojeni = Databaze::Parametry();
+        ZkouskaObnovy::TVysledek vysledek;
+        try {
+            SPrubehem(this, QStringLiteral("Zkouška obnovy"),
+                      QStringLiteral("Zkouška obnovy: %1").arg(QFileInfo(archiv).fileName()), [&] {
+                          vysledek = ZkouskaObnovy::Zkus(archiv, heslo, DataDir + QStringLiteral("temp"),
+                                                         spojeni.Uzivatel, spojeni.Heslo, zive);
+                      });
+        } catch (const EChyba& chyba) {
+            Zpravy::Selhani(this, QStringLiteral("Zkouška obnovy se nezdařila."), chyba);
+            return;
+        }
+        Nastaveni::ZapisDatum(DatumZkousky, QDate::currentDate());
+        ObnovPanelZalohy();
+        QString text =
+            QStringLiteral("Zkouška obnovy proběhla úspěšně.\nArchiv: %1\nVerze databáze v záloze: %2")
+                .arg(QDir::toNativeSeparators(archiv))
+                .arg(vysledek.verze);
+        text += vysledek.rozdily.isEmpty()
+                    ? QStringLiteral("\nPočty řádků všech tabulek souhlasí s databází.")
+                    : QStringLiteral("\nPočty řádků se od databáze liší (data změněná po záloze):\n") +
+                          vysledek.rozdily.join(QLatin1Char('\n'));
+        Zpravy::Informace(this, text);
+    } catch (const EChyba& chyba) {
+        Zpravy::Selhani(this, QStringLiteral("Zkouška obnovy se nezdařila."), chyba);
     } catch (const std::exception& chyba) {
         TAplikace::ZobrazChybu(chyba);
     }

@@ -13,6 +13,7 @@ void PrehledProgramu(const TSlozky& s, const TVelikosti& v);
 void StartProgramu(const TSlozky& s, const TVelikosti& v);
 void ZalohaProgramu(const TSlozky& s, const TVelikosti& v);
 void AutoZalohaProgramu(const TSlozky& s, const TVelikosti& v);
+void SifrovanaZalohaProgramu(const TSlozky& s, const TVelikosti& v);
 void ObnovaProgramu(const TSlozky& s, const TVelikosti& v);
 void KartaProgramu(const TSlozky& s, const TVelikosti& v); // the card's flowsheet window
 

@@ -10,6 +10,7 @@
 #include "Import.h"
 #include "Knihovny.h"
 #include "OdpovedDialogu.h"
+#include "PlanZaloh.h"
 #include "Prehled.h"
 #include "UHlavni.h"
 #include "UMereniPrehled.h"
@@ -315,6 +316,19 @@ void AutoZalohaProgramu(const TSlozky& s, const TVelikosti&) {
     if (pridane != QStringList{QStringLiteral("kalmedo.fdb")})
         Selhani(QStringLiteral("automatic backup added: ") + pridane.join(QLatin1Char(' ')));
     Vysledek(QStringLiteral("velikost_archivu"), double(QFileInfo(s.AutoZaloha()).size()));
+}
+
+void SifrovanaZalohaProgramu(const TSlozky& s, const TVelikosti&) {
+    s.Pouzij();
+    const QString slozka = s.Prace() + QStringLiteral("plan");
+    QDir(slozka).removeRecursively();
+    QElapsedTimer hodiny;
+    hodiny.start();
+    // The plan's backup: AES-256 over the deflated entry, read back (decrypted) before it is kept.
+    const QString archiv = PlanZaloh::ProvedZalohu(
+        s.DatabazeProgramu(), slozka, QStringLiteral("heslo benchmarku"), QDateTime::currentDateTime());
+    Vysledek(QStringLiteral("sifrovana_zaloha"), Ms(hodiny.nsecsElapsed()));
+    Vysledek(QStringLiteral("velikost_archivu"), double(QFileInfo(archiv).size()));
 }
 
 void ObnovaProgramu(const TSlozky& s, const TVelikosti&) {

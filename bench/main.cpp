@@ -55,6 +55,7 @@ const TCast Casti[] = {
     {"start-holy", TAplikaceCasti::Okna, StartHoly},
     {"zaloha-program", TAplikaceCasti::Program, ZalohaProgramu},
     {"auto-zaloha-program", TAplikaceCasti::Konzole, AutoZalohaProgramu},
+    {"sifrovana-zaloha-program", TAplikaceCasti::Konzole, SifrovanaZalohaProgramu},
     {"obnova-program", TAplikaceCasti::Program, ObnovaProgramu},
     {"import-server", TAplikaceCasti::Program, ImportServeru},
     {"prehled-server", TAplikaceCasti::Program, PrehledServeru},
@@ -470,6 +471,8 @@ void TBenchmark::Zaloha() {
     const TBeh pz = Cast(QStringLiteral("zaloha-program"));
     Krok(QStringLiteral("  the automatic backup"));
     const TBeh pa = Cast(QStringLiteral("auto-zaloha-program"));
+    Krok(QStringLiteral("  the encrypted backup of the plan"));
+    const TBeh ps = Cast(QStringLiteral("sifrovana-zaloha-program"));
 
     const QString archiv = pz.Text(QStringLiteral("archiv"));
     const QString rozbaleno = m_s.Prace() + QStringLiteral("rozbaleno");
@@ -498,6 +501,9 @@ void TBenchmark::Zaloha() {
     Pridej({QStringLiteral("automatic backup vs zip -6"),
             pa.Cisla(QStringLiteral("auto_zaloha")).value(0, -1), zipMs, 1 / 0.9,
             QStringLiteral("<= 1.11x (>= 0.9x speed)"), Rss(pa.rssMB, bz.rssMB)});
+    Pridej({QStringLiteral("encrypted backup (AES-256) vs zip -6"),
+            ps.Cisla(QStringLiteral("sifrovana_zaloha")).value(0, -1), zipMs, 1 / 0.9,
+            QStringLiteral("<= 1.11x (>= 0.9x speed)"), Rss(ps.rssMB, bz.rssMB)});
     Pridej({QStringLiteral("restore command vs unzip"), po.Cisla(QStringLiteral("obnova")).value(0, -1),
             unzipMs, 1, QStringLiteral("<= 1x"), Rss(po.rssMB, bu.rssMB)});
     QFileInfo zipInfo(zip6);

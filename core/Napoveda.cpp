@@ -18,6 +18,8 @@ QString CilOkna(const QString& trida) {
         {QStringLiteral("TFormOsobyPrehled"), QStringLiteral("kapitola-6.1")},
         {QStringLiteral("TFormKartyPrehled"), QStringLiteral("kapitola-6.4")},
         {QStringLiteral("TFormHistorieImportu"), QStringLiteral("kapitola-4.7")},
+        {QStringLiteral("TFormHesloZaloh"), QStringLiteral("kapitola-7.2")},
+        {QStringLiteral("TFormPlanZaloh"), QStringLiteral("kapitola-7.7")},
     };
     return cile.value(trida);
 }

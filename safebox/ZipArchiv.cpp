@@ -26,7 +26,8 @@ bool Zruseno(const TSledovani& sledovani) {
 
 } // namespace
 
-TSelhani ZalohujSoubor(const QString& soubor, const QString& archiv, const TSledovani& sledovani) {
+TSelhani ZalohujSoubor(const QString& soubor, const QString& archiv, const TSledovani& sledovani,
+                       const QString& heslo) {
     const QFileInfo info(soubor);
     if (!info.isFile()) // an archive without the database would be no backup
         return ZapisArchivu::Selhani(
@@ -43,7 +44,7 @@ TSelhani ZalohujSoubor(const QString& soubor, const QString& archiv, const TSled
     zapis.dokonceni = [&] { Hlas(sledovani, TFaze::Dokonceni, celkem, 0, 0, celkem); };
     try {
         Hlas(sledovani, TFaze::Komprese, 0, 0, velikost, celkem);
-        if (ZapisArchivu::Zapis(archiv, {soubor}, false, zapis).size() != 1)
+        if (ZapisArchivu::Zapis(archiv, {soubor}, false, zapis, heslo).size() != 1)
             return ZapisArchivu::Selhani(ZapisArchivu::TDuvod::Jiny);
     } catch (const ZapisArchivu::EZapis& e) {
         return e.Selhani(); // also when stopped
@@ -52,7 +53,7 @@ TSelhani ZalohujSoubor(const QString& soubor, const QString& archiv, const TSled
 }
 
 TSelhani ObnovSoubor(const QString& archiv, const QString& jmenoSouboru, const QString& slozka,
-                     const TSledovani& sledovani) {
+                     const TSledovani& sledovani, const QString& heslo) {
     using ZapisArchivu::TDuvod;
     try {
         const Zip::TArchiv za = Zip::Otevri(archiv, ZIP_RDONLY); // fails on no zip, or one cut short
@@ -68,6 +69,10 @@ TSelhani ObnovSoubor(const QString& archiv, const QString& jmenoSouboru, const Q
         if (!nalezeny)
             return ZapisArchivu::Selhani(TDuvod::CiziSoubor,
                                          QStringLiteral("archiv neobsahuje soubor %1").arg(jmenoSouboru));
+        // An encrypted entry without a password is refused before any file is made.
+        if (Zip::Zasifrovany(za.get(), *nalezeny) && heslo.isEmpty())
+            return ZapisArchivu::Selhani(TDuvod::SpatneHeslo);
+        Zip::NastavHeslo(za.get(), heslo);
 
         // Written beside the target, owner-only (or as private as a file it replaces), flushed and
         // renamed into place only when whole; without that the temporary file is removed.

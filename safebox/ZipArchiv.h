@@ -33,7 +33,9 @@ using ZapisArchivu::TSelhani;
 // it was. The archive is readable by its owner only. A missing `soubor` is a failure, and so is a flush
 // that fails. Gives no reason (TDuvod::Zadny) when the archive was written, else why not.
 // The work is compressing the file, then reading the archive back (twice the file's size in all).
-TSelhani ZalohujSoubor(const QString& soubor, const QString& archiv, const TSledovani& sledovani = {});
+// With a `heslo` the entry is encrypted (AES-256) under it.
+TSelhani ZalohujSoubor(const QString& soubor, const QString& archiv, const TSledovani& sledovani = {},
+                       const QString& heslo = {});
 
 // Extracts from `archiv` the entry whose bare file name (any stored folder ignored) equals `jmenoSouboru`
 // regardless of letter case into the folder `slozka` under the name `jmenoSouboru`. The file there is
@@ -42,7 +44,9 @@ TSelhani ZalohujSoubor(const QString& soubor, const QString& archiv, const TSled
 // the permissions of a file it replaces, else it is readable by its owner only.
 // Gives no reason (TDuvod::Zadny) when the file was extracted, else why not.
 // The work is extracting the entry (its size in all).
+// An encrypted entry is decrypted with `heslo`; without it, or with a wrong one, the reason is
+// TDuvod::SpatneHeslo and nothing is written.
 TSelhani ObnovSoubor(const QString& archiv, const QString& jmenoSouboru, const QString& slozka,
-                     const TSledovani& sledovani = {});
+                     const TSledovani& sledovani = {}, const QString& heslo = {});
 
 } // namespace ZipArchiv

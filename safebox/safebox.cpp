@@ -13,6 +13,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -34,11 +36,13 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ObnovDB(const char16_t* databaseName, const c
                                            const char16_t* targetFolder);
 KALMEDO_EXPORT int32_t KALMEDO_API PosledniChyba(const char16_t** text);
 KALMEDO_EXPORT uint8_t KALMEDO_API PosledniArchiv(const char16_t** path);
+KALMEDO_EXPORT uint8_t KALMEDO_API NastavHesloZaloh(const char16_t* password);
 
 static_assert(std::is_same_v<decltype(&ZalohujDB), TZalohujDB>);
 static_assert(std::is_same_v<decltype(&ObnovDB), TObnovDB>);
 static_assert(std::is_same_v<decltype(&PosledniChyba), TPosledniChyba>);
 static_assert(std::is_same_v<decltype(&PosledniArchiv), TPosledniArchiv>);
+static_assert(std::is_same_v<decltype(&NastavHesloZaloh), TNastavHesloZaloh>);
 
 namespace {
 
@@ -53,6 +57,26 @@ using ZapisArchivu::TSelhani;
 
 // The archive the last successful ZalohujDB wrote; handed out by PosledniArchiv.
 QString Zapsany;
+
+// The backup password the program handed over (NastavHesloZaloh); empty: plain archives.
+QString HesloZaloh;
+
+// Asks for the password of the encrypted archive `archiv`; nothing when the user cancels.
+std::optional<QString> ZeptejSeNaHeslo(const QString& archiv, bool opakovane) {
+    QInputDialog dlgHeslo(QApplication::activeWindow());
+    dlgHeslo.setObjectName(QStringLiteral("dlgHesloZaloh"));
+    dlgHeslo.setWindowTitle(QStringLiteral("Obnova databáze"));
+    dlgHeslo.setInputMode(QInputDialog::TextInput);
+    dlgHeslo.setTextEchoMode(QLineEdit::Password);
+    dlgHeslo.setLabelText(
+        (opakovane ? QStringLiteral("Zadané heslo není správné.\n") : QString()) +
+        QStringLiteral("Archiv %1 je zašifrovaný. Zadejte heslo záloh:").arg(QFileInfo(archiv).fileName()));
+    dlgHeslo.setOkButtonText(QStringLiteral("OK"));
+    dlgHeslo.setCancelButtonText(QStringLiteral("Zrušit"));
+    if (dlgHeslo.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlgHeslo.textValue();
+}
 
 // Why the last call of an export gave 0; handed out by PosledniChyba.
 TSelhani Posledni;
@@ -253,7 +277,7 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ZalohujDB(const char16_t* databasePath, const
         const TSelhani selhani =
             SPrubehem(QStringLiteral("Záloha databáze"), {soubor, jmenoArchivu, soubor, jmenoArchivu},
                       [&](const ZipArchiv::TSledovani& sledovani) {
-                          return ZipArchiv::ZalohujSoubor(databaze, archiv, sledovani);
+                          return ZipArchiv::ZalohujSoubor(databaze, archiv, sledovani, HesloZaloh);
                       });
         Zaznamenej(selhani);
         if (selhani.duvod != TDuvod::Zadny) {
@@ -291,11 +315,24 @@ KALMEDO_EXPORT uint8_t KALMEDO_API ObnovDB(const char16_t* databaseName, const c
         }
         const QString soubor = jmenoDb + QStringLiteral(".fdb");
         const QString jmenoArchivu = QFileInfo(*archiv).fileName();
-        const TSelhani selhani =
-            SPrubehem(QStringLiteral("Obnova databáze"), {soubor, jmenoArchivu, soubor, soubor},
-                      [&](const ZipArchiv::TSledovani& sledovani) {
-                          return ZipArchiv::ObnovSoubor(*archiv, soubor, cil, sledovani);
-                      });
+        // An encrypted archive that the program's password does not open: the user is asked, three
+        // times at most; a wrong password leaves everything as it was.
+        QString heslo = HesloZaloh;
+        TSelhani selhani;
+        for (int pokus = 0;; ++pokus) {
+            selhani = SPrubehem(QStringLiteral("Obnova databáze"), {soubor, jmenoArchivu, soubor, soubor},
+                                [&](const ZipArchiv::TSledovani& sledovani) {
+                                    return ZipArchiv::ObnovSoubor(*archiv, soubor, cil, sledovani, heslo);
+                                });
+            if (selhani.duvod != TDuvod::SpatneHeslo || pokus == 3)
+                break;
+            const std::optional<QString> zadane = ZeptejSeNaHeslo(*archiv, pokus > 0);
+            if (!zadane) {
+                selhani = ZapisArchivu::Selhani(TDuvod::Zruseno);
+                break;
+            }
+            heslo = *zadane;
+        }
         Zaznamenej(selhani);
         return selhani.duvod == TDuvod::Zadny ? 1 : 0;
     } catch (...) {
@@ -319,6 +356,15 @@ KALMEDO_EXPORT uint8_t KALMEDO_API PosledniArchiv(const char16_t** path) {
         if (path)
             *path = reinterpret_cast<const char16_t*>(Zapsany.utf16());
         return Zapsany.isEmpty() ? 0 : 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+KALMEDO_EXPORT uint8_t KALMEDO_API NastavHesloZaloh(const char16_t* password) {
+    try {
+        HesloZaloh = Text(password);
+        return 1;
     } catch (...) {
         return 0;
     }

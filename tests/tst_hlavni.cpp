@@ -277,7 +277,13 @@ private slots:
         r("actDatabaze_Vytvoreni", "Vytvoření databáze", "Sprava", true);
         r("actDatabaze_Zaloha", "Záloha databáze", "Sprava", true);
         r("actDatabaze_Obnova", "Obnova databáze", "Sprava", true);
+        r("actDatabaze_ZkouskaObnovy", "Zkouška obnovy", "Sprava", true,
+          "Ověří, že se záloha dá obnovit, aniž by změnila databázi");
         r("actNastaveni_Kontroly", "Nastavení kontroly aktualizací", "Sprava", true);
+        r("actNastaveni_HesloZaloh", "Heslo záloh", "Sprava", true,
+          "Heslo, kterým se šifrují zálohy databáze");
+        r("actNastaveni_PlanZaloh", "Plán záloh", "Sprava", true,
+          "Automatické zálohy databáze a jejich uchování");
         r("actKontrola_Nove_Verze", "Kontrola nové verze", "Sprava", true);
         r("actAktualizace", "Aktualizace", "Sprava", true);
         r("actNapoveda_Help", "Nápověda", "Napoveda", true);
@@ -344,8 +350,9 @@ private slots:
             "Nastavení",
             "  Osoby: &Přehled osob, &Nová osoba, &Editovat osobu",
             "  Karty a položky: &Přehled karet, &Nová karta",
+            "  Zálohy: &Heslo záloh, Plán &záloh",
             "Servis",
-            "  Správa databáze: &Vytvoření databáze, &Záloha databáze, &Obnova databáze",
+            "  Správa databáze: &Vytvoření databáze, &Záloha databáze, &Obnova databáze, Zkouška o&bnovy",
             "  Aktualizace: &Nastavení kontroly aktualizací, &Kontrola nové verze, &Aktualizace",
             "  Nápověda: &Nápověda, &O programu",
         };

@@ -30,6 +30,8 @@ QString TextDuvodu(TDuvod duvod) {
         return QStringLiteral("soubor není databáze tohoto programu");
     case TDuvod::Zruseno:
         return QStringLiteral("zrušeno uživatelem");
+    case TDuvod::SpatneHeslo:
+        return QStringLiteral("heslo záloh není správné");
     case TDuvod::Jiny:
         break;
     }
@@ -80,8 +82,9 @@ void Zkopiruj(const QString& z, const QString& na) {
 // Opens the archive just written and reads every entry through (libzip checks each CRC); it must
 // hold `pocet` entries, among them each of `jmena`.
 void Over(const QString& archiv, zip_int64_t pocet, const QStringList& jmena,
-          const Zip::TSledovani& sledovani) {
+          const Zip::TSledovani& sledovani, const QString& heslo) {
     const Zip::TArchiv za = Zip::Otevri(archiv, ZIP_RDONLY | ZIP_CHECKCONS);
+    Zip::NastavHeslo(za.get(), heslo);
     const zip_int64_t nalezeno = zip_get_num_entries(za.get(), 0);
     bool uplny = nalezeno == pocet;
     for (const QString& jmeno : jmena)
@@ -149,6 +152,9 @@ TSelhani ZChybyZipu(const EZip& chyba) {
     switch (chyba.Kod()) {
     case ZIP_ER_CANCELLED:
         return Selhani(TDuvod::Zruseno);
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return Selhani(TDuvod::SpatneHeslo);
     case ZIP_ER_NOZIP:
     case ZIP_ER_INCONS:
     case ZIP_ER_CRC:
@@ -166,7 +172,7 @@ TSelhani ZChybyZipu(const EZip& chyba) {
 }
 
 QStringList Zapis(const QString& archiv, const QStringList& soubory, bool ponechat,
-                  const TSledovani& sledovani) {
+                  const TSledovani& sledovani, const QString& heslo) {
     const bool predchozi = ponechat && QFileInfo::exists(archiv);
     const QString docasny = DocasneJmeno(archiv);
     auto uklid = qScopeGuard([&docasny] { QFile::remove(docasny); });
@@ -177,13 +183,13 @@ QStringList Zapis(const QString& archiv, const QStringList& soubory, bool ponech
             // The day's archive is read first: a damaged one is not built upon.
             pocet = PocetZaznamu(archiv);
             Zkopiruj(archiv, docasny);
-            pridane = Zip::PridejSoubory(docasny, 0, soubory, sledovani.zapis);
+            pridane = Zip::PridejSoubory(docasny, 0, soubory, sledovani.zapis, heslo);
         } else {
-            pridane = Zip::PridejSoubory(docasny, ZIP_CREATE | ZIP_TRUNCATE, soubory, sledovani.zapis);
+            pridane = Zip::PridejSoubory(docasny, ZIP_CREATE | ZIP_TRUNCATE, soubory, sledovani.zapis, heslo);
         }
         if (pridane.isEmpty())
             return pridane; // nothing new: the archive stays as it was
-        Over(docasny, pocet + pridane.size(), pridane, sledovani.overeni);
+        Over(docasny, pocet + pridane.size(), pridane, sledovani.overeni, heslo);
     } catch (const EZip& chyba) {
         throw EZapis(ZChybyZipu(chyba));
     }

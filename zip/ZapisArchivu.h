@@ -25,6 +25,7 @@ enum class TDuvod : int32_t {
     CiziSoubor = KALMEDO_DUVOD_CIZI_SOUBOR,
     Zruseno = KALMEDO_DUVOD_ZRUSENO,
     Jiny = KALMEDO_DUVOD_JINY,
+    SpatneHeslo = KALMEDO_DUVOD_SPATNE_HESLO,
 };
 
 // A failure with its reason: `text` says it in Czech for the user ("na disku není dost místa (No
@@ -71,7 +72,8 @@ struct TSledovani {
 // its entries and a name it holds already is not added again; without it the archive holds the new
 // files only. Gives the names added; when nothing is added the archive stays as it was (none is
 // made). Throws EZapis; the previous archive is then byte for byte as it was (unless Nahrazen()).
+// With a `heslo` the new entries are encrypted with AES-256 under it and read back with it.
 QStringList Zapis(const QString& archiv, const QStringList& soubory, bool ponechat,
-                  const TSledovani& sledovani = {});
+                  const TSledovani& sledovani = {}, const QString& heslo = {});
 
 } // namespace ZapisArchivu

@@ -15,6 +15,8 @@ namespace {
 
 // deflate's usual trade of speed for size; libzip would take 0 as its best (and slowest) level
 constexpr zip_uint32_t NormalniUroven = 6;
+// What WinZip AES-256 adds to an entry's data: a 16-byte salt, a 2-byte password check, a 10-byte code.
+constexpr zip_uint64_t RezieAes256 = 16 + 2 + 10;
 
 EZip Chyba(zip_error_t* chyba) {
     return EZip(QString::fromLocal8Bit(zip_error_strerror(chyba)), zip_error_code_zip(chyba),
@@ -35,7 +37,7 @@ EZip ChybaKodu(int kod) {
 
 // Adds the file `soubor` as the entry `jmeno`, deflated at the normal level on every core when the
 // archive is written; `prubeh` is told the share of the file done.
-void PridejSoubor(zip_t* za, const QString& soubor, const QByteArray& jmeno,
+void PridejSoubor(zip_t* za, const QString& soubor, const QByteArray& jmeno, const QByteArray& heslo,
                   std::function<void(double)> prubeh, std::function<bool()> zruseno) {
     zip_source_t* zdroj =
         ZdrojDeflateParalelne(za, soubor, int(NormalniUroven), std::move(prubeh), std::move(zruseno));
@@ -47,6 +49,9 @@ void PridejSoubor(zip_t* za, const QString& soubor, const QByteArray& jmeno,
         throw Chyba(za);
     }
     if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, NormalniUroven) < 0)
+        throw Chyba(za);
+    if (!heslo.isEmpty() &&
+        zip_file_set_encryption(za, zip_uint64_t(index), ZIP_EM_AES_256, heslo.constData()) < 0)
         throw Chyba(za);
 }
 
@@ -121,7 +126,7 @@ QStringList DocasneSoubory(const QString& archiv) {
 
 // The archive `archiv` opened with `priznaky`, the files added, written.
 QStringList Pridej(const QString& archiv, int priznaky, const QStringList& soubory,
-                   const TSledovani& sledovani) {
+                   const TSledovani& sledovani, const QByteArray& heslo) {
     TArchiv za = Otevri(archiv, priznaky);
     QStringList pridane;
     QStringList cesty;
@@ -143,7 +148,8 @@ QStringList Pridej(const QString& archiv, int priznaky, const QStringList& soubo
             prubeh = [&sledovani, pred, velikost, celkem](double podil) {
                 sledovani.prubeh((double(pred) + podil * double(velikost)) / double(celkem));
             };
-        PridejSoubor(za.get(), cesty.at(i), pridane.at(i).toUtf8(), std::move(prubeh), sledovani.zruseno);
+        PridejSoubor(za.get(), cesty.at(i), pridane.at(i).toUtf8(), heslo, std::move(prubeh),
+                     sledovani.zruseno);
         pred += velikost;
     }
     Sleduj(za.get(), sledovani);
@@ -154,6 +160,8 @@ QStringList Pridej(const QString& archiv, int priznaky, const QStringList& soubo
     // Only writing tells how well an entry deflates. Those deflate did not make smaller are stored
     // instead; libzip takes them from the archive just written, which stays until the new one is done.
     za = Otevri(archiv, 0);
+    if (!heslo.isEmpty() && zip_set_default_password(za.get(), heslo.constData()) < 0)
+        throw Chyba(za.get());
     bool zmeneno = false;
     for (const QString& jmeno : std::as_const(pridane)) {
         const zip_int64_t index = zip_name_locate(za.get(), jmeno.toUtf8().constData(), 0);
@@ -161,8 +169,13 @@ QStringList Pridej(const QString& archiv, int priznaky, const QStringList& soubo
         zip_stat_init(&stav);
         if (index < 0 || zip_stat_index(za.get(), zip_uint64_t(index), 0, &stav) < 0)
             throw Chyba(za.get());
-        if (stav.comp_method != ZIP_CM_STORE && stav.comp_size >= stav.size) {
+        // An encrypted entry carries the cipher's salt, check and code beside the data.
+        const zip_uint64_t navic = heslo.isEmpty() ? 0 : RezieAes256;
+        if (stav.comp_method != ZIP_CM_STORE && stav.comp_size >= stav.size + navic) {
             if (zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_STORE, 0) < 0)
+                throw Chyba(za.get());
+            if (!heslo.isEmpty() &&
+                zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_AES_256, heslo.constData()) < 0)
                 throw Chyba(za.get());
             zmeneno = true;
         }
@@ -179,7 +192,7 @@ QStringList Pridej(const QString& archiv, int priznaky, const QStringList& soubo
 } // namespace
 
 QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList& soubory,
-                          const TSledovani& sledovani) {
+                          const TSledovani& sledovani, const QString& heslo) {
     // A new archive is readable by its owner only: libzip gives the file it writes the permissions of
     // the archive it replaces, here an empty one made for it (which libzip takes only to truncate).
     bool zalozen = false;
@@ -191,7 +204,7 @@ QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList
     }
     const QStringList predtim = DocasneSoubory(archiv);
     try {
-        QStringList pridane = Pridej(archiv, priznaky, soubory, sledovani);
+        QStringList pridane = Pridej(archiv, priznaky, soubory, sledovani, heslo.toUtf8());
         if (zalozen && QFileInfo(archiv).size() == 0)
             QFile::remove(archiv); // nothing was added: no archive, as before
         return pridane;
@@ -204,6 +217,19 @@ QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList
             QFile::remove(archiv);
         throw;
     }
+}
+
+void NastavHeslo(zip_t* za, const QString& heslo) {
+    if (zip_set_default_password(za, heslo.isEmpty() ? nullptr : heslo.toUtf8().constData()) < 0)
+        throw Chyba(za);
+}
+
+bool Zasifrovany(zip_t* za, zip_uint64_t index) {
+    zip_stat_t stav;
+    zip_stat_init(&stav);
+    if (zip_stat_index(za, index, 0, &stav) < 0)
+        throw Chyba(za);
+    return (stav.valid & ZIP_STAT_ENCRYPTION_METHOD) && stav.encryption_method != ZIP_EM_NONE;
 }
 
 void PrectiZaznam(zip_t* za, zip_uint64_t index, const std::function<void(const char*, qint64)>& prijemce,

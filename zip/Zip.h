@@ -74,9 +74,16 @@ QString JmenoZaznamu(zip_t* za, zip_uint64_t index);
 // New entries are deflated at the normal level (6) on every core (ParalelniDeflate.h), or stored
 // when deflate does not make them smaller. A new archive is readable by its owner only. Gives the file names
 // added; throws EZip, leaving an existing archive as it was and no temporary file of libzip's beside it.
-// `sledovani` watches the writing of the archive (the deflating of its entries).
+// `sledovani` watches the writing of the archive (the deflating of its entries). With a `heslo` the
+// new entries are encrypted with AES-256 (WinZip AES, as libzip writes it) under it.
 QStringList PridejSoubory(const QString& archiv, int priznaky, const QStringList& soubory,
-                          const TSledovani& sledovani = {});
+                          const TSledovani& sledovani = {}, const QString& heslo = {});
+
+// The password libzip decrypts the archive's encrypted entries with (none: an empty one).
+void NastavHeslo(zip_t* za, const QString& heslo);
+
+// Whether the entry `index` is encrypted; throws EZip.
+bool Zasifrovany(zip_t* za, zip_uint64_t index);
 
 // Reads the entry `index` through to its end and hands its data to `prijemce` (may be empty; it
 // may throw to stop). libzip checks the entry's CRC at the end, so returning means the whole entry

@@ -217,8 +217,8 @@ QTextTable* VlozObsah(QTextDocument& doc, const QList<TNadpis>& nadpisy) {
     QTextTableFormat tf;
     tf.setBorder(0);
     tf.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-    // Rows close enough that the contents of every chapter still fit the title page.
-    tf.setCellPadding(0.5);
+    // Rows close enough that the contents of most chapters fit the title page.
+    tf.setCellPadding(0);
     tf.setCellSpacing(0);
     tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     tf.setColumnWidthConstraints(

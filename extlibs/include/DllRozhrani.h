@@ -57,6 +57,11 @@ typedef int32_t(KALMEDO_API* TPosledniChyba)(const char16_t** text);
 // call into the library); 0 and an empty text after any other outcome. A library without this
 // export does not name it.
 typedef uint8_t(KALMEDO_API* TPosledniArchiv)(const char16_t** path);
+// The backup password for the following ZalohujDB and ObnovDB (an empty or null text: none). With
+// one, ZalohujDB encrypts the archive's entries with AES-256; ObnovDB opens an encrypted archive with
+// it and asks the user for the password when it does not fit. A library without this export writes
+// plain archives.
+typedef uint8_t(KALMEDO_API* TNastavHesloZaloh)(const char16_t* password);
 }
 
 enum : int32_t {
@@ -67,6 +72,7 @@ enum : int32_t {
     KALMEDO_DUVOD_CIZI_SOUBOR = 4,      // the archive holds no database of this program
     KALMEDO_DUVOD_ZRUSENO = 5,          // the user cancelled
     KALMEDO_DUVOD_JINY = 6,             // any other failure
+    KALMEDO_DUVOD_SPATNE_HESLO = 7,     // an encrypted archive, and no or a wrong password
 };
 
 // A date as a double counts whole days since 30 December 1899.
