@@ -361,6 +361,8 @@ void TFormHlavni::VytvorAkce() {
         {&actMereni_Prehled, "actMereni_Prehled", "Mereni", "Přehled měření", true, nullptr},
         {&actGraf_V_Okne, "actGraf_V_Okne", "Mereni", "Graf v novém okně", false, nullptr},
         {&actMereni_Import, "actMereni_Import", "Mereni", "Import měření", true, nullptr},
+        {&actMereni_ImportCsv, "actMereni_ImportCsv", "Mereni", "Import z CSV", true, nullptr},
+        {&actMereni_ImportFhir, "actMereni_ImportFhir", "Mereni", "Import z FHIR", true, nullptr},
         {&actMereni_Poznamka, "actMereni_Poznamka", "Mereni", "Poznámka k měření", false, nullptr},
         {&actVymaz_Hodnoty, "actVymaz_Hodnoty", "Mereni", "Výmaz hodnoty z měření", false, nullptr},
         {&actVymaz_Mereni, "actVymaz_Mereni", "Mereni", "Výmaz měření", false, nullptr},
@@ -369,6 +371,7 @@ void TFormHlavni::VytvorAkce() {
         {&actExport_Polozky, "actExport_Polozky", "Export", "Všechny položky do CSV", false, nullptr},
         {&actExport_Zprava, "actExport_Zprava", "Export", "Zpráva PDF", false, nullptr},
         {&actExport_Tisk, "actExport_Tisk", "Export", "Tisk", false, nullptr},
+        {&actExport_Fhir, "actExport_Fhir", "Export", "Export FHIR", false, nullptr},
         {&actOsoby_Prehled, "actOsoby_Prehled", "Osoby", "Přehled osob", true, nullptr},
         {&actOsoba_Nova, "actOsoba_Nova", "Osoby", "Nová osoba", true, nullptr},
         {&actOsoba_Editovat, "actOsoba_Editovat", "Osoby", "Editovat osobu", false, nullptr},
@@ -411,6 +414,8 @@ void TFormHlavni::VytvorAkce() {
 
     Prikaz::Pripoj(actMereni_Prehled, this, &TFormHlavni::actMereni_PrehledExecute);
     Prikaz::Pripoj(actMereni_Import, this, &TFormHlavni::actMereni_ImportExecute);
+    Prikaz::Pripoj(actMereni_ImportCsv, this, &TFormHlavni::actMereni_ImportCsvExecute);
+    Prikaz::Pripoj(actMereni_ImportFhir, this, &TFormHlavni::actMereni_ImportFhirExecute);
     Prikaz::Pripoj(actOsoby_Prehled, this, &TFormHlavni::actOsoby_PrehledExecute);
     Prikaz::Pripoj(actOsoba_Nova, this, &TFormHlavni::actOsoba_NovaExecute);
     Prikaz::Pripoj(actKarty_Prehled, this, &TFormHlavni::actKarty_PrehledExecute);
@@ -480,6 +485,8 @@ void TFormHlavni::VytvorRibbon() {
         {"&Měření", "Přehled", "&Přehled měření", actMereni_Prehled},
         {"&Měření", "Přehled", "&Graf v novém okně", actGraf_V_Okne},
         {"&Měření", "Měření", "&Import měření", actMereni_Import},
+        {"&Měření", "Měření", "Import z C&SV", actMereni_ImportCsv},
+        {"&Měření", "Měření", "Import z &FHIR", actMereni_ImportFhir},
         {"&Měření", "Měření", "&Poznámka k měření", actMereni_Poznamka},
         {"&Měření", "Výmaz hodnot", "Vý&maz hodnoty z měření", actVymaz_Hodnoty},
         {"&Měření", "Výmaz hodnot", "&Výmaz měření", actVymaz_Mereni},
@@ -488,6 +495,7 @@ void TFormHlavni::VytvorRibbon() {
         {"&Měření", "Export", "Všech&ny položky do CSV", actExport_Polozky, true},
         {"&Měření", "Export", "Zpráva P&DF", actExport_Zprava, true},
         {"&Měření", "Export", "&Tisk", actExport_Tisk, true},
+        {"&Měření", "Export", "&Export FHIR", actExport_Fhir, true},
         {"&Měření", "Okna", "&Zavřít", wndwcls1},
         {"&Měření", "Okna", "&Kaskáda", wndwcscd1},
         {"&Měření", "Okna", "&Vertikálně", wndwtlvrtcl1},

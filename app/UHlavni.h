@@ -46,6 +46,8 @@ public:
     QAction* actMereni_Prehled = nullptr;
     QAction* actGraf_V_Okne = nullptr;
     QAction* actMereni_Import = nullptr;
+    QAction* actMereni_ImportCsv = nullptr;
+    QAction* actMereni_ImportFhir = nullptr;
     QAction* actMereni_Poznamka = nullptr;
     QAction* actVymaz_Hodnoty = nullptr;
     QAction* actVymaz_Mereni = nullptr;
@@ -54,6 +56,7 @@ public:
     QAction* actExport_Polozky = nullptr;
     QAction* actExport_Zprava = nullptr;
     QAction* actExport_Tisk = nullptr;
+    QAction* actExport_Fhir = nullptr;
     QAction* actOsoby_Prehled = nullptr;
     QAction* actOsoba_Nova = nullptr;
     QAction* actOsoba_Editovat = nullptr;
@@ -121,6 +124,8 @@ public slots:
     void actDatabaze_ZalohaExecute();
     void actDatabaze_ObnovaExecute();
     void actMereni_ImportExecute();
+    void actMereni_ImportCsvExecute();
+    void actMereni_ImportFhirExecute();
     void actKontrola_Nove_VerzeExecute();
     void actAktualizaceExecute();
     void actNastaveni_KontrolyExecute();
@@ -130,6 +135,9 @@ public slots:
     // Imports the archives one after another, each as the import command does; with two or more,
     // one summary replaces the closing message of each archive.
     void ImportujArchivy(const QStringList& archivy);
+    // Reads the CSV file or FHIR bundle at `cesta`, shows its preview and, when the user confirms
+    // it, imports its measurements.
+    void ImportujSoubor(const QString& cesta, bool fhir);
 
     // A termination signal (Ukonceni): open dialogs are closed as if cancelled, and once no command
     // runs any more, the window closes through its normal shutdown.

@@ -14,6 +14,7 @@
 #include <QPair>
 #include <QSet>
 #include <functional>
+#include <optional>
 
 class QWidget;
 class TUlozeniImportu;
@@ -22,6 +23,9 @@ class TUlozeniImportu;
 struct TRizeniBehu {
     bool preruseni = false;           // a step or the user asked the run to stop
     std::function<bool()> pokracovat; // false: the run is to stop between rows
+    // Set while the pages are measurements of an exchange file: a new header is stored with this
+    // note and without the measurement dialog (the user saw it in the preview).
+    std::optional<QString> poznamkaMereni;
 };
 
 class TUkladaniReportu final : public IUkladaniReportu {
