@@ -200,6 +200,7 @@ TRadekZdroje Radek(const QJsonObject& o, const QString& puvod, const QHash<QStri
         if (const QString t = Text(p.toObject().value(QStringLiteral("text"))); !t.isEmpty())
             poznamky << t;
     r.poznamka = poznamky.join(QStringLiteral("; "));
+    r.samostatne = true;
     return r;
 }
 

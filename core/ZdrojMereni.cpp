@@ -45,7 +45,8 @@ TDataZdroje Seskup(const QList<TRadekZdroje>& radky) {
     QHash<QString, qsizetype> index;
     TDataZdroje data;
     for (const TRadekZdroje& r : radky) {
-        if (!r.datum.isValid() || Formaty::Orizni(r.osoba).isEmpty() || Formaty::Orizni(r.karta).isEmpty()) {
+        if ((r.samostatne && !r.chyby.isEmpty()) || !r.datum.isValid() ||
+            Formaty::Orizni(r.osoba).isEmpty() || Formaty::Orizni(r.karta).isEmpty()) {
             // Nothing tells which measurement the row belongs to.
             data.odmitnute << TOdmitnutiZdroje{r.hodnota.puvod, r.chyby.join(QStringLiteral("; "))};
             continue;

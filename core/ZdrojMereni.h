@@ -63,6 +63,9 @@ struct TRadekZdroje {
     QString poznamka;
     THodnotaZdroje hodnota;
     QStringList chyby;
+    // An entry another system wrote that this program cannot hold (a text result, a value with a
+    // comparator): refused alone, its measurement keeps the other values.
+    bool samostatne = false;
 };
 
 namespace ZdrojMereni {
