@@ -15,6 +15,7 @@ QString CilOkna(const QString& trida) {
         {QStringLiteral("TFormGraf"), QStringLiteral("kapitola-5.4")},
         {QStringLiteral("TFormOsobyPrehled"), QStringLiteral("kapitola-6.1")},
         {QStringLiteral("TFormKartyPrehled"), QStringLiteral("kapitola-6.4")},
+        {QStringLiteral("TFormImportDat"), QStringLiteral("kapitola-4.6")},
     };
     return cile.value(trida);
 }

@@ -6,10 +6,18 @@
 #include <QHash>
 #include <QSet>
 
+QStringList TMereniZdroje::Karty() const {
+    QStringList karty;
+    for (const THodnotaZdroje& h : hodnoty)
+        if (!karty.contains(h.karta, Qt::CaseInsensitive))
+            karty << h.karta;
+    return karty;
+}
+
 QString TMereniZdroje::Popis() const {
     return QStringLiteral("%1 %2 %3, karta %4")
         .arg(osoba, datum.toString(QStringLiteral("dd.MM.yyyy")), cas.toString(QStringLiteral("hh:mm")),
-             karta);
+             Karty().join(QStringLiteral(", ")));
 }
 
 int TDataZdroje::PocetHodnot() const {
@@ -51,13 +59,12 @@ TDataZdroje Seskup(const QList<TRadekZdroje>& radky) {
             data.odmitnute << TOdmitnutiZdroje{r.hodnota.puvod, r.chyby.join(QStringLiteral("; "))};
             continue;
         }
-        const QString klic = Klic(r.osoba) + QChar(0x1f) + Klic(r.karta) + QChar(0x1f) +
-                             r.datum.toString(Qt::ISODate) + QChar(0x1f) + r.cas.toString(Qt::ISODate);
+        const QString klic = Klic(r.osoba) + QChar(0x1f) + r.datum.toString(Qt::ISODate) + QChar(0x1f) +
+                             r.cas.toString(Qt::ISODate);
         auto i = index.constFind(klic);
         if (i == index.cend()) {
             TSkupina s;
             s.mereni.osoba = Formaty::Orizni(r.osoba);
-            s.mereni.karta = Formaty::Orizni(r.karta);
             s.mereni.datum = r.datum;
             s.mereni.cas = r.cas;
             s.prvni = r.hodnota.puvod;
@@ -69,10 +76,12 @@ TDataZdroje Seskup(const QList<TRadekZdroje>& radky) {
         s.posledni = r.hodnota.puvod;
         if (s.mereni.poznamka.isEmpty())
             s.mereni.poznamka = Formaty::Orizni(r.poznamka);
+        THodnotaZdroje h = r.hodnota;
+        h.karta = Formaty::Orizni(r.karta);
         if (!r.chyby.isEmpty())
             s.chyby << TOdmitnutiZdroje{r.hodnota.puvod, r.chyby.join(QStringLiteral("; "))};
         else
-            s.mereni.hodnoty << r.hodnota;
+            s.mereni.hodnoty << h;
     }
     for (TSkupina& s : skupiny) {
         s.mereni.puvod = Rozsah(s.prvni, s.posledni);
@@ -124,29 +133,37 @@ TRadekTabulky RadekTabulky(const THodnotaZdroje& h) {
 
 void CtiMereni(const TMereniZdroje& mereni, IUkladaniReportu& kroky) {
     kroky.PocetHodnot(int(mereni.hodnoty.size()));
-    if (!kroky.Pokracovat())
-        return;
-    int idKarty = -1;
-    if (!kroky.KrokKarta(mereni.karta, idKarty) || !kroky.Pokracovat())
-        return;
     int idOsoby = -1;
-    if (!kroky.KrokOsoba(mereni.osoba, idOsoby) || !kroky.Pokracovat())
-        return;
     int idMereni = -1;
-    if (!kroky.KrokMereni(idOsoby, mereni.datum, mereni.cas, idMereni))
-        return;
-    QList<TRadekTabulky> radky;
-    for (const THodnotaZdroje& h : mereni.hodnoty)
-        radky << RadekTabulky(h);
-    kroky.KrokTabulka(idKarty, radky);
-    for (qsizetype i = 0; i < mereni.hodnoty.size(); ++i) {
+    for (const QString& karta : mereni.Karty()) {
         if (!kroky.Pokracovat())
             return;
-        const TRadekTabulky& r = radky.at(i);
-        const int idPolozky = kroky.KrokPolozka(idKarty, r.nazev, r.dolni, r.horni);
-        if (idPolozky < 0)
-            continue;
-        kroky.KrokHodnotaRadku(idMereni, idPolozky, CisloReportu(mereni.hodnoty.at(i).hodnota), r);
+        int idKarty = -1;
+        if (!kroky.KrokKarta(karta, idKarty) || !kroky.Pokracovat())
+            return;
+        if (idMereni < 0) {
+            if (!kroky.KrokOsoba(mereni.osoba, idOsoby) || !kroky.Pokracovat())
+                return;
+            if (!kroky.KrokMereni(idOsoby, mereni.datum, mereni.cas, idMereni))
+                return;
+        }
+        QList<const THodnotaZdroje*> hodnoty;
+        QList<TRadekTabulky> radky;
+        for (const THodnotaZdroje& h : mereni.hodnoty)
+            if (h.karta.compare(karta, Qt::CaseInsensitive) == 0) {
+                hodnoty << &h;
+                radky << RadekTabulky(h);
+            }
+        kroky.KrokTabulka(idKarty, radky);
+        for (qsizetype i = 0; i < hodnoty.size(); ++i) {
+            if (!kroky.Pokracovat())
+                return;
+            const TRadekTabulky& r = radky.at(i);
+            const int idPolozky = kroky.KrokPolozka(idKarty, r.nazev, r.dolni, r.horni);
+            if (idPolozky < 0)
+                continue;
+            kroky.KrokHodnotaRadku(idMereni, idPolozky, CisloReportu(hodnoty.at(i)->hodnota), r);
+        }
     }
 }
 
@@ -174,15 +191,15 @@ QList<TRadekNahledu> Nahled(const TDataZdroje& data, TUlozeniImportu& hledani) {
             if (id < 0)
                 nahled << TRadekNahledu{TAkceNahledu::Zaevidovat, QStringLiteral("osoba ") + m.osoba, {}};
         }
-        const QString klicKarty = Klic(m.karta);
-        if (!karty.contains(klicKarty)) {
-            const int id = hledani.NajdiKartu(m.karta);
-            karty.insert(klicKarty, id);
-            if (id < 0)
-                nahled << TRadekNahledu{TAkceNahledu::Zaevidovat, QStringLiteral("karta ") + m.karta, {}};
-        }
-        const int idKarty = karty.value(klicKarty);
         for (const THodnotaZdroje& h : m.hodnoty) {
+            const QString klicKarty = Klic(h.karta);
+            if (!karty.contains(klicKarty)) {
+                const int id = hledani.NajdiKartu(h.karta);
+                karty.insert(klicKarty, id);
+                if (id < 0)
+                    nahled << TRadekNahledu{TAkceNahledu::Zaevidovat, QStringLiteral("karta ") + h.karta, {}};
+            }
+            const int idKarty = karty.value(klicKarty);
             const QPair<QString, QString> klic(klicKarty, Klic(h.polozka));
             if (novePolozky.contains(klic))
                 continue;
@@ -191,7 +208,7 @@ QList<TRadekNahledu> Nahled(const TDataZdroje& data, TUlozeniImportu& hledani) {
             novePolozky.insert(klic);
             nahled << TRadekNahledu{
                 TAkceNahledu::Zaevidovat,
-                QStringLiteral("položka %1 (karta %2)").arg(Formaty::Orizni(h.polozka), m.karta),
+                QStringLiteral("položka %1 (karta %2)").arg(Formaty::Orizni(h.polozka), h.karta),
                 RozsahReportu(h)};
         }
         const int idOsoby = osoby.value(klicOsoby);

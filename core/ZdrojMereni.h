@@ -19,6 +19,7 @@ class TUlozeniImportu;
 
 // One value as the file gave it.
 struct THodnotaZdroje {
+    QString karta;
     QString polozka;
     double hodnota = 0;
     std::optional<double> dolni;
@@ -28,16 +29,18 @@ struct THodnotaZdroje {
     QString puvod; // where in the file: "řádek 5", "Observation obs-1"
 };
 
-// One measurement: the unit stored whole or not at all.
+// One measurement (a person at a date and time, as the database keeps it, with values of one
+// card or more): the unit stored whole or not at all.
 struct TMereniZdroje {
     QString osoba;
-    QString karta;
     QDate datum;
     QTime cas;
     QString poznamka;
     QList<THodnotaZdroje> hodnoty;
     QString puvod; // "řádky 2–6"
 
+    // The cards of its values, in the order first met.
+    QStringList Karty() const;
     QString Popis() const;
 };
 
@@ -70,7 +73,7 @@ struct TRadekZdroje {
 
 namespace ZdrojMereni {
 
-// Groups rows by person, card, date and time in the order first met. A row with an error refuses
+// Groups rows by person, date and time in the order first met. A row with an error refuses
 // its whole measurement: the faulty rows are listed with their reasons, the measurement with the
 // count of rows it loses; a row that names no measurement is listed alone.
 TDataZdroje Seskup(const QList<TRadekZdroje>& radky);
@@ -82,7 +85,8 @@ QString CisloReportu(double cislo);
 QString RozsahReportu(const THodnotaZdroje& h);
 
 // Reads the measurement into the storing steps as a report page is read: card, person,
-// measurement, the table's items, then each row's item and value with its own range.
+// measurement, the table's items, then each row's item and value with its own range; the values
+// of each further card follow under the same measurement with their card and table steps.
 void CtiMereni(const TMereniZdroje& mereni, IUkladaniReportu& kroky);
 
 enum class TAkceNahledu { Ulozit, Zaevidovat, Odmitnout };

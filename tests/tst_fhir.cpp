@@ -92,7 +92,7 @@ QStringList Hodnoty(const TDataZdroje& d, const TVyberVysledku& puvodni) {
                 if (p.polozka == h.polozka)
                     std::tie(dolni, horni) = std::pair(p.dolni, p.horni);
             THodnotaVysledku v{m.datum, m.cas, h.hodnota, m.poznamka, {h.dolni, h.horni, h.textNormy, true}};
-            TPolozkaVysledku p{0, m.karta, h.polozka, dolni, horni, {v}};
+            TPolozkaVysledku p{0, h.karta, h.polozka, dolni, horni, {v}};
             TVyberVysledku jedna;
             jedna.polozky << p;
             radky << Hodnoty(jedna);
@@ -194,7 +194,7 @@ private slots:
         const TVyberVysledku v = Vyber();
         const TDataZdroje d = Fhir::Import(Fhir::Export(v, QDateTime::currentDateTime()));
         QCOMPARE(d.odmitnute.size(), 0);
-        QCOMPARE(d.mereni.size(), 4); // the card of each value makes a measurement of its own
+        QCOMPARE(d.mereni.size(), 3); // values of two cards at one time are one measurement
         QCOMPARE(Hodnoty(d, v), Hodnoty(v));
     }
 

@@ -260,6 +260,8 @@ private slots:
         r("actMereni_Prehled", "Přehled měření", "Mereni", true);
         r("actGraf_V_Okne", "Graf v novém okně", "Mereni", false);
         r("actMereni_Import", "Import měření", "Mereni", true);
+        r("actMereni_ImportCsv", "Import z CSV", "Mereni", true);
+        r("actMereni_ImportFhir", "Import z FHIR", "Mereni", true);
         r("actMereni_Poznamka", "Poznámka k měření", "Mereni", false);
         r("actVymaz_Hodnoty", "Výmaz hodnoty z měření", "Mereni", false);
         r("actVymaz_Mereni", "Výmaz měření", "Mereni", false);
@@ -268,6 +270,7 @@ private slots:
         r("actExport_Polozky", "Všechny položky do CSV", "Export", false);
         r("actExport_Zprava", "Zpráva PDF", "Export", false);
         r("actExport_Tisk", "Tisk", "Export", false);
+        r("actExport_Fhir", "Export FHIR", "Export", false);
         r("actOsoby_Prehled", "Přehled osob", "Osoby", true);
         r("actOsoba_Nova", "Nová osoba", "Osoby", true);
         r("actOsoba_Editovat", "Editovat osobu", "Osoby", false);
@@ -336,9 +339,10 @@ private slots:
         const QStringList ocekavano = {
             "&Měření",
             "  Přehled: &Přehled měření, &Graf v novém okně",
-            "  Měření: &Import měření, &Poznámka k měření",
+            "  Měření: &Import měření, Import z C&SV, Import z &FHIR, &Poznámka k měření",
             "  Výmaz hodnot: Vý&maz hodnoty z měření, &Výmaz měření",
-            "  Export: Graf jako &obrázek, Hodnoty do &CSV, Všech&ny položky do CSV, Zpráva P&DF, &Tisk",
+            "  Export: Graf jako &obrázek, Hodnoty do &CSV, Všech&ny položky do CSV, Zpráva P&DF, &Tisk, "
+            "&Export FHIR",
             "  Okna: &Zavřít, &Kaskáda, &Vertikálně, &Minimalizovat vše, &Uspořádat, &Horizontálně",
             "Nastavení",
             "  Osoby: &Přehled osob, &Nová osoba, &Editovat osobu",

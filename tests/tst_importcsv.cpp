@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(d.mereni.size(), 2);
         const TMereniZdroje& prvni = d.mereni[0];
         QCOMPARE(prvni.osoba, QStringLiteral("Jana Nováková"));
-        QCOMPARE(prvni.karta, QStringLiteral("Minerály"));
+        QCOMPARE(prvni.Karty(), QStringList{QStringLiteral("Minerály")});
         QCOMPARE(prvni.datum, QDate(2024, 3, 5));
         QCOMPARE(prvni.cas, QTime(8, 30));
         QCOMPARE(prvni.poznamka, QStringLiteral("ráno, \"nalačno\""));
