@@ -2,12 +2,15 @@
 // tests/fhir), read back with nothing lost, foreign bundles' entries that cannot be mapped listed
 // in the preview, and an exported database re-imported into an empty one with every value equal.
 #include "Chyba.h"
+#include "DateEdit.h"
 #include "Fhir.h"
 #include "MereniData.h"
 #include "ModalniDialog.h"
+#include "OdpovedDialogu.h"
 #include "Sandbox.h"
 #include "UHlavni.h"
 #include "UImportCsv.h"
+#include "UMereniPrehled.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -15,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -162,7 +166,15 @@ class TestFhir : public QObject {
             });
         };
         hlidej();
-        m_h->ImportujSoubor(cesta, fhir);
+        if (fhir) {
+            // Through the command, its open dialog answered.
+            TestPomoc::TOdpovedDialogu otevreni;
+            otevreni.Vyber(cesta);
+            m_h->actMereni_ImportFhir->trigger();
+            QCOMPARE(otevreni.Zodpovezeno(), 1);
+        } else {
+            m_h->ImportujSoubor(cesta, fhir);
+        }
         for (QString& d : dialogy)
             d = d.section(u':', 0, 0);
         QCOMPARE(*videne, dialogy);
@@ -306,8 +318,25 @@ private slots:
                               "WHERE hodnota = 0.9"));
         const TVyberVysledku puvodni = VyberDatabaze();
         QCOMPARE(Hodnoty(puvodni).size(), 5);
+        // Exported from the overview filtered to the period.
         const QString json = m_slozka.filePath(QStringLiteral("export.json"));
-        Zapis(json, Fhir::Export(puvodni, QDateTime::currentDateTime()));
+        m_h->actMereni_Prehled->trigger();
+        auto* prehled = m_h->NajdiOkno<TFormMereniPrehled>();
+        QVERIFY(prehled);
+        prehled->datum_od->SetDate(QDate(2024, 1, 1));
+        prehled->datum_do->SetDate(QDate(2024, 12, 31));
+        QTest::mouseClick(prehled->btnFiltrovat, Qt::LeftButton);
+        QVERIFY(m_h->actExport_Fhir->isEnabled());
+        {
+            TestPomoc::TOdpovedDialogu ulozeni;
+            ulozeni.Vyber(json);
+            m_h->actExport_Fhir->trigger();
+            QCOMPARE(ulozeni.Zodpovezeno(), 1);
+        }
+        QCOMPARE(QFile::permissions(json) &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        QCOMPARE(Hodnoty(Fhir::NactiSoubor(json), puvodni), Hodnoty(puvodni));
         const auto [kod, vypis] = Validuj(json);
         QVERIFY2(kod == 0, qPrintable(vypis));
 

@@ -327,6 +327,38 @@ private slots:
         QCOMPARE(Pocet(QStringLiteral("mereni")), 2);
     }
 
+    // Values of two cards at one date and time are one measurement: asked about once, replaced whole.
+    void dveKarty() {
+        const QString cesta = Soubor(
+            Obsah(u';', u',',
+                  DvaMereni.mid(0, 3) +
+                      QStringList{
+                          QStringLiteral("Jana Nováková|05.03.2024|08:30|Cukry|Glukóza|5,1|3,9|5,6|"),
+                          QStringLiteral("Jana Nováková|05.03.2024|08:30|Cukry|Fruktosamin|250|205|285|")})
+                .toUtf8());
+        Importuj(cesta,
+                 {QStringLiteral("TFormImportDat:btnImportovat"), QStringLiteral("TFormKarta:btnUlozit"),
+                  QStringLiteral("TFormPolozkyNove:btnUlozit"), QStringLiteral("TFormKarta:btnUlozit"),
+                  QStringLiteral("TFormPolozkyNove:btnUlozit")},
+                 {6});
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(m_nahled.filter(QStringLiteral("uložit: ")),
+                 QStringList{
+                     QStringLiteral("uložit: měření Jana Nováková 05.03.2024 08:30, karta Minerály, Cukry | "
+                                    "hodnot: 4 (řádek 2 až řádek 5)")});
+        const QStringList ulozene = Ulozene();
+        QCOMPARE(ulozene.size(), 4);
+        QCOMPARE(Pocet(QStringLiteral("mereni")), 1);
+
+        Importuj(cesta, {QStringLiteral("TFormImportDat:btnImportovat")}, {7, 6});
+        QCOMPARE(m_s->Zpravy().Texty(),
+                 (QStringList{QStringLiteral("Toto měření je již importováno. Přejete si přerušit?"),
+                              QStringLiteral("Přejete si nahradit toto měření?"),
+                              QStringLiteral("Zpracování dokončeno.")}));
+        QCOMPARE(Ulozene(), ulozene);
+    }
+
     // "Storno" in the preview stores nothing.
     void storno() {
         Importuj(Soubor(Obsah(u';', u',', DvaMereni).toUtf8()), {QStringLiteral("TFormImportDat:btnStorno")},
