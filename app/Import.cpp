@@ -180,9 +180,54 @@ void TImport::ZpracujSoubory(const QString& slozka) {
             continue;
         }
         m_ulozeni.PocitejStranku();
-        if (!ZpracujStranku(cesta, text, *jazyk))
+        if (!ZpracujStranku(QFileInfo(cesta).fileName(),
+                            [&](IUkladaniReportu& kroky) { ZpracujText(cesta, text, *jazyk, kroky); }))
             return;
     }
+    Konec(TextDokonceni());
+}
+
+void TImport::ImportujMereni(const QString& soubor, const TDataZdroje& data) {
+    m_archiv = QFileInfo(soubor).fileName();
+    m_rizeni.preruseni = false;
+    m_ulozeni.ZacniBeh();
+    m_poradiStranky = m_pocetStranek = 0;
+    m_rizeni.protokol.ZacniBeh(SlozkaProtokolu, soubor);
+    const auto konecBehu = qScopeGuard([this] {
+        m_rizeni.poznamkaMereni.reset();
+        m_ulozeni.UkonciBeh();
+    });
+    const QString odmitnuto =
+        data.odmitnute.isEmpty()
+            ? QString()
+            : QStringLiteral("\nOdmítnuto při čtení souboru: %1 (viz náhled).").arg(data.odmitnute.size());
+    if (data.mereni.isEmpty()) {
+        Konec(QStringLiteral("V souboru nebylo nalezeno žádné měření k uložení.") + odmitnuto);
+        return;
+    }
+    m_pocetStranek = int(data.mereni.size());
+    for (const TMereniZdroje& mereni : data.mereni) {
+        ++m_poradiStranky;
+        if (!Pokracovat()) {
+            m_rizeni.preruseni = true;
+            Konec(TextZastaveni(false));
+            return;
+        }
+        m_rizeni.protokol.ZacniStranku(mereni.Popis());
+        m_ulozeni.PocitejStranku();
+        m_rizeni.poznamkaMereni = mereni.poznamka;
+        if (!ZpracujStranku(mereni.Popis(),
+                            [&](IUkladaniReportu& kroky) { ZdrojMereni::CtiMereni(mereni, kroky); }))
+            return;
+        // The next measurement is established on its own, with its own questions.
+        m_ulozeni.UvolniMereni();
+    }
+    Konec(TextDokonceni() + odmitnuto);
+    if (const QString& chyba = m_rizeni.protokol.ChybaZapisu(); !chyba.isEmpty())
+        Zpravy::Upozorneni(m_vlastnik, QStringLiteral("Protokol importu se nepodařilo zapsat.\n") + chyba);
+}
+
+QString TImport::TextDokonceni() const {
     // Values refused on the way are told once per page at most: the count is told here.
     const int odmitnute = Souhrn().odmitnuteHodnoty;
     QString zprava = odmitnute == 0
@@ -194,13 +239,13 @@ void TImport::ZpracujSoubory(const QString& slozka) {
     if (const QStringList jine = m_ulozeni.JineNormy(); !jine.isEmpty())
         zprava +=
             QStringLiteral("\nPoložky s jinou normou než v registru: ") + jine.join(QStringLiteral(", "));
-    Konec(zprava);
+    return zprava;
 }
 
-bool TImport::ZpracujStranku(const QString& cesta, const QString& text, TJazyk jazyk) {
+bool TImport::ZpracujStranku(const QString& stranka, const std::function<void(IUkladaniReportu&)>& cti) {
     TUkladaniReportu kroky(m_ulozeni, m_vlastnik, m_rizeni);
     try {
-        ZpracujText(cesta, text, jazyk, kroky);
+        cti(kroky);
     } catch (const EChyba& chyba) {
         if (chyba.SpojeniPreruseno()) {
             // Nothing more can be stored or looked up: the run ends with one message.
@@ -219,8 +264,7 @@ bool TImport::ZpracujStranku(const QString& cesta, const QString& text, TJazyk j
             ulozeno = false;
             Zpravy::Selhani(m_vlastnik, QStringLiteral("Nepodařilo se uložit data měření."), chybaUlozeni);
         }
-        throw TUkladaniReportu::ChybaStranky(QFileInfo(cesta).fileName(), chyba, ulozeno ? zeStranky : 0,
-                                             predtim);
+        throw TUkladaniReportu::ChybaStranky(stranka, chyba, ulozeno ? zeStranky : 0, predtim);
     } catch (...) {
         m_ulozeni.ZahodStranku();
         throw;

@@ -6,8 +6,10 @@
 #include "CteniReportu.h"
 #include "UkladaniReportu.h"
 #include "UlozeniImportu.h"
+#include "ZdrojMereni.h"
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -62,12 +64,20 @@ public:
     // The pages ("*.htm") in `slozka`, in the order the file system lists them; each is deleted
     // once read.
     void ZpracujSoubory(const QString& slozka);
+    // The measurements read from the exchange file `soubor` (a CSV, a FHIR bundle), each stored as
+    // a page of an archive is: whole or not at all, with the same steps, questions, progress and
+    // closing message. Each is a measurement of its own; a new header is stored with the file's
+    // note and without its dialog, as the preview showed it. What the file's reading refused is
+    // counted in the closing message.
+    void ImportujMereni(const QString& soubor, const TDataZdroje& data);
 
 private:
     void VymazStareStranky();
     bool Pokracovat();
-    // One page whose `text` has been read from `cesta`; false when the run ends with it.
-    bool ZpracujStranku(const QString& cesta, const QString& text, TJazyk jazyk);
+    // One page named `stranka`, read into the steps by `cti`; false when the run ends with it.
+    bool ZpracujStranku(const QString& stranka, const std::function<void(IUkladaniReportu&)>& cti);
+    // "Zpracování dokončeno." with the counts of the run.
+    QString TextDokonceni() const;
     // The closing message of a run stopped by the user or a signal, with the pages stored.
     QString TextZastaveni(bool stranaZahozena) const;
     void Konec(const QString& zprava);

@@ -369,6 +369,8 @@ void TFormHlavni::VytvorAkce() {
         {&actGraf_V_Okne, "actGraf_V_Okne", "Mereni", "Graf v novém okně", false, nullptr},
         {&actPrehled_Karty, "actPrehled_Karty", "Mereni", "Přehled karty", true, nullptr},
         {&actMereni_Import, "actMereni_Import", "Mereni", "Import měření", true, nullptr},
+        {&actMereni_ImportCsv, "actMereni_ImportCsv", "Mereni", "Import z CSV", true, nullptr},
+        {&actMereni_ImportFhir, "actMereni_ImportFhir", "Mereni", "Import z FHIR", true, nullptr},
         {&actMereni_Poznamka, "actMereni_Poznamka", "Mereni", "Poznámka k měření", false, nullptr},
         {&actMereni_Historie, "actMereni_Historie", "Mereni", "Historie importů", true, nullptr},
         {&actVymaz_Hodnoty, "actVymaz_Hodnoty", "Mereni", "Výmaz hodnoty z měření", false, nullptr},
@@ -378,6 +380,7 @@ void TFormHlavni::VytvorAkce() {
         {&actExport_Polozky, "actExport_Polozky", "Export", "Všechny položky do CSV", false, nullptr},
         {&actExport_Zprava, "actExport_Zprava", "Export", "Zpráva PDF", false, nullptr},
         {&actExport_Tisk, "actExport_Tisk", "Export", "Tisk", false, nullptr},
+        {&actExport_Fhir, "actExport_Fhir", "Export", "Export FHIR", false, nullptr},
         {&actOsoby_Prehled, "actOsoby_Prehled", "Osoby", "Přehled osob", true, nullptr},
         {&actOsoba_Nova, "actOsoba_Nova", "Osoby", "Nová osoba", true, nullptr},
         {&actOsoba_Editovat, "actOsoba_Editovat", "Osoby", "Editovat osobu", false, nullptr},
@@ -428,6 +431,8 @@ void TFormHlavni::VytvorAkce() {
     Prikaz::Pripoj(actMereni_Import, this, &TFormHlavni::actMereni_ImportExecute);
     Prikaz::Pripoj(actPrehled_Karty, this, &TFormHlavni::actPrehled_KartyExecute);
     Prikaz::Pripoj(actMereni_Historie, this, &TFormHlavni::actMereni_HistorieExecute);
+    Prikaz::Pripoj(actMereni_ImportCsv, this, &TFormHlavni::actMereni_ImportCsvExecute);
+    Prikaz::Pripoj(actMereni_ImportFhir, this, &TFormHlavni::actMereni_ImportFhirExecute);
     Prikaz::Pripoj(actOsoby_Prehled, this, &TFormHlavni::actOsoby_PrehledExecute);
     Prikaz::Pripoj(actOsoba_Nova, this, &TFormHlavni::actOsoba_NovaExecute);
     Prikaz::Pripoj(actKarty_Prehled, this, &TFormHlavni::actKarty_PrehledExecute);
@@ -501,6 +506,8 @@ void TFormHlavni::VytvorRibbon() {
         {"&Měření", "Přehled", "&Graf v novém okně", actGraf_V_Okne},
         {"&Měření", "Přehled", "Přehled &karty", actPrehled_Karty},
         {"&Měření", "Měření", "&Import měření", actMereni_Import},
+        {"&Měření", "Měření", "Import z C&SV", actMereni_ImportCsv},
+        {"&Měření", "Měření", "Import z &FHIR", actMereni_ImportFhir},
         {"&Měření", "Měření", "&Poznámka k měření", actMereni_Poznamka},
         {"&Měření", "Měření", "Histo&rie importů", actMereni_Historie},
         {"&Měření", "Výmaz hodnot", "Vý&maz hodnoty z měření", actVymaz_Hodnoty},
@@ -510,6 +517,7 @@ void TFormHlavni::VytvorRibbon() {
         {"&Měření", "Export", "Všech&ny položky do CSV", actExport_Polozky, true},
         {"&Měření", "Export", "Zpráva P&DF", actExport_Zprava, true},
         {"&Měření", "Export", "&Tisk", actExport_Tisk, true},
+        {"&Měření", "Export", "&Export FHIR", actExport_Fhir, true},
         {"&Měření", "Okna", "&Zavřít", wndwcls1},
         {"&Měření", "Okna", "&Kaskáda", wndwcscd1},
         {"&Měření", "Okna", "&Vertikálně", wndwtlvrtcl1},

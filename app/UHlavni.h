@@ -48,6 +48,8 @@ public:
     QAction* actGraf_V_Okne = nullptr;
     QAction* actPrehled_Karty = nullptr;
     QAction* actMereni_Import = nullptr;
+    QAction* actMereni_ImportCsv = nullptr;
+    QAction* actMereni_ImportFhir = nullptr;
     QAction* actMereni_Poznamka = nullptr;
     QAction* actMereni_Historie = nullptr;
     QAction* actVymaz_Hodnoty = nullptr;
@@ -57,6 +59,7 @@ public:
     QAction* actExport_Polozky = nullptr;
     QAction* actExport_Zprava = nullptr;
     QAction* actExport_Tisk = nullptr;
+    QAction* actExport_Fhir = nullptr;
     QAction* actOsoby_Prehled = nullptr;
     QAction* actOsoba_Nova = nullptr;
     QAction* actOsoba_Editovat = nullptr;
@@ -142,6 +145,8 @@ public slots:
     void actMereni_ImportExecute();
     // The history of the import runs (UHistorieImportu): the open window is read again.
     void actMereni_HistorieExecute();
+    void actMereni_ImportCsvExecute();
+    void actMereni_ImportFhirExecute();
     void actKontrola_Nove_VerzeExecute();
     void actAktualizaceExecute();
     void actNastaveni_KontrolyExecute();
@@ -153,6 +158,9 @@ public slots:
     // Imports the archives one after another, each as the import command does; with two or more,
     // one summary replaces the closing message of each archive.
     void ImportujArchivy(const QStringList& archivy);
+    // Reads the CSV file or FHIR bundle at `cesta`, shows its preview and, when the user confirms
+    // it, imports its measurements.
+    void ImportujSoubor(const QString& cesta, bool fhir);
 
     // A termination signal (Ukonceni): open dialogs are closed as if cancelled, and once no command
     // runs any more, the window closes through its normal shutdown.

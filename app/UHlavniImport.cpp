@@ -4,12 +4,15 @@
 
 #include "Aplikace.h"
 #include "DialogSouboru.h"
+#include "Fhir.h"
 #include "Import.h"
+#include "ImportCsv.h"
 #include "Nastaveni.h"
 #include "Prehled.h"
 #include "ProtokolImportu.h"
 #include "PrubehImportu.h"
 #include "UHistorieImportu.h"
+#include "UImportCsv.h"
 #include "UMereniPrehled.h"
 #include "Zpravy.h"
 
@@ -24,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -178,6 +182,76 @@ void TFormHlavni::ImportujArchivy(const QStringList& archivy) {
                                     .arg(registry, radky.join(QLatin1Char('\n'))));
     }
 
+    if (auto* prehled = NajdiOkno<TFormMereniPrehled>())
+        prehled->Refresh_po_importu();
+}
+
+void TFormHlavni::actMereni_ImportCsvExecute() {
+    if (!DatabazePripravena())
+        return;
+    QFileDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("dlgOpenCsv"));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters({QStringLiteral("CSV soubory (*.csv *.txt)"), FiltrVse});
+    if (const QString slozka = Nastaveni::Retezec(QStringLiteral("adresar_importu_dat")); !slozka.isEmpty())
+        dlg.setDirectory(slozka);
+    const QStringList vybrane = DialogSouboru::Spust(dlg);
+    if (vybrane.isEmpty())
+        return;
+    Nastaveni::ZapisRetezec(QStringLiteral("adresar_importu_dat"),
+                            QFileInfo(vybrane.constFirst()).absolutePath());
+    ImportujSoubor(vybrane.constFirst(), false);
+}
+
+void TFormHlavni::actMereni_ImportFhirExecute() {
+    if (!DatabazePripravena())
+        return;
+    QFileDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("dlgOpenFhir"));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters({QStringLiteral("FHIR JSON (*.json)"), FiltrVse});
+    if (const QString slozka = Nastaveni::Retezec(QStringLiteral("adresar_importu_dat")); !slozka.isEmpty())
+        dlg.setDirectory(slozka);
+    const QStringList vybrane = DialogSouboru::Spust(dlg);
+    if (vybrane.isEmpty())
+        return;
+    Nastaveni::ZapisRetezec(QStringLiteral("adresar_importu_dat"),
+                            QFileInfo(vybrane.constFirst()).absolutePath());
+    ImportujSoubor(vybrane.constFirst(), true);
+}
+
+void TFormHlavni::ImportujSoubor(const QString& cesta, bool fhir) {
+    if (m_importBezi)
+        return;
+    TDataZdroje data;
+    {
+        // The preview's look-ups end with its dialog, before anything is stored.
+        std::unique_ptr<TFormImportDat> nahled;
+        try {
+            if (fhir)
+                nahled = std::make_unique<TFormImportDat>(this, cesta, Fhir::NactiSoubor(cesta));
+            else
+                nahled = std::make_unique<TFormImportDat>(this, cesta, ImportCsv::Nacti(cesta));
+        } catch (const EChyba& chyba) {
+            Zpravy::Selhani(
+                this, QStringLiteral("Soubor %1 se nepodařilo načíst.").arg(QFileInfo(cesta).fileName()),
+                chyba);
+            return;
+        }
+        if (nahled->exec() != QDialog::Accepted)
+            return;
+        data = nahled->Data();
+    }
+    TPrubehImportu prubeh(this);
+    m_import->Prubeh = &prubeh;
+    m_importBezi = true;
+    const auto konecBehu = qScopeGuard([this] {
+        m_import->Prubeh = nullptr;
+        m_importBezi = false;
+    });
+    m_import->ImportujMereni(cesta, data);
     if (auto* prehled = NajdiOkno<TFormMereniPrehled>())
         prehled->Refresh_po_importu();
 }

@@ -291,13 +291,14 @@ void TFormMereniPrehled::FormCreate() {
     if (const IRamec* ramec = Ramec()) {
         const char* const jmena[PocetAkci] = {"actGraf_V_Okne",     "actVymaz_Hodnoty", "actVymaz_Mereni",
                                               "actMereni_Poznamka", "actExport_Graf",   "actExport_Hodnoty",
-                                              "actExport_Polozky",  "actExport_Zprava", "actExport_Tisk"};
+                                              "actExport_Polozky",  "actExport_Zprava", "actExport_Tisk",
+                                              "actExport_Fhir"};
         void (TFormMereniPrehled::*const obsluhy[PocetAkci])() = {
             &TFormMereniPrehled::GrafVOkne,       &TFormMereniPrehled::VymazHodnotu,
             &TFormMereniPrehled::VymazMereni,     &TFormMereniPrehled::UpravPoznamku,
             &TFormMereniPrehled::GrafJakoObrazek, &TFormMereniPrehled::HodnotyDoCsv,
             &TFormMereniPrehled::PolozkyDoCsv,    &TFormMereniPrehled::ZpravaPdf,
-            &TFormMereniPrehled::TiskZpravy};
+            &TFormMereniPrehled::TiskZpravy,      &TFormMereniPrehled::ExportFhir};
         for (int i = 0; i < PocetAkci; ++i) {
             m_akce[i] = ramec->Akce(QLatin1String(jmena[i]));
             if (m_akce[i])

@@ -59,6 +59,8 @@ public:
     void PolozkyDoCsv();
     void ZpravaPdf();
     void TiskZpravy();
+    // The person's values of the filtered card and period as one FHIR R4 bundle.
+    void ExportFhir();
     // Every item of the filtered card with the person's values of the period, as the overview was
     // last filtered.
     TVyberVysledku NactiVyber();
@@ -136,7 +138,7 @@ private:
     void NastavObdobi(const QDate& od, const QDate& do_);
 
     QSplitter* m_splitter = nullptr;
-    static constexpr int PocetAkci = 9;
+    static constexpr int PocetAkci = 10;
     QPointer<QAction> m_akce[PocetAkci]; // the frame's commands, lent while the overview is open
     QMetaObject::Connection m_spojeni[PocetAkci];
     bool m_zavreno = false;

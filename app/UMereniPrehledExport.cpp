@@ -5,6 +5,7 @@
 
 #include "DialogSouboru.h"
 #include "ExportCsv.h"
+#include "Fhir.h"
 #include "Kurzor.h"
 #include "Nastaveni.h"
 #include "Prehled.h"
@@ -40,6 +41,7 @@ const QString FiltrPng = QStringLiteral("obrázek PNG (*.png)");
 const QString FiltrSvg = QStringLiteral("obrázek SVG (*.svg)");
 const QString FiltrCsv = QStringLiteral("CSV soubory (*.csv)");
 const QString FiltrPdf = QStringLiteral("PDF soubory (*.pdf)");
+const QString FiltrJson = QStringLiteral("FHIR JSON (*.json)");
 
 // Asks where to save; the folder used last is offered again. Empty when the user cancels.
 QString VyberSoubor(QWidget* rodic, const QString& titulek, const QStringList& filtry, const QString& navrh,
@@ -212,6 +214,22 @@ void TFormMereniPrehled::PolozkyDoCsv() {
         OznamUlozeni(this, cesta);
     } catch (const EChyba& chyba) {
         Zpravy::Selhani(this, QStringLiteral("Nepodařilo se uložit hodnoty do CSV."), chyba);
+    }
+}
+
+void TFormMereniPrehled::ExportFhir() {
+    const QString cesta =
+        VyberSoubor(this, QStringLiteral("Export FHIR"), {FiltrJson},
+                    UlozeniSouboru::JmenoSouboru(m_data.Filtr().jmenoOsoby + QStringLiteral(" - ") +
+                                                 m_data.Filtr().nazevKarty));
+    if (cesta.isEmpty())
+        return;
+    try {
+        const TVyberVysledku vyber = NactiVyber();
+        UlozeniSouboru::Uloz(cesta, Fhir::Export(vyber, QDateTime::currentDateTime()));
+        OznamUlozeni(this, cesta);
+    } catch (const EChyba& chyba) {
+        Zpravy::Selhani(this, QStringLiteral("Nepodařilo se uložit export FHIR."), chyba);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "UkladaniReportu.h"
 
 #include "Formaty.h"
+#include "MereniData.h"
 #include "Ramec.h"
 #include "RozsahNormy.h"
 #include "UKarta.h"
@@ -88,8 +89,23 @@ bool TUkladaniReportu::KrokMereni(int idOsoby, const QDate& datum, const QTime& 
     // Once the run has its measurement, later pages only add their values to the one they find.
     if (!m_ulozeni.MereniNalezeno()) {
         bool importovano = idMereni > 0;
-        if (idMereni == -1 && ZalozMereni(idMereni, idOsoby, datum, cas, &importovano) && !importovano)
-            m_rizeni.protokol.Mereni(datum, cas, true);
+        if (idMereni == -1 && !m_rizeni.poznamkaMereni) {
+            if (ZalozMereni(idMereni, idOsoby, datum, cas, &importovano) && !importovano)
+                m_rizeni.protokol.Mereni(datum, cas, true);
+        } else if (idMereni == -1) {
+            try {
+                idMereni = UlozeniImportu::VlozMereni(idOsoby, datum, cas,
+                                                      TMereniData::UpravenaPoznamka(*m_rizeni.poznamkaMereni),
+                                                      importovano);
+                if (!importovano)
+                    m_rizeni.protokol.Mereni(datum, cas, true);
+            } catch (const EChyba& chyba) {
+                if (chyba.SpojeniPreruseno())
+                    throw;
+                Zpravy::Selhani(m_vlastnik, TextUlozeni, chyba);
+                idMereni = -1;
+            }
+        }
         if (idMereni > 0) {
             // Another workstation's run into the same measurement is waited for; a header this
             // run made that holds values by then was imported by that run.

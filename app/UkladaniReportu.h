@@ -15,6 +15,7 @@
 #include <QPair>
 #include <QSet>
 #include <functional>
+#include <optional>
 
 class QWidget;
 class TUlozeniImportu;
@@ -24,6 +25,9 @@ struct TRizeniBehu {
     bool preruseni = false;           // a step or the user asked the run to stop
     std::function<bool()> pokracovat; // false: the run is to stop between rows
     TProtokolImportu protokol;        // what the run's pages stored, refused and registered
+    // Set while the pages are measurements of an exchange file: a new header is stored with this
+    // note and without the measurement dialog (the user saw it in the preview).
+    std::optional<QString> poznamkaMereni;
 };
 
 class TUkladaniReportu final : public IUkladaniReportu {

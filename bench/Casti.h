@@ -9,6 +9,7 @@
 // The program's own code.
 void SablonaProgramu(const TSlozky& s, const TVelikosti& v); // an empty database by the creation command
 void ImportProgramu(const TSlozky& s, const TVelikosti& v);
+void ImportCsvProgramu(const TSlozky& s, const TVelikosti& v); // Data::CsvImportu through TImport
 void PrehledProgramu(const TSlozky& s, const TVelikosti& v);
 void StartProgramu(const TSlozky& s, const TVelikosti& v);
 void ZalohaProgramu(const TSlozky& s, const TVelikosti& v);
@@ -30,6 +31,7 @@ void DataImportuHole(const TSlozky& s, const TVelikosti& v); // the import's reg
 void DataVelkeHole(const TSlozky& s, const TVelikosti& v);   // the overview's 1 M values
 void ZvetseniHole(const TSlozky& s, const TVelikosti& v);    // the program's database grown for the backup
 void ImportHoly(const TSlozky& s, const TVelikosti& v);
+void ImportCsvHoly(const TSlozky& s, const TVelikosti& v);
 void PrehledHoly(const TSlozky& s, const TVelikosti& v);
 void StartHoly(const TSlozky& s, const TVelikosti& v);
 void DataKarty(const TSlozky& s, const TVelikosti& v); // one person's card of 50 items x 200 measurements

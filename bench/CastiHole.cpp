@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPair>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -309,4 +311,53 @@ void StartHoly(const TSlozky& s, const TVelikosti&) {
     if (konec < 0)
         Selhani(QStringLiteral("the bare window is not painted"));
     Vysledek(QStringLiteral("start"), Ms(konec));
+}
+
+void ImportCsvHoly(const TSlozky& s, const TVelikosti& v) {
+    QSqlDatabase db = HoleSpojeni(s.HolyImport());
+    // The items of every card, looked up before the run (the bare program only inserts).
+    QHash<QPair<QString, QString>, qint64> polozky;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT k.nazev, p.nazev, p.id_polozka FROM polozka p JOIN karta k ON "
+                                   "k.id_karta = p.id_karta")))
+            Selhani(q.lastError().text());
+        while (q.next())
+            polozky.insert({q.value(0).toString(), q.value(1).toString()}, q.value(2).toLongLong());
+    }
+    const qint64 idOsoby = HoleCislo(db, QStringLiteral("SELECT id_osoba FROM osoba"));
+    QElapsedTimer hodiny;
+    hodiny.start();
+    // One transaction per measurement: its header, then its values.
+    for (int m = 0; m < Data::MereniCsv(v); ++m) {
+        Zacni(db);
+        QSqlQuery mereni(db), vloz(db);
+        HolePriprav(mereni, QStringLiteral(
+                                "INSERT INTO mereni (id_osoba, datum, cas, poznamka) VALUES (?, ?, ?, ?)"));
+        HolePriprav(vloz, QStringLiteral("INSERT INTO hodnota (id_mereni, id_polozka, hodnota, norma_dolni, "
+                                         "norma_horni) VALUES (?, ?, ?, ?, ?)"));
+        mereni.bindValue(0, idOsoby);
+        mereni.bindValue(1, Data::DatumImportu.addDays(1));
+        mereni.bindValue(2, Data::CasCsv(m));
+        mereni.bindValue(3, QString());
+        HoleProved(mereni);
+        QSqlQuery posledni(db);
+        if (!posledni.exec(QStringLiteral("SELECT GEN_ID(mereni, 0) FROM RDB$DATABASE")) || !posledni.next())
+            Selhani(QStringLiteral("no measurement identifier"));
+        const qint64 idMereni = posledni.value(0).toLongLong();
+        for (int p = 1; p <= v.stranek; ++p)
+            for (int r = 1; r <= v.radku; ++r) {
+                vloz.bindValue(0, idMereni);
+                vloz.bindValue(1, polozky.value({Data::NazevKarty(p), Data::NazevPolozky(r)}, -1));
+                vloz.bindValue(2, Data::HodnotaImportu(p, r));
+                vloz.bindValue(3, 1.0);
+                vloz.bindValue(4, 10.0);
+                HoleProved(vloz);
+            }
+        Potvrd(db);
+    }
+    Vysledek(QStringLiteral("csv"), Ms(hodiny.nsecsElapsed()));
+    if (HoleCislo(db, QStringLiteral("SELECT count(*) FROM hodnota")) !=
+        qint64(Data::MereniCsv(v)) * v.stranek * v.radku)
+        Selhani(QStringLiteral("bare CSV import: not every value stored"));
 }

@@ -8,6 +8,7 @@
 #include "Aplikace.h"
 #include "Databaze.h"
 #include "Import.h"
+#include "ImportCsv.h"
 #include "Knihovny.h"
 #include "OdpovedDialogu.h"
 #include "PlanZaloh.h"
@@ -204,6 +205,31 @@ void ImportProgramu(const TSlozky& s, const TVelikosti& v) {
     if (PocetRadku(QStringLiteral("SELECT count(*) FROM hodnota")) != hodnot ||
         PocetRadku(QStringLiteral("SELECT count(*) FROM mereni")) != 1)
         Selhani(QStringLiteral("replacing import: the measurement does not hold the new values alone"));
+}
+
+void ImportCsvProgramu(const TSlozky& s, const TVelikosti& v) {
+    TProgram program(s);
+    TFormHlavni* hlavni = program.Spust();
+    TImport& import = hlavni->Import();
+    QDir().mkpath(import.SlozkaTemp());
+    const QString cesta = import.SlozkaTemp() + QStringLiteral("vysledky.csv");
+    {
+        QFile f(cesta);
+        const QByteArray obsah = Data::CsvImportu(v);
+        if (!f.open(QIODevice::WriteOnly) || f.write(obsah) != obsah.size())
+            Selhani(QStringLiteral("cannot write ") + cesta);
+    }
+    program.Vymaz();
+    QElapsedTimer hodiny;
+    // The file read, mapped and grouped, then stored as the preview's "Importovat" stores it.
+    hodiny.start();
+    const ImportCsv::TSoubor soubor = ImportCsv::Nacti(cesta);
+    import.ImportujMereni(cesta, ImportCsv::Preved(soubor, ImportCsv::Odhad(soubor.hlavicka)));
+    Vysledek(QStringLiteral("csv"), Ms(hodiny.nsecsElapsed()));
+    Ocekavej(program.Zpravy(), {QStringLiteral("I:Zpracování dokončeno.")}, QStringLiteral("CSV import"));
+    if (PocetRadku(QStringLiteral("SELECT count(*) FROM hodnota")) !=
+        qint64(Data::MereniCsv(v)) * v.stranek * v.radku)
+        Selhani(QStringLiteral("CSV import: not every value stored"));
 }
 
 void PrehledProgramu(const TSlozky& s, const TVelikosti& v) {

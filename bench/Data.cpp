@@ -22,6 +22,30 @@ double HodnotaImportu(int stranka, int radek) {
     return 1.0 + double((stranka * 131 + radek * 17) % 900) / 100.0;
 }
 
+int MereniCsv(const TVelikosti& v) {
+    const int naMereni = v.stranek * v.radku;
+    return (HodnotCsv + naMereni - 1) / naMereni;
+}
+
+QTime CasCsv(int mereni) {
+    return QTime(0, 0).addSecs(60 * mereni);
+}
+
+QByteArray CsvImportu(const TVelikosti& v) {
+    const QLocale mistni(QLocale::Czech, QLocale::Czechia);
+    QString text = QStringLiteral("Osoba;Datum;Čas;Karta;Položka;Hodnota;Dolní mez;Horní mez\n");
+    const QString datum = DatumImportu.addDays(1).toString(QStringLiteral("dd.MM.yyyy"));
+    for (int m = 0; m < MereniCsv(v); ++m) {
+        const QString cas = CasCsv(m).toString(QStringLiteral("hh:mm"));
+        for (int p = 1; p <= v.stranek; ++p)
+            for (int r = 1; r <= v.radku; ++r)
+                text += QStringLiteral("%1;%2;%3;%4;%5;%6;1;10\n")
+                            .arg(OsobaImportu, datum, cas, NazevKarty(p), NazevPolozky(r),
+                                 mistni.toString(HodnotaImportu(p, r), 'f', 2));
+    }
+    return text.toUtf8();
+}
+
 QByteArray StrankaImportu(int stranka, int radku) {
     // The pages' program writes Czech numbers whatever the system's settings, and the import reads them so.
     const QLocale mistni(QLocale::Czech, QLocale::Czechia);

@@ -24,6 +24,14 @@ double HodnotaImportu(int stranka, int radek);
 // are written as the system's locale writes them, as the program reads them.
 QByteArray StrankaImportu(int stranka, int radku);
 
+// The CSV import: at least 100,000 values as measurements of the import's person, each holding
+// every page's rows (a measurement k from 0 at CasImportu plus k minutes on the day after
+// DatumImportu), written with a semicolon and decimal commas in UTF-8.
+inline constexpr int HodnotCsv = 100000;
+int MereniCsv(const TVelikosti& v);
+QTime CasCsv(int mereni);
+QByteArray CsvImportu(const TVelikosti& v);
+
 // The register of the import's database (made by the program, empty): the person and, for every
 // page, its card with an item for every row, so that an import run opens no register dialog but
 // the measurement's.

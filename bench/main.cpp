@@ -5,6 +5,7 @@
 //   kalmedo_bench [--maly] [--casti=import,prehled,start,zaloha,server,karta] [--slozka=DIR] [--ponechat]
 #include "Aplikace.h"
 #include "Casti.h"
+#include "Data.h"
 #include "Prostredi.h"
 
 #include <QApplication>
@@ -49,6 +50,8 @@ const TCast Casti[] = {
     {"zvetseni", TAplikaceCasti::Konzole, ZvetseniHole},
     {"import-program", TAplikaceCasti::Program, ImportProgramu},
     {"import-holy", TAplikaceCasti::Konzole, ImportHoly},
+    {"import-csv-program", TAplikaceCasti::Program, ImportCsvProgramu},
+    {"import-csv-holy", TAplikaceCasti::Konzole, ImportCsvHoly},
     {"prehled-program", TAplikaceCasti::Program, PrehledProgramu},
     {"prehled-holy", TAplikaceCasti::Konzole, PrehledHoly},
     {"start-program", TAplikaceCasti::Program, StartProgramu},
@@ -327,6 +330,22 @@ void TBenchmark::Import() {
             QStringLiteral("<= 1.5x"), Rss(pRss, hRss)});
     Pridej({QStringLiteral("import %1, replacing").arg(velikost), Median(pNahrada), Median(hNahrada), 1.5,
             QStringLiteral("<= 1.5x"), Rss(pRss, hRss)});
+    // A CSV file of Data::HodnotCsv values or more, once: file read, mapped, grouped and stored.
+    Kopiruj(m_s.DatabazeImportu(), m_s.DatabazeProgramu());
+    const TBeh pCsv = Cast(QStringLiteral("import-csv-program"));
+    Kopiruj(m_s.DatabazeImportu(), m_s.HolyImport());
+    const TBeh hCsv = Cast(QStringLiteral("import-csv-holy"));
+    const qint64 hodnotCsv = qint64(Data::MereniCsv(m_v)) * m_v.stranek * m_v.radku;
+    Pridej(
+        {QStringLiteral("CSV import, %1 values in %2 measurements").arg(hodnotCsv).arg(Data::MereniCsv(m_v)),
+         Median(pCsv.Cisla(QStringLiteral("csv"))), Median(hCsv.Cisla(QStringLiteral("csv"))), 1.5,
+         QStringLiteral("<= 1.5x"), Rss(pCsv.rssMB, hCsv.rssMB)});
+    Poznamka(
+        QStringLiteral("CSV import: the file read and decoded, its columns mapped by the header, the rows "
+                       "grouped into measurements and each stored as one page by TImport::ImportujMereni "
+                       "(person, cards and items registered; each measurement new, stored without a "
+                       "dialog). Bare: per measurement one transaction with the header's INSERT and "
+                       "prepared value INSERTs with their range."));
     Poznamka(
         QStringLiteral("import: the program's import run (TImport::ZpracujSoubory) on %1 pages of %2 rows "
                        "written to its temporary folder, the card, items and person registered, the "

@@ -20,6 +20,7 @@ QString CilOkna(const QString& trida) {
         {QStringLiteral("TFormHistorieImportu"), QStringLiteral("kapitola-4.7")},
         {QStringLiteral("TFormHesloZaloh"), QStringLiteral("kapitola-7.2")},
         {QStringLiteral("TFormPlanZaloh"), QStringLiteral("kapitola-7.7")},
+        {QStringLiteral("TFormImportDat"), QStringLiteral("kapitola-4.6")},
     };
     return cile.value(trida);
 }

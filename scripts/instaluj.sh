@@ -15,6 +15,7 @@ BALICKY=(
   zip unzip # the benchmark sets the backup and restore against them
   qtkeychain-qt6-dev # the desktop's secret store (backup password)
   gnome-keyring dbus-x11 # a real secret service for the secret store's tests
+  nodejs npm # the exported FHIR bundles are checked by a validator from npm (tests/fhir)
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
@@ -38,3 +39,6 @@ if ! locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$'; then
   grep -q '^cs_CZ.UTF-8 UTF-8' /etc/locale.gen || echo 'cs_CZ.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
   $SUDO locale-gen >/dev/null
 fi
+
+# The FHIR validator of the tests, at the versions tests/fhir/package-lock.json pins.
+(cd "$(dirname "$0")/../tests/fhir" && npm ci --no-audit --no-fund >/dev/null)

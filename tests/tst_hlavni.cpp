@@ -260,6 +260,8 @@ private slots:
         r("actMereni_Prehled", "Přehled měření", "Mereni", true);
         r("actGraf_V_Okne", "Graf v novém okně", "Mereni", false);
         r("actMereni_Import", "Import měření", "Mereni", true);
+        r("actMereni_ImportCsv", "Import z CSV", "Mereni", true);
+        r("actMereni_ImportFhir", "Import z FHIR", "Mereni", true);
         r("actMereni_Poznamka", "Poznámka k měření", "Mereni", false);
         r("actMereni_Historie", "Historie importů", "Mereni", true);
         r("actVymaz_Hodnoty", "Výmaz hodnoty z měření", "Mereni", false);
@@ -269,6 +271,7 @@ private slots:
         r("actExport_Polozky", "Všechny položky do CSV", "Export", false);
         r("actExport_Zprava", "Zpráva PDF", "Export", false);
         r("actExport_Tisk", "Tisk", "Export", false);
+        r("actExport_Fhir", "Export FHIR", "Export", false);
         r("actOsoby_Prehled", "Přehled osob", "Osoby", true);
         r("actOsoba_Nova", "Nová osoba", "Osoby", true);
         r("actOsoba_Editovat", "Editovat osobu", "Osoby", false);
@@ -343,9 +346,10 @@ private slots:
         const QStringList ocekavano = {
             "&Měření",
             "  Přehled: &Přehled měření, &Graf v novém okně, Přehled &karty",
-            "  Měření: &Import měření, &Poznámka k měření, Histo&rie importů",
+            "  Měření: &Import měření, Import z C&SV, Import z &FHIR, &Poznámka k měření, Histo&rie importů",
             "  Výmaz hodnot: Vý&maz hodnoty z měření, &Výmaz měření",
-            "  Export: Graf jako &obrázek, Hodnoty do &CSV, Všech&ny položky do CSV, Zpráva P&DF, &Tisk",
+            "  Export: Graf jako &obrázek, Hodnoty do &CSV, Všech&ny položky do CSV, Zpráva P&DF, &Tisk, "
+            "&Export FHIR",
             "  Okna: &Zavřít, &Kaskáda, &Vertikálně, &Minimalizovat vše, &Uspořádat, &Horizontálně",
             "Nastavení",
             "  Osoby: &Přehled osob, &Nová osoba, &Editovat osobu",

@@ -107,7 +107,7 @@ void Uprav(QTextDocument& doc) {
         if (titulniStrana && uroven == 0) {
             // the lines under the title; the last one heads the contents
             const bool nadpisObsahu = blok.next().text().trimmed() == ZnackaObsahu;
-            bf.setTopMargin(nadpisObsahu ? 24 : 0);
+            bf.setTopMargin(nadpisObsahu ? 16 : 0);
             bf.setBottomMargin(nadpisObsahu ? 8 : 4);
             QTextCursor(blok).setBlockFormat(bf);
             QTextCharFormat cf;
