@@ -99,6 +99,10 @@ IpcName = kalmedo_fbserver_$port
 RemotePipeName = kalmedo_fbserver_$port
 UdfAccess = None
 DatabaseAccess = Full
+# Only SRP sign-in over an encrypted wire: a client that cannot encrypt is refused.
+AuthServer = Srp
+UserManager = Srp
+WireCrypt = Required
 EOF
     cat >"$slozka/databases.conf" <<EOF
 security.db = $slozka/security3.fdb
