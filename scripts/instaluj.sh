@@ -13,6 +13,8 @@ BALICKY=(
   desktop-file-utils appstream dpkg-dev qpdf
   lintian # scripts/kontrola_balicku.sh checks the package with it
   zip unzip # the benchmark sets the backup and restore against them
+  qtkeychain-qt6-dev # the desktop's secret store (backup password)
+  gnome-keyring dbus-x11 # a real secret service for the secret store's tests
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
