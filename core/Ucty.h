@@ -50,6 +50,12 @@ QString Literal(const QString& heslo);
 
 // --- sign-in ------------------------------------------------------------------------------------
 
+// What a user signs in with.
+struct TUdaje {
+    QString Uzivatel;
+    QString Heslo;
+};
+
 enum class TVysledek {
     Prihlasen,   // the account is valid and holds a role of the program
     SpatneUdaje, // wrong password or unknown user (the engine does not tell them apart)
