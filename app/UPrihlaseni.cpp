@@ -1,14 +1,17 @@
 #include "UPrihlaseni.h"
 
 #include "Kurzor.h"
+#include "Ramec.h"
 #include "Zpravy.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 TFormPrihlaseni::TFormPrihlaseni(const QString& cesta, const QString& uzivatel, bool klicenka,
@@ -17,6 +20,13 @@ TFormPrihlaseni::TFormPrihlaseni(const QString& cesta, const QString& uzivatel, 
     setObjectName(QStringLiteral("FormPrihlaseni"));
     setWindowTitle(QStringLiteral("Přihlášení"));
     setModal(true);
+    // F1 opens the help at this dialog's section: the main window's shortcut does not reach a
+    // modal dialog.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [] {
+        if (IRamec* ramec = Ramec())
+            if (QAction* napoveda = ramec->Akce(QStringLiteral("actNapoveda_Help")))
+                napoveda->trigger();
+    });
 
     auto* rozvrzeni = new QVBoxLayout(this);
     auto* server = new QLabel(QStringLiteral("Databáze: %1").arg(cesta), this);

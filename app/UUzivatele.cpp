@@ -1,7 +1,9 @@
 #include "UUzivatele.h"
 
+#include "Ramec.h"
 #include "Zpravy.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +20,13 @@ TFormUzivatele::TFormUzivatele(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormUzivatele"));
     setWindowTitle(QStringLiteral("Uživatelé"));
     setModal(true);
+    // F1 opens the help at this dialog's section: the main window's shortcut does not reach a
+    // modal dialog.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [] {
+        if (IRamec* ramec = Ramec())
+            if (QAction* napoveda = ramec->Akce(QStringLiteral("actNapoveda_Help")))
+                napoveda->trigger();
+    });
     resize(520, 420);
 
     auto* rozvrzeni = new QVBoxLayout(this);

@@ -203,6 +203,10 @@ void TestNapoveda::CileOken_data() {
                                   << "6.1 Přehled osob";
     QTest::newRow("přehled karet") << "TFormKartyPrehled"
                                    << "6.4 Přehled karet a položek";
+    QTest::newRow("přihlášení") << "TFormPrihlaseni"
+                                << "11.1 Přihlášení";
+    QTest::newRow("uživatelé") << "TFormUzivatele"
+                               << "11.3 Uživatelé";
     QTest::newRow("hlavní okno") << "TFormHlavni" << QString();
 }
 
