@@ -15,8 +15,8 @@ QString CilOkna(const QString& trida) {
         {QStringLiteral("TFormGraf"), QStringLiteral("kapitola-5.4")},
         {QStringLiteral("TFormOsobyPrehled"), QStringLiteral("kapitola-6.1")},
         {QStringLiteral("TFormKartyPrehled"), QStringLiteral("kapitola-6.4")},
-        {QStringLiteral("TFormPrihlaseni"), QStringLiteral("kapitola-11.1")},
-        {QStringLiteral("TFormUzivatele"), QStringLiteral("kapitola-11.3")},
+        {QStringLiteral("TFormPrihlaseni"), QStringLiteral("kapitola-11")},
+        {QStringLiteral("TFormUzivatele"), QStringLiteral("kapitola-11")},
     };
     return cile.value(trida);
 }

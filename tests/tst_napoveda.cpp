@@ -204,9 +204,9 @@ void TestNapoveda::CileOken_data() {
     QTest::newRow("přehled karet") << "TFormKartyPrehled"
                                    << "6.4 Přehled karet a položek";
     QTest::newRow("přihlášení") << "TFormPrihlaseni"
-                                << "11.1 Přihlášení";
+                                << "11 Práce se serverem (více stanic)";
     QTest::newRow("uživatelé") << "TFormUzivatele"
-                               << "11.3 Uživatelé";
+                               << "11 Práce se serverem (více stanic)";
     QTest::newRow("hlavní okno") << "TFormHlavni" << QString();
 }
 
