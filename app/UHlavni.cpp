@@ -91,7 +91,14 @@ private:
 
 } // namespace
 
-TFormHlavni::TFormHlavni(const QString& appDir, QWidget* parent) : QMainWindow(parent) {
+TFormHlavni::TFormHlavni(const QString& appDir, QWidget* parent)
+    : TFormHlavni(appDir, std::optional<Ucty::TUdaje>(), parent) {}
+
+TFormHlavni::TFormHlavni(const QString& appDir, const Ucty::TUdaje& udaje, QWidget* parent)
+    : TFormHlavni(appDir, std::optional<Ucty::TUdaje>(udaje), parent) {}
+
+TFormHlavni::TFormHlavni(const QString& appDir, std::optional<Ucty::TUdaje> udaje, QWidget* parent)
+    : QMainWindow(parent), m_zadaneUdaje(std::move(udaje)) {
     FormHlavni = this;
     NastavRamec(this);
     setObjectName(QStringLiteral("FormHlavni"));
@@ -202,7 +209,13 @@ void TFormHlavni::FormCreate() {
     if (msgkitNacten) {
         // 6.1 The date separator "." and time separator ":" are the program's fixed formats.
         // 6.2 Hints reach ZobrazHint through event().
-        // 6.4 / 6.5
+        // 6.4 / 6.5 A database on a server is reached by a signed-in user only.
+        if (!PrihlasUzivatele(true)) {
+            ZobrazitOkno = false;
+            UkonciAplikaci();
+            return;
+        }
+        NastavPodleRole();
         NastavDatabazi();
         if (Databaze::DatabazeExistuje()) {
             // A due backup of the plan copies the file before any connection holds it.
@@ -228,10 +241,17 @@ void TFormHlavni::FormCreate() {
 void TFormHlavni::NastavDatabazi() {
     // The connection's user and password are settings; the database path may name a Firebird
     // server ("host:path"), else it is "Data/kalmedo.fdb" under the current folder.
+    // On a server the user who signed in connects, with the role of the account.
     Databaze::TParametry p;
-    p.Uzivatel = Nastaveni::Retezec(QStringLiteral("db_uzivatel"), QStringLiteral("sysdba"));
-    p.Heslo = Nastaveni::Retezec(QStringLiteral("db_heslo"), QStringLiteral("lockpanel"));
     const QString server = Nastaveni::Retezec(QStringLiteral("db_server"));
+    if (server.isEmpty()) {
+        p.Uzivatel = Nastaveni::Retezec(QStringLiteral("db_uzivatel"), QStringLiteral("sysdba"));
+        p.Heslo = Nastaveni::Retezec(QStringLiteral("db_heslo"), QStringLiteral("lockpanel"));
+    } else {
+        p.Uzivatel = m_uzivatel;
+        p.Heslo = m_heslo;
+        p.Role = Ucty::RolePripojeni(m_role);
+    }
     p.Cesta =
         server.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("Data/kalmedo.fdb")) : server;
     Databaze::Nastav(p);
@@ -399,6 +419,9 @@ void TFormHlavni::VytvorAkce() {
          "Automatické zálohy databáze a jejich uchování"},
         {&actKontrola_Nove_Verze, "actKontrola_Nove_Verze", "Sprava", "Kontrola nové verze", true, nullptr},
         {&actAktualizace, "actAktualizace", "Sprava", "Aktualizace", true, nullptr},
+        {&actPrihlaseni, "actPrihlaseni", "Sprava", "Přihlásit jiného uživatele", true, nullptr},
+        {&actUzivatele, "actUzivatele", "Sprava", "Uživatelé", true, nullptr},
+        {&actZmenaHesla, "actZmenaHesla", "Sprava", "Změna hesla", true, nullptr},
         {&actNapoveda_Help, "actNapoveda_Help", "Napoveda", "Nápověda", true, nullptr},
         {&actNapoveda_About, "actNapoveda_About", "Napoveda", "O programu", true, nullptr},
         {&wndwcls1, "wndwcls1", "Window", "Zavřít", false, "Zavřít okno"},
@@ -448,6 +471,9 @@ void TFormHlavni::VytvorAkce() {
     Prikaz::Pripoj(actAktualizace, this, &TFormHlavni::actAktualizaceExecute);
     Prikaz::Pripoj(actNapoveda_Help, this, &TFormHlavni::rbn1HelpButtonClick);
     Prikaz::Pripoj(actNapoveda_About, this, &TFormHlavni::actNapoveda_AboutExecute);
+    Prikaz::Pripoj(actPrihlaseni, this, &TFormHlavni::actPrihlaseniExecute);
+    Prikaz::Pripoj(actUzivatele, this, &TFormHlavni::actUzivateleExecute);
+    Prikaz::Pripoj(actZmenaHesla, this, &TFormHlavni::actZmenaHeslaExecute);
 
     connect(wndwcls1, &QAction::triggered, m_mdi, &QMdiArea::closeActiveSubWindow);
     connect(wndwcscd1, &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);
@@ -535,6 +561,9 @@ void TFormHlavni::VytvorRibbon() {
         {"Servis", "Správa databáze", "&Záloha databáze", actDatabaze_Zaloha},
         {"Servis", "Správa databáze", "&Obnova databáze", actDatabaze_Obnova},
         {"Servis", "Správa databáze", "Zkouška o&bnovy", actDatabaze_ZkouskaObnovy},
+        {"Servis", "Uživatelé", "Přihlásit &jiného uživatele", actPrihlaseni, true},
+        {"Servis", "Uživatelé", "&Uživatelé", actUzivatele, true},
+        {"Servis", "Uživatelé", "Změna &hesla", actZmenaHesla, true},
         {"Servis", "Aktualizace", "&Nastavení kontroly aktualizací", actNastaveni_Kontroly},
         {"Servis", "Aktualizace", "&Kontrola nové verze", actKontrola_Nove_Verze},
         {"Servis", "Aktualizace", "&Aktualizace", actAktualizace},

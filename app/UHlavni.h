@@ -7,6 +7,7 @@
 
 #include "Import.h"
 #include "Ramec.h"
+#include "Ucty.h"
 
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -23,6 +24,9 @@ public:
     // `appDir` is the program's folder with a trailing "/"; empty means the folder of the program
     // file. Creation runs the start-up steps.
     explicit TFormHlavni(const QString& appDir = QString(), QWidget* parent = nullptr);
+    // With a database on a server, `udaje` sign in without the sign-in dialog (when the server
+    // takes them; else the dialog asks).
+    TFormHlavni(const QString& appDir, const Ucty::TUdaje& udaje, QWidget* parent = nullptr);
     ~TFormHlavni() override;
 
     // --- program-wide state --------------------------------------------------------------------
@@ -74,6 +78,9 @@ public:
     QAction* actNastaveni_PlanZaloh = nullptr;
     QAction* actKontrola_Nove_Verze = nullptr;
     QAction* actAktualizace = nullptr;
+    QAction* actPrihlaseni = nullptr;
+    QAction* actUzivatele = nullptr;
+    QAction* actZmenaHesla = nullptr;
     QAction* actNapoveda_Help = nullptr;
     QAction* actNapoveda_About = nullptr;
     QAction* wndwcls1 = nullptr;
@@ -126,6 +133,16 @@ public:
     void PlanovanaZaloha(bool upozornit);
     // "Poslední záloha: …" in the status bar.
     void ObnovPanelZalohy();
+    // --- accounts (UHlavniUcty.cpp) --------------------------------------------------------------
+    // The signed-in user's role: Spravce in embedded mode, where one local user does everything.
+    Ucty::TRole Role() const { return m_role; }
+    const QString& Uzivatel() const { return m_uzivatel; }
+    // With a database on a server: signs a user in (at start-up first with the credentials the
+    // creator gave, a password an older settings file kept or one the secret store remembers) and
+    // follows the role with the commands. False when the user cancelled the dialog.
+    bool PrihlasUzivatele(bool priStartu);
+    // Enables only the commands of the role (the others with a tooltip why) and shows user and role.
+    void NastavPodleRole();
 
     // --- update check, help, about (UHlavniAktualizace.cpp) ------------------------------------
     int VerzeProgramu() const;
@@ -154,6 +171,9 @@ public slots:
     void actNastaveni_PlanZalohExecute();
     void rbn1HelpButtonClick();
     void actNapoveda_AboutExecute();
+    void actPrihlaseniExecute();
+    void actUzivateleExecute();
+    void actZmenaHeslaExecute();
 
     // Imports the archives one after another, each as the import command does; with two or more,
     // one summary replaces the closing message of each archive.
@@ -174,6 +194,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    TFormHlavni(const QString& appDir, std::optional<Ucty::TUdaje> udaje, QWidget* parent);
     void FormCreate();
     void FormClose();
     void VytvorAkce();
@@ -187,6 +208,10 @@ private:
     bool m_cfgstoreNacten = false;
     bool m_zavreno = false;
     bool m_importBezi = false; // the import command runs (it lets events run between its rows)
+    std::optional<Ucty::TUdaje> m_zadaneUdaje;
+    QString m_uzivatel, m_heslo; // who signed in to the server; the password only in memory
+    Ucty::TRole m_role = Ucty::TRole::Spravce;
+    bool m_rolePripojena = false; // the commands watch the role
 };
 
 // The one main window of the program.

@@ -83,11 +83,13 @@ void TFormHlavni::rbn1HelpButtonClick() {
                                  : Napoveda;
     // In the context of the active window where the help has a section for it and the viewer can
     // be told where to open; otherwise the document as a whole.
+    // An open dialog with a section of its own (sign-in, accounts) comes first.
+    const QWidget* modalni = QApplication::activeModalWidget();
+    QString cil =
+        modalni ? Napoveda::CilOkna(QString::fromLatin1(modalni->metaObject()->className())) : QString();
     const QMdiSubWindow* okno = MdiArea()->activeSubWindow();
-    const QString cil =
-        okno && okno->widget()
-            ? Napoveda::CilOkna(QString::fromLatin1(okno->widget()->metaObject()->className()))
-            : QString();
+    if (cil.isEmpty() && okno && okno->widget())
+        cil = Napoveda::CilOkna(QString::fromLatin1(okno->widget()->metaObject()->className()));
     const Napoveda::TSpusteni spusteni =
         Napoveda::Spusteni(dokument, cil, cil.isEmpty() ? QString() : Napoveda::VychoziProhlizec());
     if (!spusteni.Program.isEmpty() && QProcess::startDetached(spusteni.Program, spusteni.Argumenty))

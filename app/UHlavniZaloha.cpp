@@ -253,7 +253,10 @@ void TFormHlavni::PovyseniDatabaze(int verze) {
         return;
     if (verze < 3 && !PovyseniNaVerzi3(krok))
         return;
-    if (!ProvedKroky(this, krok, Schema::KrokyVerze4()))
+    if (verze < 4 && !ProvedKroky(this, krok, Schema::KrokyVerze4()))
+        return;
+    // Built when reached: the grants cover every table the steps before made.
+    if (!ProvedKroky(this, krok, Schema::KrokyVerze6()))
         return;
 
     // 6.

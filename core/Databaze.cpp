@@ -51,7 +51,8 @@ void ZavriCteni() {
 void Nastav(const TParametry& parametry) {
     QSqlDatabase db = Registrovane();
     if (parametry.Cesta == s_parametry.Cesta && parametry.Uzivatel == s_parametry.Uzivatel &&
-        parametry.Heslo == s_parametry.Heslo && db.databaseName() == parametry.Cesta)
+        parametry.Heslo == s_parametry.Heslo && parametry.Role == s_parametry.Role &&
+        db.databaseName() == parametry.Cesta)
         return;
     s_parametry = parametry;
     s_preruseno = false;
@@ -62,6 +63,11 @@ void Nastav(const TParametry& parametry) {
     db.setDatabaseName(parametry.Cesta);
     db.setUserName(parametry.Uzivatel);
     db.setPassword(parametry.Heslo);
+    db.setConnectOptions(VolbaRole(parametry.Role));
+}
+
+QString VolbaRole(const QString& role) {
+    return role.isEmpty() ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + role;
 }
 
 const TParametry& Parametry() {
@@ -132,6 +138,7 @@ QSqlDatabase SpojeniCteni() {
     db.setDatabaseName(hlavni.databaseName());
     db.setUserName(hlavni.userName());
     db.setPassword(hlavni.password());
+    db.setConnectOptions(hlavni.connectOptions());
     if (!db.open())
         throw ChybaZ(db.lastError());
     s_generaceCteni = s_generace;
@@ -310,6 +317,7 @@ TVlastniTransakce::TVlastniTransakce(const QString& jmeno) : m_jmeno(jmeno) {
     db.setDatabaseName(hlavni.databaseName());
     db.setUserName(hlavni.userName());
     db.setPassword(hlavni.password());
+    db.setConnectOptions(hlavni.connectOptions());
     if (!db.open()) {
         const EChyba chyba = ChybaZ(db.lastError());
         db = QSqlDatabase();

@@ -24,7 +24,11 @@ struct TParametry {
     QString Cesta;    // database path handed to the engine: absolute file, or host:path for a server
     QString Uzivatel; // user name of the connection settings
     QString Heslo;    // password of the connection settings; never shown or logged
+    QString Role;     // role the connection attaches with (a server's account); empty: none
 };
+
+// The option of Qt's driver (and ours) that attaches with the role `role`; empty without a role.
+QString VolbaRole(const QString& role);
 
 // Sets the connection's parameters (driver QIBASE); the connection stays closed.
 void Nastav(const TParametry& parametry);

@@ -49,6 +49,33 @@ QByteArray ParametryPripojeni(const QString& uzivatel, const QString& heslo) {
     return dpb;
 }
 
+QByteArray ParametryPripojeni(const QString& cesta, const QString& uzivatel, const QString& heslo,
+                              const QString& role) {
+    QByteArray dpb = ParametryPripojeni(uzivatel, heslo);
+    auto pridej = [&dpb](char znacka, const QByteArray& hodnota) {
+        dpb += znacka;
+        dpb += char(qMin(hodnota.size(), qsizetype(255)));
+        dpb += hodnota.left(255);
+    };
+    if (!role.isEmpty())
+        pridej(char(isc_dpb_sql_role_name), role.toUtf8());
+    // "host:path" or "host/port:path"; a local path ("/..." or a drive letter) has no wire.
+    const int dvojtecka = cesta.indexOf(QLatin1Char(':'));
+    if (dvojtecka > 1 && !cesta.startsWith(QLatin1Char('/')))
+        pridej(char(isc_dpb_config), QByteArrayLiteral("WireCrypt = Required"));
+    return dpb;
+}
+
+QString RoleZVoleb(const QString& volby) {
+    for (const QString& volba : volby.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int rovnitko = volba.indexOf(QLatin1Char('='));
+        if (rovnitko > 0 && volba.left(rovnitko).trimmed().compare(QLatin1String("ISC_DPB_SQL_ROLE_NAME"),
+                                                                   Qt::CaseInsensitive) == 0)
+            return volba.mid(rovnitko + 1).trimmed();
+    }
+    return QString();
+}
+
 TPokus ZkusPripojit(const QString& cesta, const QString& uzivatel, const QString& heslo) {
     const QByteArray dpb = ParametryPripojeni(uzivatel, heslo);
     const QByteArray soubor = cesta.toUtf8();

@@ -22,6 +22,13 @@ enum class TPokus {
 
 // The attachment parameters (DPB) of the engine's own API for the user `uzivatel`/`heslo`.
 QByteArray ParametryPripojeni(const QString& uzivatel, const QString& heslo);
+// The same with the role `role` (none when empty) and, for a database on a server (`cesta`
+// "host:path"), the demand that the wire be encrypted: the client refuses a server that would not.
+QByteArray ParametryPripojeni(const QString& cesta, const QString& uzivatel, const QString& heslo,
+                              const QString& role);
+// The role named in the connection options of the Qt drivers ("ISC_DPB_SQL_ROLE_NAME=..."); empty
+// without one.
+QString RoleZVoleb(const QString& volby);
 
 // Attaches to `cesta` as `uzivatel`/`heslo` and detaches at once.
 TPokus ZkusPripojit(const QString& cesta, const QString& uzivatel, const QString& heslo);

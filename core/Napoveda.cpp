@@ -21,6 +21,8 @@ QString CilOkna(const QString& trida) {
         {QStringLiteral("TFormHesloZaloh"), QStringLiteral("kapitola-7.2")},
         {QStringLiteral("TFormPlanZaloh"), QStringLiteral("kapitola-7.7")},
         {QStringLiteral("TFormImportDat"), QStringLiteral("kapitola-4.6")},
+        {QStringLiteral("TFormPrihlaseni"), QStringLiteral("kapitola-11")},
+        {QStringLiteral("TFormUzivatele"), QStringLiteral("kapitola-11")},
     };
     return cile.value(trida);
 }

@@ -501,10 +501,10 @@ bool TOvladacFB::hasFeature(DriverFeature vlastnost) const {
 }
 
 bool TOvladacFB::open(const QString& databaze, const QString& uzivatel, const QString& heslo, const QString&,
-                      int, const QString&) {
+                      int, const QString& volby) {
     if (isOpen())
         close();
-    QByteArray dpb = KlientFB::ParametryPripojeni(uzivatel, heslo);
+    QByteArray dpb = KlientFB::ParametryPripojeni(databaze, uzivatel, heslo, KlientFB::RoleZVoleb(volby));
     const QByteArray znaky("UTF8");
     dpb += char(isc_dpb_lc_ctype);
     dpb += char(znaky.size());

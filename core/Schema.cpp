@@ -1,5 +1,7 @@
 #include "Schema.h"
 
+#include "Ucty.h"
+
 #include <QDate>
 #include <QSqlQuery>
 
@@ -172,6 +174,8 @@ void Vytvor() {
     }
     int krok = 0;
     ProvedKroky(kroky, krok);
+    // The grants cover the tables just made.
+    ProvedKroky(KrokyVerze6(), krok);
 }
 
 QList<TKrok> KrokyVerze2() {
@@ -204,6 +208,20 @@ QList<TKrok> KrokyVerze4() {
             {[jmeno] { return SloupecExistuje(QStringLiteral("HODNOTA"), jmeno); }, sloupec.second, {}});
     }
     kroky.append(ZapisVerze(4));
+    return kroky;
+}
+
+QList<TKrok> KrokyVerze6() {
+    QList<TKrok> kroky;
+    if (Databaze::JeNaServeru(Databaze::Parametry().Cesta)) {
+        // A role made by an earlier, interrupted upgrade is not made again; a grant given again
+        // changes nothing.
+        for (const QString& sql : Ucty::ChybejiciRole())
+            kroky.append({nullptr, sql, {}});
+        for (const QString& sql : Ucty::PravaRoli())
+            kroky.append({nullptr, sql, {}});
+    }
+    kroky.append(ZapisVerze(6));
     return kroky;
 }
 

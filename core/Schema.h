@@ -16,7 +16,7 @@
 #include <functional>
 
 // The schema version this program creates and upgrades to.
-inline constexpr int VerzeSchematu = 4;
+inline constexpr int VerzeSchematu = 6;
 
 // The statements that create a sequence and the trigger that fills `id_<tabulka>` from it.
 QString VytvorGenerator(const QString& tabulka);
@@ -88,6 +88,9 @@ void Vytvor();
 QList<TKrok> KrokyVerze2();
 QList<TKrok> KrokyVerze3();
 QList<TKrok> KrokyVerze4();
+// Version 6: on a server, the program's roles (Ucty) and their grants on every table and sequence
+// there is when the steps are made; embedded, where one local user does everything, only the row.
+QList<TKrok> KrokyVerze6();
 
 // Runs `kroky`, each committed before the next one begins, counting them on in `krok`. Throws EKrok
 // for the step that failed, rolled back.

@@ -11,8 +11,8 @@
 #
 # SLOZKA keeps: port (the port), heslo (the SYSDBA password of this server, readable by its owner
 # only), pid, server.log, data/ (a place for databases; any path of the machine is allowed).
-# Kalmedo reaches it with db_server=127.0.0.1/PORT:/path/kalmedo.fdb, db_uzivatel=sysdba and
-# db_heslo=<contents of heslo>.
+# Kalmedo reaches it with db_server=127.0.0.1/PORT:/path/kalmedo.fdb and signs in as sysdba with
+# the contents of heslo. The server takes SRP sign-in over an encrypted wire only.
 set -euo pipefail
 
 FB_KOREN=/usr/lib/x86_64-linux-gnu/firebird/3.0
@@ -99,6 +99,10 @@ IpcName = kalmedo_fbserver_$port
 RemotePipeName = kalmedo_fbserver_$port
 UdfAccess = None
 DatabaseAccess = Full
+# Only SRP sign-in over an encrypted wire: a client that cannot encrypt is refused.
+AuthServer = Srp
+UserManager = Srp
+WireCrypt = Required
 EOF
     cat >"$slozka/databases.conf" <<EOF
 security.db = $slozka/security3.fdb

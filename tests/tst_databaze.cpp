@@ -2,6 +2,7 @@
 #include "Databaze.h"
 #include "ModalniDialog.h"
 #include "Sandbox.h"
+#include "Schema.h"
 #include "UHlavni.h"
 #include "VytvoreniDB.h"
 
@@ -185,7 +186,7 @@ private slots:
         QVERIFY(Databaze::JePripojeno());
         // the status bar shows the versions of the program and of the new database
         QVERIFY(h->sb1Panel(0)->text().startsWith(QStringLiteral("v. ")));
-        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
+        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: %1").arg(VerzeSchematu));
         QVERIFY(!QApplication::overrideCursor());
 
         const auto hlavicka = Dotaz("SELECT MON$PAGE_SIZE, MON$SQL_DIALECT FROM MON$DATABASE");
@@ -263,13 +264,14 @@ private slots:
                                       "IX_MERENI_OSOBA MERENI", "IX_POLOZKA_KARTA POLOZKA"}));
 
         const auto verze = Dotaz("SELECT id_verze, verze, datum FROM verze ORDER BY id_verze");
-        QCOMPARE(verze.size(), 3);
-        for (int i = 0; i < 3; ++i) {
+        const QList<int> cisla = {2, 3, 4, 6};
+        QCOMPARE(verze.size(), cisla.size());
+        for (int i = 0; i < cisla.size(); ++i) {
             QCOMPARE(verze[i][0].toInt(), i + 1);
-            QCOMPARE(verze[i][1].toInt(), i + 2);
+            QCOMPARE(verze[i][1].toInt(), cisla[i]);
             QCOMPARE(verze[i][2].toDate(), QDate::currentDate());
         }
-        QCOMPARE(h->VerzeDB(), 4);
+        QCOMPARE(h->VerzeDB(), VerzeSchematu);
 
         // the first row of every table gets identifier 1 from its generator
         Proved("INSERT INTO karta (nazev, aktivni) VALUES ('Minerály', 'A')");
@@ -418,9 +420,10 @@ private slots:
         TSandbox s;
         s.PripravDatabazi();
         TFormHlavni* h = s.Spust();
-        QCOMPARE(h->VerzeDB(), 4);
-        Proved("INSERT INTO verze (verze, datum) VALUES (5, '2030-01-01')");
-        QCOMPARE(h->VerzeDB(), 5);
+        QCOMPARE(h->VerzeDB(), VerzeSchematu);
+        Proved(QStringLiteral("INSERT INTO verze (verze, datum) VALUES (%1, '2030-01-01')")
+                   .arg(VerzeSchematu + 1));
+        QCOMPARE(h->VerzeDB(), VerzeSchematu + 1);
         Proved("DELETE FROM verze");
         QCOMPARE(h->VerzeDB(), 0);
         Proved("DROP TABLE verze");

@@ -205,6 +205,10 @@ void TestNapoveda::CileOken_data() {
                                    << "6.4 Přehled karet a položek";
     QTest::newRow("historie importů") << "TFormHistorieImportu"
                                       << "4.7 Historie importů";
+    QTest::newRow("přihlášení") << "TFormPrihlaseni"
+                                << "11 Práce se serverem (více stanic)";
+    QTest::newRow("uživatelé") << "TFormUzivatele"
+                               << "11 Práce se serverem (více stanic)";
     QTest::newRow("hlavní okno") << "TFormHlavni" << QString();
 }
 

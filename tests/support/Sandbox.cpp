@@ -197,7 +197,11 @@ void TSandbox::PripravDatabazi() {
 
 TFormHlavni* TSandbox::Spust() {
     Zavri();
-    m_hlavni = std::make_unique<TFormHlavni>(AppDir());
+    // On the test server the window signs in as its administrator, without the dialog.
+    m_hlavni =
+        m_server
+            ? std::make_unique<TFormHlavni>(AppDir(), Ucty::TUdaje{QStringLiteral("sysdba"), m_server->Heslo})
+            : std::make_unique<TFormHlavni>(AppDir());
     return m_hlavni.get();
 }
 
