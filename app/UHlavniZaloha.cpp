@@ -2,7 +2,6 @@
 #include "Aplikace.h"
 #include "Databaze.h"
 #include "DllRozhrani.h"
-#include "Historie.h"
 #include "Knihovny.h"
 #include "Kurzor.h"
 #include "Nastaveni.h"
@@ -108,24 +107,16 @@ bool DokonciObnovu(TFormHlavni& hlavni, TObnovaDB& obnova, bool rozbaleno, const
         }
         return false;
     }
-    int verze = 0;
     try {
         const Databaze::TParametry& spojeni = Databaze::Parametry();
         const TCekaciKurzor kurzor(nullptr);
-        verze = obnova.Over(spojeni.Uzivatel, spojeni.Heslo);
+        obnova.Over(spojeni.Uzivatel, spojeni.Heslo);
     } catch (const EChyba& duvod) {
         if (VratPredchozi(hlavni, obnova)) {
             Zpravy::Informace(&hlavni, QStringLiteral("Obnova nebyla provedena."));
             Zpravy::ChybaDetail(&hlavni, duvod);
         }
         return false;
-    }
-    try {
-        Historie::ZapisObnovy(verze);
-    } catch (const EChyba& chyba) {
-        // The restore itself is done; the record's failure is told and the history's check finds
-        // the gap no later than that.
-        Zpravy::ChybaDetail(&hlavni, chyba);
     }
     hlavni.ObnovPanelyPoObnove();
     Zpravy::Informace(&hlavni, QStringLiteral("Databáze byla úspěšně obnovena."));

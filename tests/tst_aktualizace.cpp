@@ -3,6 +3,7 @@
 #include "Knihovny.h"
 #include "ModalniDialog.h"
 #include "Sandbox.h"
+#include "Schema.h"
 #include "UHlavni.h"
 #include "Zpravy.h"
 
@@ -250,7 +251,8 @@ private slots:
         QCOMPARE(m_sb->Zpravy().Texty(), QStringList{});
         // no shutdown: msgkit is still bound and the database still answers
         QVERIFY(Zpravy::MaDialog());
-        QCOMPARE(Dotaz(QStringLiteral("SELECT max(verze) FROM verze")).value(0).value(0).toInt(), 4);
+        QCOMPARE(Dotaz(QStringLiteral("SELECT max(verze) FROM verze")).value(0).value(0).toInt(),
+                 VerzeSchematu);
     }
 
     void oProgramu() {

@@ -2,6 +2,7 @@
 #include "Databaze.h"
 #include "ModalniDialog.h"
 #include "Sandbox.h"
+#include "Schema.h"
 #include "UHlavni.h"
 #include "VytvoreniDB.h"
 
@@ -185,7 +186,7 @@ private slots:
         QVERIFY(Databaze::JePripojeno());
         // the status bar shows the versions of the program and of the new database
         QVERIFY(h->sb1Panel(0)->text().startsWith(QStringLiteral("v. ")));
-        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
+        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: %1").arg(VerzeSchematu));
         QVERIFY(!QApplication::overrideCursor());
 
         const auto hlavicka = Dotaz("SELECT MON$PAGE_SIZE, MON$SQL_DIALECT FROM MON$DATABASE");
@@ -194,7 +195,7 @@ private slots:
         QCOMPARE(Dotaz("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE")[0][0].toString().trimmed(),
                  QStringLiteral("WIN1250"));
 
-        const QStringList tabulky = {"HODNOTA", "KARTA", "MERENI", "OSOBA", "POLOZKA", "VERZE"};
+        const QStringList tabulky = {"HISTORIE", "HODNOTA", "KARTA", "MERENI", "OSOBA", "POLOZKA", "VERZE"};
         QCOMPARE(Sloupec(Dotaz("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
                                "ORDER BY 1")),
                  tabulky);
@@ -203,7 +204,8 @@ private slots:
                  tabulky);
         const auto spoustece = Dotaz("SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, "
                                      "RDB$TRIGGER_SEQUENCE, RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS "
-                                     "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1");
+                                     "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$TRIGGER_NAME NOT STARTING WITH "
+                                     "'HISTORIE_' ORDER BY 1");
         QCOMPARE(Sloupec(spoustece, 0), tabulky);
         QCOMPARE(Sloupec(spoustece, 1), tabulky);
         for (const auto& t : spoustece) {
@@ -223,6 +225,19 @@ private slots:
             "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME AND r.RDB$SYSTEM_FLAG = 0 "
             "ORDER BY rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION");
         const QStringList ocekavane = {
+            "HISTORIE.ID_HISTORIE 8/0/0 not null",
+            "HISTORIE.PORADI 8/0/0",
+            "HISTORIE.CAS 35/0/0 not null",
+            "HISTORIE.STANICE 37/80/0 WIN_CZ",
+            "HISTORIE.UZIVATEL_OS 37/80/0 WIN_CZ",
+            "HISTORIE.UZIVATEL_DB 37/63/0 WIN_CZ",
+            "HISTORIE.DRUH 37/40/0 not null WIN_CZ",
+            "HISTORIE.ID_OSOBA 8/0/0",
+            "HISTORIE.POPIS 37/1000/0 WIN_CZ",
+            "HISTORIE.STARY 37/30000/0 WIN_CZ",
+            "HISTORIE.NOVY 37/30000/0 WIN_CZ",
+            "HISTORIE.PREDCHOZI_HASH 37/64/0 WIN_CZ",
+            "HISTORIE.HASH 37/64/0 WIN_CZ",
             "HODNOTA.ID_HODNOTA 8/0/0 not null",
             "HODNOTA.ID_MERENI 8/0/0 not null",
             "HODNOTA.ID_POLOZKA 8/0/0 not null",
@@ -263,13 +278,13 @@ private slots:
                                       "IX_MERENI_OSOBA MERENI", "IX_POLOZKA_KARTA POLOZKA"}));
 
         const auto verze = Dotaz("SELECT id_verze, verze, datum FROM verze ORDER BY id_verze");
-        QCOMPARE(verze.size(), 3);
-        for (int i = 0; i < 3; ++i) {
+        QCOMPARE(verze.size(), VerzeSchematu - 1);
+        for (int i = 0; i < VerzeSchematu - 1; ++i) {
             QCOMPARE(verze[i][0].toInt(), i + 1);
             QCOMPARE(verze[i][1].toInt(), i + 2);
             QCOMPARE(verze[i][2].toDate(), QDate::currentDate());
         }
-        QCOMPARE(h->VerzeDB(), 4);
+        QCOMPARE(h->VerzeDB(), VerzeSchematu);
 
         // the first row of every table gets identifier 1 from its generator
         Proved("INSERT INTO karta (nazev, aktivni) VALUES ('Minerály', 'A')");
@@ -418,7 +433,7 @@ private slots:
         TSandbox s;
         s.PripravDatabazi();
         TFormHlavni* h = s.Spust();
-        QCOMPARE(h->VerzeDB(), 4);
+        QCOMPARE(h->VerzeDB(), VerzeSchematu);
         Proved("INSERT INTO verze (verze, datum) VALUES (5, '2030-01-01')");
         QCOMPARE(h->VerzeDB(), 5);
         Proved("DELETE FROM verze");

@@ -6,6 +6,7 @@
 #include "Prikaz.h"
 #include "Ribbon.h"
 #include "Sandbox.h"
+#include "Schema.h"
 #include "UHlavni.h"
 #include "ZachytavacZprav.h"
 #include "Zpravy.h"
@@ -141,7 +142,7 @@ private slots:
                                              .arg(KALMEDO_VERZE_2)
                                              .arg(KALMEDO_VERZE_3)
                                              .arg(KALMEDO_VERZE_4));
-        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
+        QCOMPARE(h->sb1Panel(1)->text(), QStringLiteral("v. DB: %1").arg(VerzeSchematu));
         QCOMPARE(h->sb1Panel(2)->text(), QString());
         QVERIFY(Databaze::JePripojeno());
         s.Zavri();

@@ -221,7 +221,7 @@ private slots:
                               "(21, 103, 11, 140)"));
         for (const auto& sloupec : SloupceVerze4())
             Proved(QStringLiteral("ALTER TABLE hodnota DROP ") + sloupec.first);
-        Proved(QStringLiteral("DELETE FROM verze WHERE verze = 4"));
+        Proved(QStringLiteral("DELETE FROM verze WHERE verze >= 4"));
         Databaze::Odpoj();
         Databaze::Pripoj();
         QCOMPARE(Schema::Verze(), 3);

@@ -9,6 +9,7 @@
 #include "OdpovedDialogu.h"
 #include "Poruchy.h"
 #include "Sandbox.h"
+#include "Schema.h"
 #include "TestSoubory.h"
 #include "UHlavni.h"
 #include "VytvoreniDB.h"
@@ -46,7 +47,7 @@ struct VidenyDialog {
 
 const QString OtazkaRestart =
     QStringLiteral("Po obnově DB je doporučen restart programu. Přejete si ukončít program");
-const QString Povyseno = QStringLiteral("Databáze byla úspěšně povýšena na verzi: 4");
+const QString Povyseno = QStringLiteral("Databáze byla úspěšně povýšena na verzi: %1").arg(VerzeSchematu);
 
 // A copy of its own: texts of the library's dialogs may point into the library, which the command
 // unloads.
@@ -319,12 +320,12 @@ void TestZaloha::povyseniZVerze2() {
     Spust();
 
     QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
-    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: %1").arg(VerzeSchematu));
     QCOMPARE(Indexy(),
              QStringList({"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA", "IX_POLOZKA_KARTA"}));
     const QString dnes = QDate::currentDate().toString(Qt::ISODate);
     QCOMPARE(Verze(), (QStringList{QStringLiteral("2 ") + dnes, QStringLiteral("3 ") + dnes,
-                                   QStringLiteral("4 ") + dnes}));
+                                   QStringLiteral("4 ") + dnes, QStringLiteral("5 ") + dnes}));
     QCOMPARE(Dotaz(QStringLiteral("SELECT jmeno FROM osoba")).size(), 1);
     const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
@@ -339,11 +340,13 @@ void TestZaloha::povyseniZeStarsiVerze_data() {
     const QString dnes = QDate::currentDate().toString(Qt::ISODate);
     QTest::newRow("verze 1") << true
                              << QStringList{QStringLiteral("1 2020-01-02"), QStringLiteral("2 ") + dnes,
-                                            QStringLiteral("3 ") + dnes, QStringLiteral("4 ") + dnes}
+                                            QStringLiteral("3 ") + dnes, QStringLiteral("4 ") + dnes,
+                                            QStringLiteral("5 ") + dnes}
                              << QStringLiteral("1 2020-01-02 poznamka:0");
     QTest::newRow("prázdná tabulka verze čtená jako 0")
         << false
-        << QStringList{QStringLiteral("2 ") + dnes, QStringLiteral("3 ") + dnes, QStringLiteral("4 ") + dnes}
+        << QStringList{QStringLiteral("2 ") + dnes, QStringLiteral("3 ") + dnes, QStringLiteral("4 ") + dnes,
+                       QStringLiteral("5 ") + dnes}
         << QStringLiteral(" poznamka:0");
 }
 
@@ -360,7 +363,7 @@ void TestZaloha::povyseniZeStarsiVerze() {
     QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
     QCOMPARE(zpravy[0].druh, QStringLiteral("I"));
     QCOMPARE(zpravy[0].titulek, QStringLiteral("Informace"));
-    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: %1").arg(VerzeSchematu));
     QCOMPARE(Obsah(m_s->Zalohy()), QStringList{Dnes() + QStringLiteral(".zip")});
     QCOMPARE(Indexy(),
              QStringList({"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA", "IX_POLOZKA_KARTA"}));
@@ -384,7 +387,7 @@ void TestZaloha::povyseniZeStarsiVerze() {
     const QByteArray archiv = Precti(ArchivPredPovysenim());
     Spust();
     QCOMPARE(m_s->Zpravy().Texty(), QStringList());
-    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: %1").arg(VerzeSchematu));
     QCOMPARE(Obsah(m_s->Zalohy()), QStringList{Dnes() + QStringLiteral(".zip")});
     QVERIFY(Precti(ArchivPredPovysenim()) == archiv);
     QCOMPARE(Verze(), verzePotom);
@@ -450,11 +453,12 @@ void TestZaloha::nepovedenyKrok2SeDokonciPriDalsimStartu() {
     Spust();
 
     QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
-    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
+    QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: %1").arg(VerzeSchematu));
     QCOMPARE(Verze(), (QStringList{QStringLiteral("1 2020-01-02"),
                                    QStringLiteral("2 ") + QDate::currentDate().toString(Qt::ISODate),
                                    QStringLiteral("3 ") + QDate::currentDate().toString(Qt::ISODate),
-                                   QStringLiteral("4 ") + QDate::currentDate().toString(Qt::ISODate)}));
+                                   QStringLiteral("4 ") + QDate::currentDate().toString(Qt::ISODate),
+                                   QStringLiteral("5 ") + QDate::currentDate().toString(Qt::ISODate)}));
     const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
     QVERIFY(zaznamy["kalmedo.fdb"].data == prvniKopie);
@@ -686,7 +690,7 @@ void TestZaloha::zalohaAObnovaVratiDatabazi() {
     QVERIFY(JeObnovena(zalohovana));
     // the status bar shows the versions again, the database's read from the restored file
     QVERIFY(m_h->sb1Panel(0)->text().startsWith(QStringLiteral("v. ")));
-    QTRY_COMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
+    QTRY_COMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: %1").arg(VerzeSchematu));
     QVERIFY(Zpravy::MaDialog()); // "&Ne" by default: the program goes on
     QCOMPARE(Osoby(), QStringList{QStringLiteral("Zálohovaná Osoba")});
     // the restore writes no setting
@@ -1048,7 +1052,7 @@ void TestZaloha::obnovaOveriObnovenySoubor() {
         m_s->Zpravy().Vymaz();
         Spust();
         QCOMPARE(m_s->Zpravy().Texty(), QStringList{Povyseno});
-        QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: 4"));
+        QCOMPARE(m_h->sb1Panel(1)->text(), QStringLiteral("v. DB: %1").arg(VerzeSchematu));
         QCOMPARE(Osoby(), QStringList{QStringLiteral("Ze zálohy")});
     }
 }
