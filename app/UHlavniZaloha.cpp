@@ -255,8 +255,10 @@ void TFormHlavni::PovyseniDatabaze(int verze) {
         return;
     if (verze < 4 && !ProvedKroky(this, krok, Schema::KrokyVerze4()))
         return;
+    if (verze < 5 && !ProvedKroky(this, krok, Schema::KrokyVerze5()))
+        return;
     // Built when reached: the grants cover every table the steps before made.
-    if (!ProvedKroky(this, krok, Schema::KrokyVerze6()))
+    if (verze < 6 && !ProvedKroky(this, krok, Schema::KrokyVerze6()))
         return;
 
     // 6.

@@ -5,6 +5,7 @@
 #include "EnterDalsi.h"
 #include "FormatMez.h"
 #include "Formaty.h"
+#include "Historie.h"
 #include "HtmlCombo.h"
 #include "Ikony.h"
 #include "KodovaniDB.h"
@@ -464,6 +465,10 @@ void TFormMereniPrehled::OtevriHodnoty() {
     if (const bool sNormou = m_data.MaJineNormy(); sNormou != m_sloupceSNormou)
         NastavSloupceHodnot(sNormou);
     dsHodnoty->setQuery(std::move(hodnoty));
+    // The person's values are shown: the history keeps one record per person and session (the
+    // chart, the exports, the report and print show the values this window read).
+    if (!m_data.Radky().isEmpty() && !m_data.Filtr().osoba.isNull())
+        Historie::ZapisZobrazeni(m_data.Filtr().osoba.toInt(), QStringLiteral("Přehled měření"));
     Prehled::NastavRadek(dbgrdHodnoty, 0);
     NaplnGraf();
 }

@@ -40,6 +40,17 @@ QSqlDatabase RegistrovaneCteni() {
                                      JmenoCteni);
 }
 
+// Marks the transaction as the program's: the database's triggers record a change of the data made
+// in an unmarked one (by another tool) in the history of changes.
+// Gives the failure, an invalid error when it went well.
+QSqlError OznacTransakci(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral(
+            "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'KALMEDO_HISTORIE', '1') FROM rdb$database")))
+        return {};
+    return q.lastError();
+}
+
 // Its prepared statements belong to the attachment that goes; TDotaz prepares again under the new
 // generation that the main connection's closing counts.
 void ZavriCteni() {
@@ -159,6 +170,10 @@ void ZacniTransakci() {
     QSqlDatabase db = Spojeni();
     if (!db.transaction())
         throw ChybaZ(db.lastError());
+    if (const QSqlError chyba = OznacTransakci(db); chyba.isValid()) {
+        db.rollback();
+        throw ChybaZ(chyba);
+    }
     s_transakce = true;
 }
 
@@ -342,6 +357,10 @@ void TVlastniTransakce::Zacni() {
     QSqlDatabase db = QSqlDatabase::database(m_jmeno, false);
     if (!db.transaction())
         throw ChybaZ(db.lastError());
+    if (const QSqlError chyba = OznacTransakci(db); chyba.isValid()) {
+        db.rollback();
+        throw ChybaZ(chyba);
+    }
     m_aktivni = true;
 }
 

@@ -1,7 +1,10 @@
 #include "Evidence.h"
 
 #include "Formaty.h"
+#include "Historie.h"
 #include "Registrace.h"
+
+#include <QJsonObject>
 
 namespace Evidence {
 
@@ -77,6 +80,45 @@ int VlozPolozku(TDotaz& q, int idKarty, const TNovaPolozka& polozka, bool aktivn
                            {QStringLiteral("PDolni_mez"), polozka.dolniMez},
                            {QStringLiteral("PHorni_mez"), polozka.horniMez},
                            {QStringLiteral("PAktivni"), Aktivni(aktivni)}});
+}
+
+// The row as the history keeps it, read in the storing transaction before it changes.
+QJsonObject Radek(TDotaz& q, const QString& sql, int id) {
+    q.Zavri();
+    q.Nastav({sql}, {{QStringLiteral("PID"), id}});
+    q.Otevri();
+    QJsonObject radek;
+    if (!q.Eof())
+        for (const QString& pole :
+             {QStringLiteral("jmeno"), QStringLiteral("nazev"), QStringLiteral("id_karta"),
+              QStringLiteral("dolni_mez"), QStringLiteral("horni_mez"), QStringLiteral("aktivni")})
+            if (sql.contains(pole))
+                radek.insert(pole, QJsonValue::fromVariant(
+                                       pole == QLatin1String("aktivni")
+                                           ? QVariant(Formaty::BezKoncovychMezer(q.Pole(pole).toString()))
+                                           : q.Pole(pole)));
+    q.Zavri();
+    return radek;
+}
+
+const QString RadekOsoby = QStringLiteral("SELECT jmeno, aktivni FROM osoba WHERE id_osoba = :PID");
+const QString RadekPolozky = QStringLiteral(
+    "SELECT id_karta, nazev, dolni_mez, horni_mez, aktivni FROM polozka WHERE id_polozka = :PID");
+
+QJsonObject NovaPolozka(int id, int idKarty, const TNovaPolozka& polozka, bool aktivni) {
+    return {{QStringLiteral("id_polozka"), id},
+            {QStringLiteral("id_karta"), idKarty},
+            {QStringLiteral("nazev"), polozka.nazev},
+            {QStringLiteral("dolni_mez"), polozka.dolniMez},
+            {QStringLiteral("horni_mez"), polozka.horniMez},
+            {QStringLiteral("aktivni"), Aktivni(aktivni)}};
+}
+
+void ZapisPolozky(const QString& druh, int id, int idKarty, const TNovaPolozka& polozka, bool aktivni,
+                  const QJsonObject& stary = {}) {
+    Historie::Zapis({druh, QVariant(),
+                     QStringLiteral("Položka %1 (karta č. %2)").arg(polozka.nazev).arg(idKarty), stary,
+                     NovaPolozka(id, idKarty, polozka, aktivni)});
 }
 
 // Runs `ulozeni` through Registrace with a query of its own (released with it, also on failure).
@@ -222,7 +264,10 @@ TUlozeni UlozOsobu(int idOsoby, const QString& jmeno, bool aktivni, bool kontrol
             return false;
         const TParametryDotazu parametry{{QStringLiteral("PJmeno"), jmeno},
                                          {QStringLiteral("PAktivni"), Aktivni(aktivni)}};
+        QJsonObject stary;
         if (idOsoby >= 0) {
+            stary = Radek(q, RadekOsoby, idOsoby);
+            stary.insert(QStringLiteral("id_osoba"), idOsoby);
             q.Nastav({QStringLiteral(
                          "UPDATE osoba SET jmeno = :PJmeno, aktivni = :PAktivni WHERE id_osoba = :PID")},
                      parametry);
@@ -235,6 +280,11 @@ TUlozeni UlozOsobu(int idOsoby, const QString& jmeno, bool aktivni, bool kontrol
                  QStringLiteral("RETURNING id_osoba")},
                 parametry);
         }
+        Historie::Zapis({idOsoby >= 0 ? Historie::Druh::UpravaOsoby : Historie::Druh::ZalozeniOsoby,
+                         vysledek.id, QStringLiteral("Osoba %1").arg(jmeno), stary,
+                         QJsonObject{{QStringLiteral("id_osoba"), vysledek.id},
+                                     {QStringLiteral("jmeno"), jmeno},
+                                     {QStringLiteral("aktivni"), Aktivni(aktivni)}}});
         return true;
     });
     return vysledek;
@@ -252,6 +302,13 @@ TUlozeni ZalozKartu(const QString& nazev, bool aktivni, bool kontrolaShody) {
             {QStringLiteral("INSERT INTO karta (nazev, aktivni) VALUES (:PNazev, :PAktivni)"),
              QStringLiteral("RETURNING id_karta")},
             {{QStringLiteral("PNazev"), nazev}, {QStringLiteral("PAktivni"), Aktivni(aktivni)}});
+        Historie::Zapis({Historie::Druh::ZalozeniKarty,
+                         QVariant(),
+                         QStringLiteral("Karta %1").arg(nazev),
+                         {},
+                         QJsonObject{{QStringLiteral("id_karta"), vysledek.id},
+                                     {QStringLiteral("nazev"), nazev},
+                                     {QStringLiteral("aktivni"), Aktivni(aktivni)}}});
         return true;
     });
     return vysledek;
@@ -277,6 +334,7 @@ TUlozeni ZalozPolozku(int idKarty, const TNovaPolozka& polozka, bool aktivni, bo
         if (vysledek.shoda >= 0)
             return false;
         vysledek.id = VlozPolozku(q, idKarty, polozka, aktivni);
+        ZapisPolozky(Historie::Druh::ZalozeniPolozky, vysledek.id, idKarty, polozka, aktivni);
         return true;
     });
     return vysledek;
@@ -294,6 +352,8 @@ TUlozeni UlozPolozku(int idPolozky, int idKarty, const TNovaPolozka& polozka, bo
                                        : -1;
         if (vysledek.shoda >= 0)
             return false;
+        QJsonObject stary = Radek(q, RadekPolozky, idPolozky);
+        stary.insert(QStringLiteral("id_polozka"), idPolozky);
         q.Nastav({QStringLiteral("UPDATE polozka SET nazev = :PNazev, dolni_mez = :PDolni_Mez, "
                                  "horni_mez = :PHorni_Mez, aktivni = :PAktivni WHERE id_polozka = :PID")},
                  {{QStringLiteral("PNazev"), polozka.nazev},
@@ -303,6 +363,7 @@ TUlozeni UlozPolozku(int idPolozky, int idKarty, const TNovaPolozka& polozka, bo
                   {QStringLiteral("PID"), idPolozky}});
         q.Proved();
         vysledek.id = idPolozky;
+        ZapisPolozky(Historie::Druh::UpravaPolozky, idPolozky, idKarty, polozka, aktivni, stary);
         return true;
     });
     return vysledek;
@@ -325,6 +386,7 @@ std::optional<QList<int>> ZalozPolozky(int idKarty, const QList<TNovaPolozka>& p
             // Each row's own identifier comes back with it (the generator may have moved on for
             // another workstation's row).
             nove << VlozPolozku(q, idKarty, p, aktivni);
+            ZapisPolozky(Historie::Druh::ZalozeniPolozky, nove.last(), idKarty, p, aktivni);
         }
         return true;
     });

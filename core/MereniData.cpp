@@ -1,6 +1,9 @@
 #include "MereniData.h"
 
+#include "Evidence.h"
 #include "Formaty.h"
+
+#include <QJsonArray>
 
 #include <QSqlField>
 #include <QSqlRecord>
@@ -228,12 +231,46 @@ const TVyberVysledku& TMereniData::Vyber() {
     return *m_vyber;
 }
 
-void TMereniData::Zmen(const QStringList& sql, const TParametryDotazu& parametry) {
+namespace {
+
+// The measurement's person and when it was taken, read in the change's transaction.
+struct TMereniHistorie {
+    QVariant osoba;
+    QString kdy;
+    QString poznamka;
+};
+
+TMereniHistorie MereniProHistorii(TDotaz& q, int idMereni) {
+    TMereniHistorie m;
+    q.Nastav({QStringLiteral("SELECT id_osoba, datum, cas, poznamka FROM mereni WHERE id_mereni = :PId")},
+             {{QStringLiteral("PId"), idMereni}});
+    q.Otevri();
+    if (!q.Eof()) {
+        m.osoba = q.Pole(QStringLiteral("id_osoba"));
+        m.kdy = Formaty::Datum(q.Pole(QStringLiteral("datum"))) + QLatin1Char(' ') +
+                q.Pole(QStringLiteral("cas")).toTime().toString(QStringLiteral("hh:mm"));
+        m.poznamka = q.Pole(QStringLiteral("poznamka")).toString();
+    }
+    q.Zavri();
+    return m;
+}
+
+} // namespace
+
+void TMereniData::Zmen(const QStringList& sql, const TParametryDotazu& parametry,
+                       const std::function<Historie::TZaznam(TDotaz&)>& zaznam) {
     // Whatever the outcome, the selection is read again: a failed change has been rolled back, a
     // good one changed what it holds.
     m_vyber.reset();
     try {
-        Databaze::ProvedZmenu(m_zmena, sql, parametry);
+        // The rows as they were, read in the transaction that changes them, go to the history
+        // together with the change.
+        Databaze::ZacniTransakci();
+        const Historie::TZaznam z = zaznam(m_zmena);
+        m_zmena.Nastav(sql, parametry);
+        m_zmena.Proved();
+        Historie::Zapis(z);
+        Databaze::Commit();
     } catch (const EChyba&) {
         m_zmena.Zavri();
         Databaze::Rollback();
@@ -243,11 +280,35 @@ void TMereniData::Zmen(const QStringList& sql, const TParametryDotazu& parametry
 
 void TMereniData::VymazHodnotu(int idHodnota) {
     Zmen({QStringLiteral("DELETE FROM hodnota WHERE id_hodnota = :PId")},
-         {{QStringLiteral("PId"), idHodnota}});
+         {{QStringLiteral("PId"), idHodnota}}, [idHodnota](TDotaz& q) {
+             const QJsonArray hodnoty = Historie::CtiHodnoty(q, QVariant(), idHodnota);
+             const QJsonObject h = hodnoty.isEmpty() ? QJsonObject() : hodnoty.first().toObject();
+             const TMereniHistorie m = MereniProHistorii(q, h.value(QStringLiteral("id_mereni")).toInt());
+             QString polozka;
+             if (const auto p = Evidence::Polozka(h.value(QStringLiteral("id_polozka")).toInt()))
+                 polozka = p->nazev;
+             return Historie::TZaznam{
+                 Historie::Druh::SmazaniHodnoty,
+                 m.osoba,
+                 QStringLiteral("Hodnota %1 položky %2, měření %3")
+                     .arg(Formaty::Desetiny(h.value(QStringLiteral("hodnota")).toDouble()), polozka, m.kdy),
+                 {{QStringLiteral("hodnoty"), hodnoty}},
+                 {}};
+         });
 }
 
 void TMereniData::VymazHodnotyMereni(int idMereni) {
-    Zmen({QStringLiteral("DELETE FROM hodnota WHERE id_mereni = :PId")}, {{QStringLiteral("PId"), idMereni}});
+    Zmen({QStringLiteral("DELETE FROM hodnota WHERE id_mereni = :PId")}, {{QStringLiteral("PId"), idMereni}},
+         [idMereni](TDotaz& q) {
+             const QJsonArray hodnoty = Historie::CtiHodnoty(q, idMereni);
+             const TMereniHistorie m = MereniProHistorii(q, idMereni);
+             return Historie::TZaznam{
+                 Historie::Druh::SmazaniMereni,
+                 m.osoba,
+                 QStringLiteral("Měření %1, hodnot: %2").arg(m.kdy).arg(hodnoty.size()),
+                 {{QStringLiteral("id_mereni"), idMereni}, {QStringLiteral("hodnoty"), hodnoty}},
+                 {}};
+         });
 }
 
 QString TMereniData::UpravenaPoznamka(const QString& poznamka) {
@@ -259,8 +320,18 @@ QString TMereniData::UpravenaPoznamka(const QString& poznamka) {
 }
 
 void TMereniData::UlozPoznamku(int idMereni, const QString& poznamka) {
+    const QString nova = UpravenaPoznamka(poznamka);
     Zmen({QStringLiteral("UPDATE mereni SET poznamka = :PPoznamka WHERE id_mereni = :PId")},
-         {{QStringLiteral("PId"), idMereni}, {QStringLiteral("PPoznamka"), UpravenaPoznamka(poznamka)}});
+         {{QStringLiteral("PId"), idMereni}, {QStringLiteral("PPoznamka"), nova}},
+         [idMereni, nova](TDotaz& q) {
+             const TMereniHistorie m = MereniProHistorii(q, idMereni);
+             return Historie::TZaznam{
+                 Historie::Druh::ZmenaPoznamky,
+                 m.osoba,
+                 QStringLiteral("Poznámka měření %1").arg(m.kdy),
+                 {{QStringLiteral("id_mereni"), idMereni}, {QStringLiteral("poznamka"), m.poznamka}},
+                 {{QStringLiteral("id_mereni"), idMereni}, {QStringLiteral("poznamka"), nova}}};
+         });
 }
 
 void TMereniData::Zavri() {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "Databaze.h"
+#include "Historie.h"
 #include "Vysledky.h"
 
 #include <QDate>
@@ -18,6 +19,7 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 // What the overview filters by.
@@ -99,7 +101,9 @@ public:
     void Zavri();
 
 private:
-    void Zmen(const QStringList& sql, const TParametryDotazu& parametry);
+    // Runs the change with the history's record that `zaznam` makes of the rows before it.
+    void Zmen(const QStringList& sql, const TParametryDotazu& parametry,
+              const std::function<Historie::TZaznam(TDotaz&)>& zaznam);
 
     TFiltrMereni m_filtr;
     QList<TRadekMereni> m_radky;

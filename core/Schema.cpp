@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "Historie.h"
 #include "Ucty.h"
 
 #include <QDate>
@@ -36,6 +37,62 @@ QList<QPair<QString, QString>> SloupceVerze4() {
         {QStringLiteral("NORMA_TEXT"),
          QStringLiteral("ALTER TABLE hodnota ADD norma_text varchar(%1)").arg(DelkaTextuNormy)},
     };
+}
+
+namespace {
+
+// A data table's trigger that records a change made without the program: the program marks each of
+// its transactions, so a change in an unmarked one came from another tool. Only key columns are
+// named, so the other columns may change without the trigger.
+QString TriggerMimoProgram(const QString& tabulka, const QString& osoba) {
+    return QStringLiteral(
+               "CREATE TRIGGER historie_%1 FOR %1 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10 AS "
+               "BEGIN "
+               "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'KALMEDO_HISTORIE') IS NULL) THEN "
+               "INSERT INTO historie (stanice, uzivatel_os, druh, id_osoba, popis) VALUES ("
+               "SUBSTRING(RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS') FROM 1 FOR 80), "
+               "SUBSTRING(RDB$GET_CONTEXT('SYSTEM', 'CLIENT_PROCESS') FROM 1 FOR 80), "
+               "'%2', %3, '%1 č. ' || COALESCE(NEW.id_%1, OLD.id_%1) || ': ' || "
+               "CASE WHEN INSERTING THEN 'vložení' WHEN UPDATING THEN 'změna' ELSE 'smazání' END); "
+               "END")
+        .arg(tabulka, Historie::Druh::MimoProgram, osoba);
+}
+
+} // namespace
+
+QList<QPair<QString, QString>> ObjektyVerze5() {
+    QList<QPair<QString, QString>> objekty{
+        {QStringLiteral("RELATION:HISTORIE"),
+         QStringLiteral("CREATE TABLE historie (id_historie integer not null, poradi integer, "
+                        "cas timestamp default CURRENT_TIMESTAMP not null, stanice varchar(80), "
+                        "uzivatel_os varchar(80), uzivatel_db varchar(63) default CURRENT_USER, "
+                        "druh varchar(40) not null, id_osoba integer, popis varchar(1000), "
+                        "stary varchar(30000), novy varchar(30000), predchozi_hash varchar(64), "
+                        "hash varchar(64), PRIMARY KEY(id_historie), UNIQUE(poradi) ) ")},
+        {QStringLiteral("GENERATOR:HISTORIE"), VytvorGenerator(QStringLiteral("historie"))},
+        {QStringLiteral("TRIGGER:HISTORIE"), VytvorTrigger(QStringLiteral("historie"))},
+        // The last record of the chain is read before every record is appended.
+        {QStringLiteral("INDEX:HISTORIE_PORADI"),
+         QStringLiteral("CREATE DESCENDING INDEX historie_poradi ON historie (poradi)")},
+        {QStringLiteral("INDEX:HISTORIE_OSOBA"),
+         QStringLiteral("CREATE INDEX historie_osoba ON historie (id_osoba)")},
+        {QStringLiteral("EXCEPTION:HISTORIE_NEMENNA"),
+         QStringLiteral("CREATE EXCEPTION historie_nemenna 'Záznamy historie změn nelze měnit ani mazat.'")},
+        {QStringLiteral("TRIGGER:HISTORIE_NEMENNA"),
+         QStringLiteral(
+             "CREATE TRIGGER historie_nemenna FOR historie ACTIVE BEFORE UPDATE OR DELETE POSITION 0 "
+             "AS BEGIN EXCEPTION historie_nemenna; END")},
+    };
+    const QList<QPair<QString, QString>> tabulky{
+        {QStringLiteral("osoba"), QStringLiteral("COALESCE(NEW.id_osoba, OLD.id_osoba)")},
+        {QStringLiteral("karta"), QStringLiteral("NULL")},
+        {QStringLiteral("polozka"), QStringLiteral("NULL")},
+        {QStringLiteral("mereni"), QStringLiteral("COALESCE(NEW.id_osoba, OLD.id_osoba)")},
+        {QStringLiteral("hodnota"), QStringLiteral("NULL")}};
+    for (const auto& [tabulka, osoba] : tabulky)
+        objekty.append(
+            {QStringLiteral("TRIGGER:HISTORIE_") + tabulka.toUpper(), TriggerMimoProgram(tabulka, osoba)});
+    return objekty;
 }
 
 QStringList SpoctiNespocitaneIndexy(QSqlDatabase db) {
@@ -100,6 +157,9 @@ QStringList KrokyVytvoreni() {
     for (const auto& sloupec : SloupceVerze4())
         kroky << sloupec.second;
     kroky << QStringLiteral("INSERT INTO verze (verze, datum) VALUES (4, :PDatum)");
+    for (const auto& objekt : ObjektyVerze5())
+        kroky << objekt.second;
+    kroky << QStringLiteral("INSERT INTO verze (verze, datum) VALUES (5, :PDatum)");
     return kroky;
 }
 
@@ -172,6 +232,14 @@ void Vytvor() {
             parametry.append({QStringLiteral("PDatum"), QDate::currentDate()});
         kroky.append({nullptr, sql, parametry});
     }
+    // The row of the last version comes with the history's first record.
+    kroky.last().predtim = [] {
+        Historie::Zapis({Historie::Druh::VytvoreniDatabaze,
+                         QVariant(),
+                         QStringLiteral("Vytvoření databáze verze %1").arg(VerzeSchematu),
+                         {},
+                         {{QStringLiteral("verze"), VerzeSchematu}}});
+    };
     int krok = 0;
     ProvedKroky(kroky, krok);
     // The grants cover the tables just made.
@@ -211,6 +279,46 @@ QList<TKrok> KrokyVerze4() {
     return kroky;
 }
 
+namespace {
+// "KIND:NAME" of ObjektyVerze5.
+bool ObjektExistuje(const QString& druhAJmeno) {
+    const QString druh = druhAJmeno.section(QLatin1Char(':'), 0, 0);
+    const QString jmeno = druhAJmeno.section(QLatin1Char(':'), 1);
+    if (druh == QLatin1String("INDEX"))
+        return IndexExistuje(jmeno);
+    const QString sql =
+        druh == QLatin1String("RELATION")
+            ? QStringLiteral("SELECT count(*) AS pocet FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :PJmeno")
+        : druh == QLatin1String("GENERATOR")
+            ? QStringLiteral(
+                  "SELECT count(*) AS pocet FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :PJmeno")
+        : druh == QLatin1String("EXCEPTION")
+            ? QStringLiteral(
+                  "SELECT count(*) AS pocet FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = :PJmeno")
+            : QStringLiteral("SELECT count(*) AS pocet FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :PJmeno");
+    return Hodnota(sql, {{QStringLiteral("PJmeno"), jmeno}}, QStringLiteral("pocet")).toInt() > 0;
+}
+} // namespace
+
+QList<TKrok> KrokyVerze5() {
+    // An object made by an earlier, interrupted upgrade counts as done.
+    QList<TKrok> kroky;
+    for (const auto& objekt : ObjektyVerze5()) {
+        const QString jmeno = objekt.first;
+        kroky.append({[jmeno] { return ObjektExistuje(jmeno); }, objekt.second, {}});
+    }
+    TKrok zapis = ZapisVerze(5);
+    zapis.predtim = [] {
+        Historie::Zapis({Historie::Druh::PovyseniDatabaze,
+                         QVariant(),
+                         QStringLiteral("Povýšení databáze na verzi 5"),
+                         {},
+                         {{QStringLiteral("verze"), 5}}});
+    };
+    kroky.append(zapis);
+    return kroky;
+}
+
 QList<TKrok> KrokyVerze6() {
     QList<TKrok> kroky;
     if (Databaze::JeNaServeru(Databaze::Parametry().Cesta)) {
@@ -232,6 +340,8 @@ void ProvedKroky(const QList<TKrok>& kroky, int& krok) {
         try {
             if (k.hotovo && k.hotovo())
                 continue;
+            if (k.predtim)
+                k.predtim();
             Databaze::ProvedZmenu(dotaz, {k.sql}, k.parametry);
         } catch (const EChyba& chyba) {
             dotaz.Zavri();

@@ -33,6 +33,13 @@ QList<QPair<QString, QString>> SloupceVerze4();
 // The longest range text the column holds.
 inline constexpr int DelkaTextuNormy = 80;
 
+// The statements of version 5, in order: the history of changes (Historie) with its sequence,
+// indexes, the trigger that refuses to change or delete its rows, and the triggers of the data
+// tables that record a change made without the program (which marks its transactions with the
+// context variable KALMEDO_HISTORIE). As (name as the engine keeps it, statement); the name tells
+// the upgrade whether an earlier, interrupted run made the object already.
+QList<QPair<QString, QString>> ObjektyVerze5();
+
 // The steps of creating the schema in an empty database, each committed on its own; the steps
 // that record a version take the parameter :PDatum. The tables come first (version 2), then the
 // indexes and version 3, then the values' own ranges and version 4.
@@ -64,6 +71,8 @@ struct TKrok {
     std::function<bool()> hotovo;
     QString sql;
     TParametryDotazu parametry;
+    // Runs in the step's transaction before its statement (the history's record of the step).
+    std::function<void()> predtim = nullptr;
 };
 
 // The program's tables with the columns that tie them together (keys and references), as the
@@ -79,7 +88,8 @@ bool SloupecExistuje(const QString& tabulka, const QString& sloupec);
 bool IndexExistuje(const QString& jmeno);
 
 // Creates the schema in the empty database of the connection: KrokyVytvoreni() one by one, each
-// committed. Throws EKrok; the failed step is rolled back and those before it stay.
+// committed; the last one with the history's record of the creation. Throws EKrok; the failed step is rolled
+// back and those before it stay.
 void Vytvor();
 
 // The upgrade to version 2 (mereni.poznamka and its row in `verze`), to version 3 (the indexes
@@ -88,6 +98,9 @@ void Vytvor();
 QList<TKrok> KrokyVerze2();
 QList<TKrok> KrokyVerze3();
 QList<TKrok> KrokyVerze4();
+// The upgrade to version 5: the history of changes (ObjektyVerze5) and the row, written with the
+// history's record of the upgrade.
+QList<TKrok> KrokyVerze5();
 // Version 6: on a server, the program's roles (Ucty) and their grants on every table and sequence
 // there is when the steps are made; embedded, where one local user does everything, only the row.
 QList<TKrok> KrokyVerze6();

@@ -1,7 +1,11 @@
 #include "UlozeniImportu.h"
 
+#include "Formaty.h"
+#include "Historie.h"
 #include "KodovaniDB.h"
 #include "Schema.h"
+
+#include <QJsonObject>
 
 #include "Registrace.h"
 #include "VytvoreniDB.h"
@@ -80,6 +84,16 @@ int VlozMereni(int idOsoby, const QDate& datum, const QTime& cas, const QString&
              {QStringLiteral("PDatum"), datum},
              {QStringLiteral("PCas"), cas},
              {QStringLiteral("PPoznamka"), poznamka}});
+        Historie::Zapis(
+            {Historie::Druh::ZalozeniMereni,
+             idOsoby,
+             QStringLiteral("Měření %1 %2").arg(Formaty::Datum(datum), cas.toString(QStringLiteral("hh:mm"))),
+             {},
+             {{QStringLiteral("id_mereni"), id},
+              {QStringLiteral("id_osoba"), idOsoby},
+              {QStringLiteral("datum"), datum.toString(Qt::ISODate)},
+              {QStringLiteral("cas"), cas.toString(QStringLiteral("hh:mm:ss"))},
+              {QStringLiteral("poznamka"), poznamka}}});
         return true;
     });
     return id;
@@ -110,6 +124,7 @@ void TUlozeniImportu::UkonciBeh() {
     // The statements go before their connections.
     m_vlozeniHodnoty.Zavri();
     m_vymazaniHodnot.Zavri();
+    m_historieStranky.Zavri();
     m_stranka.reset();
     // The measurement stays the run's (MereniNalezeno); only its claim goes.
     const int mereni = m_mereni;
@@ -244,6 +259,11 @@ Databaze::TVlastniTransakce& TUlozeniImportu::Stranka() {
 
 void TUlozeniImportu::VymazHodnoty(int idMereni) {
     Stranka();
+    // The values replaced go to the page's record whole, so they can be read again.
+    const QJsonArray nahrazene = Historie::CtiHodnoty(m_historieStranky, idMereni);
+    for (const QJsonValue& h : nahrazene)
+        m_nahrazene.append(h);
+    m_mereniStranky = idMereni;
     try {
         m_vymazaniHodnot.Nastav({QStringLiteral("DELETE from hodnota WHERE id_mereni = :PMereni")},
                                 {{QStringLiteral("PMereni"), idMereni}});
@@ -313,6 +333,7 @@ void TUlozeniImportu::PoznamenejJinouNormu(const QString& nazev) {
 
 void TUlozeniImportu::VlozHodnotu(int idMereni, int idPolozky, double hodnota, const Norma::TMeze& meze) {
     Stranka();
+    m_mereniStranky = idMereni;
     try {
         // One statement for every value, with or without a range: prepared once per run.
         m_vlozeniHodnoty.Nastav(
@@ -339,15 +360,54 @@ void TUlozeniImportu::UlozStranku() {
         return;
     }
     try {
+        ZapisStrankuDoHistorie();
         m_stranka->Commit();
     } catch (const EChyba&) {
+        m_stranka->Rollback();
+        m_nahrazene = {};
         m_souhrn.odmitnute += std::exchange(m_souhrn.ulozeneNaStrance, 0);
         throw;
     }
     m_souhrn.ulozene += std::exchange(m_souhrn.ulozeneNaStrance, 0);
 }
 
+void TUlozeniImportu::ZapisStrankuDoHistorie() {
+    const QJsonArray nahrazene = std::exchange(m_nahrazene, {});
+    if (m_souhrn.ulozeneNaStrance == 0 && nahrazene.isEmpty())
+        return;
+    // One record per page: the measurement, how many values, and the values it replaced.
+    QVariant osoba;
+    QString kdy;
+    try {
+        m_historieStranky.Nastav(
+            {QStringLiteral("SELECT id_osoba, datum, cas FROM mereni WHERE id_mereni = :PMereni")},
+            {{QStringLiteral("PMereni"), m_mereniStranky}});
+        m_historieStranky.Otevri();
+        if (!m_historieStranky.Eof()) {
+            osoba = m_historieStranky.Pole(QStringLiteral("id_osoba"));
+            kdy = Formaty::Datum(m_historieStranky.Pole(QStringLiteral("datum"))) + QLatin1Char(' ') +
+                  m_historieStranky.Pole(QStringLiteral("cas")).toTime().toString(QStringLiteral("hh:mm"));
+        }
+        m_historieStranky.Zavri();
+    } catch (const EChyba&) {
+        m_historieStranky.Zavri();
+        throw;
+    }
+    Historie::TZaznam zaznam{
+        nahrazene.isEmpty() ? Historie::Druh::ImportStranky : Historie::Druh::NahrazeniMereni,
+        osoba,
+        QStringLiteral("Měření %1, importováno hodnot: %2").arg(kdy).arg(m_souhrn.ulozeneNaStrance),
+        {},
+        {{QStringLiteral("id_mereni"), m_mereniStranky},
+         {QStringLiteral("pocet"), m_souhrn.ulozeneNaStrance}}};
+    if (!nahrazene.isEmpty())
+        zaznam.stary = {{QStringLiteral("id_mereni"), m_mereniStranky},
+                        {QStringLiteral("hodnoty"), nahrazene}};
+    Historie::Zapis(zaznam, JmenoSpojeniStranky);
+}
+
 void TUlozeniImportu::ZahodStranku() {
+    m_nahrazene = {};
     if (m_stranka)
         m_stranka->Rollback();
     m_souhrn.odmitnute += std::exchange(m_souhrn.ulozeneNaStrance, 0);

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -127,6 +128,8 @@ public:
 
 private:
     Databaze::TVlastniTransakce& Stranka();
+    // The page's record of the history, in the page's transaction. Throws EChyba.
+    void ZapisStrankuDoHistorie();
 
     TSouhrnArchivu m_souhrn;
     int m_mereni = -1;
@@ -146,6 +149,10 @@ private:
     std::optional<Databaze::TVlastniTransakce> m_stranka;
     TDotaz m_vlozeniHodnoty{JmenoSpojeniStranky};
     TDotaz m_vymazaniHodnot{JmenoSpojeniStranky};
+    TDotaz m_historieStranky{JmenoSpojeniStranky};
+    // The page's measurement and the values it replaced, for its record of the history.
+    int m_mereniStranky = -1;
+    QJsonArray m_nahrazene;
 
     std::optional<Databaze::TVlastniTransakce> m_zamekMereni;
     TDotaz m_zamceni{JmenoSpojeniMereni};

@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(Dotaz("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE")[0][0].toString().trimmed(),
                  QStringLiteral("WIN1250"));
 
-        const QStringList tabulky = {"HODNOTA", "KARTA", "MERENI", "OSOBA", "POLOZKA", "VERZE"};
+        const QStringList tabulky = {"HISTORIE", "HODNOTA", "KARTA", "MERENI", "OSOBA", "POLOZKA", "VERZE"};
         QCOMPARE(Sloupec(Dotaz("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
                                "ORDER BY 1")),
                  tabulky);
@@ -204,7 +204,8 @@ private slots:
                  tabulky);
         const auto spoustece = Dotaz("SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, "
                                      "RDB$TRIGGER_SEQUENCE, RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS "
-                                     "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1");
+                                     "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$TRIGGER_NAME NOT STARTING WITH "
+                                     "'HISTORIE_' ORDER BY 1");
         QCOMPARE(Sloupec(spoustece, 0), tabulky);
         QCOMPARE(Sloupec(spoustece, 1), tabulky);
         for (const auto& t : spoustece) {
@@ -224,6 +225,19 @@ private slots:
             "JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME AND r.RDB$SYSTEM_FLAG = 0 "
             "ORDER BY rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION");
         const QStringList ocekavane = {
+            "HISTORIE.ID_HISTORIE 8/0/0 not null",
+            "HISTORIE.PORADI 8/0/0",
+            "HISTORIE.CAS 35/0/0 not null",
+            "HISTORIE.STANICE 37/80/0 WIN_CZ",
+            "HISTORIE.UZIVATEL_OS 37/80/0 WIN_CZ",
+            "HISTORIE.UZIVATEL_DB 37/63/0 WIN_CZ",
+            "HISTORIE.DRUH 37/40/0 not null WIN_CZ",
+            "HISTORIE.ID_OSOBA 8/0/0",
+            "HISTORIE.POPIS 37/1000/0 WIN_CZ",
+            "HISTORIE.STARY 37/30000/0 WIN_CZ",
+            "HISTORIE.NOVY 37/30000/0 WIN_CZ",
+            "HISTORIE.PREDCHOZI_HASH 37/64/0 WIN_CZ",
+            "HISTORIE.HASH 37/64/0 WIN_CZ",
             "HODNOTA.ID_HODNOTA 8/0/0 not null",
             "HODNOTA.ID_MERENI 8/0/0 not null",
             "HODNOTA.ID_POLOZKA 8/0/0 not null",
@@ -264,7 +278,7 @@ private slots:
                                       "IX_MERENI_OSOBA MERENI", "IX_POLOZKA_KARTA POLOZKA"}));
 
         const auto verze = Dotaz("SELECT id_verze, verze, datum FROM verze ORDER BY id_verze");
-        const QList<int> cisla = {2, 3, 4, 6};
+        const QList<int> cisla = {2, 3, 4, 5, 6};
         QCOMPARE(verze.size(), cisla.size());
         for (int i = 0; i < cisla.size(); ++i) {
             QCOMPARE(verze[i][0].toInt(), i + 1);

@@ -71,7 +71,7 @@ void TestSchema::vytvoreni() {
     Schema::Vytvor();
 
     QCOMPARE(Schema::Verze(), VerzeSchematu);
-    QCOMPARE(Verze(), (QList<int>{2, 3, 4, 6}));
+    QCOMPARE(Verze(), (QList<int>{2, 3, 4, 5, 6}));
     for (const auto& sloupec : SloupceVerze4())
         QVERIFY2(Schema::SloupecExistuje(QStringLiteral("HODNOTA"), sloupec.first),
                  qPrintable(sloupec.first));
@@ -109,16 +109,16 @@ void TestSchema::povyseni_data() {
     QTest::addColumn<QStringList>("sloupce"); // the columns of version 4 there before
     QTest::addColumn<QList<int>>("verzePotom");
     const QStringList vsechnyIndexy = VsechnyIndexy();
-    QTest::newRow("verze 1") << 1 << false << QStringList() << QStringList() << QList<int>{1, 2, 3, 4, 6};
+    QTest::newRow("verze 1") << 1 << false << QStringList() << QStringList() << QList<int>{1, 2, 3, 4, 5, 6};
     QTest::newRow("verze 1, sloupec už přidán")
-        << 1 << true << QStringList() << QStringList() << QList<int>{1, 2, 3, 4, 6};
-    QTest::newRow("verze 2") << 2 << true << QStringList() << QStringList() << QList<int>{2, 3, 4, 6};
+        << 1 << true << QStringList() << QStringList() << QList<int>{1, 2, 3, 4, 5, 6};
+    QTest::newRow("verze 2") << 2 << true << QStringList() << QStringList() << QList<int>{2, 3, 4, 5, 6};
     QTest::newRow("verze 2, část indexů hotova")
         << 2 << true << QStringList{QStringLiteral("IX_MERENI_OSOBA")} << QStringList()
-        << QList<int>{2, 3, 4, 6};
-    QTest::newRow("verze 3") << 3 << true << vsechnyIndexy << QStringList() << QList<int>{3, 4, 6};
+        << QList<int>{2, 3, 4, 5, 6};
+    QTest::newRow("verze 3") << 3 << true << vsechnyIndexy << QStringList() << QList<int>{3, 4, 5, 6};
     QTest::newRow("verze 3, část sloupců hotova")
-        << 3 << true << vsechnyIndexy << QStringList{QStringLiteral("NORMA_DOLNI")} << QList<int>{3, 4, 6};
+        << 3 << true << vsechnyIndexy << QStringList{QStringLiteral("NORMA_DOLNI")} << QList<int>{3, 4, 5, 6};
 }
 
 void TestSchema::povyseni() {
@@ -146,10 +146,12 @@ void TestSchema::povyseni() {
     if (odVerze < 3)
         Schema::ProvedKroky(Schema::KrokyVerze3(), krok);
     Schema::ProvedKroky(Schema::KrokyVerze4(), krok);
+    Schema::ProvedKroky(Schema::KrokyVerze5(), krok);
     const QList<Schema::TKrok> kroky6 = Schema::KrokyVerze6();
     Schema::ProvedKroky(kroky6, krok);
 
-    QCOMPARE(krok, (odVerze < 2 ? 2 : 0) + (odVerze < 3 ? 5 : 0) + 4 + int(kroky6.size()));
+    QCOMPARE(krok, (odVerze < 2 ? 2 : 0) + (odVerze < 3 ? 5 : 0) + 4 + int(ObjektyVerze5().size()) + 1 +
+                       int(kroky6.size()));
     QCOMPARE(Schema::Verze(), VerzeSchematu);
     QCOMPARE(Verze(), verzePotom);
     QCOMPARE(Dotaz(QStringLiteral("SELECT count(*) FROM verze WHERE datum = CURRENT_DATE"))

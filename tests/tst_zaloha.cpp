@@ -9,6 +9,7 @@
 #include "OdpovedDialogu.h"
 #include "Poruchy.h"
 #include "Sandbox.h"
+#include "Schema.h"
 #include "TestSoubory.h"
 #include "UHlavni.h"
 #include "VytvoreniDB.h"
@@ -324,7 +325,8 @@ void TestZaloha::povyseniZVerze2() {
              QStringList({"IX_HODNOTA_MERENI", "IX_HODNOTA_POLOZKA", "IX_MERENI_OSOBA", "IX_POLOZKA_KARTA"}));
     const QString dnes = QDate::currentDate().toString(Qt::ISODate);
     QCOMPARE(Verze(), (QStringList{QStringLiteral("2 ") + dnes, QStringLiteral("3 ") + dnes,
-                                   QStringLiteral("4 ") + dnes, QStringLiteral("6 ") + dnes}));
+                                   QStringLiteral("4 ") + dnes, QStringLiteral("5 ") + dnes,
+                                   QStringLiteral("6 ") + dnes}));
     QCOMPARE(Dotaz(QStringLiteral("SELECT jmeno FROM osoba")).size(), 1);
     const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
@@ -339,13 +341,13 @@ void TestZaloha::povyseniZeStarsiVerze_data() {
     const QString dnes = QDate::currentDate().toString(Qt::ISODate);
     QTest::newRow("verze 1") << true
                              << QStringList{QStringLiteral("1 2020-01-02"), QStringLiteral("2 ") + dnes,
-                                            QStringLiteral("3 ") + dnes, QStringLiteral("4 ") + dnes,
-                                            QStringLiteral("6 ") + dnes}
+                                            QStringLiteral("3 ") + dnes,    QStringLiteral("4 ") + dnes,
+                                            QStringLiteral("5 ") + dnes,    QStringLiteral("6 ") + dnes}
                              << QStringLiteral("1 2020-01-02 poznamka:0");
     QTest::newRow("prázdná tabulka verze čtená jako 0")
         << false
         << QStringList{QStringLiteral("2 ") + dnes, QStringLiteral("3 ") + dnes, QStringLiteral("4 ") + dnes,
-                       QStringLiteral("6 ") + dnes}
+                       QStringLiteral("5 ") + dnes, QStringLiteral("6 ") + dnes}
         << QStringLiteral(" poznamka:0");
 }
 
@@ -457,6 +459,7 @@ void TestZaloha::nepovedenyKrok2SeDokonciPriDalsimStartu() {
                                    QStringLiteral("2 ") + QDate::currentDate().toString(Qt::ISODate),
                                    QStringLiteral("3 ") + QDate::currentDate().toString(Qt::ISODate),
                                    QStringLiteral("4 ") + QDate::currentDate().toString(Qt::ISODate),
+                                   QStringLiteral("5 ") + QDate::currentDate().toString(Qt::ISODate),
                                    QStringLiteral("6 ") + QDate::currentDate().toString(Qt::ISODate)}));
     const auto zaznamy = PrectiZipPodleJmena(ArchivPredPovysenim());
     QCOMPARE(zaznamy.keys(), QList<QByteArray>{"kalmedo.fdb"});
