@@ -52,12 +52,13 @@ void UkonciAplikaci() {
 // smallest width. They are placed once the window shows.
 class TPanelyStavu : public QWidget {
 public:
+    static constexpr int Pocet = 6;
     static constexpr int Sirka = 200;
     static constexpr int Mezera = 2;
     using QWidget::QWidget;
 
-    QSize sizeHint() const override { return {5 * Sirka + 4 * Mezera, Vyska()}; }
-    QSize minimumSizeHint() const override { return {5 * 40 + 4 * Mezera, Vyska()}; }
+    QSize sizeHint() const override { return {Pocet * Sirka + (Pocet - 1) * Mezera, Vyska()}; }
+    QSize minimumSizeHint() const override { return {Pocet * 40 + (Pocet - 1) * Mezera, Vyska()}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -134,7 +135,7 @@ TFormHlavni::TFormHlavni(const QString& appDir, std::optional<Ucty::TUdaje> udaj
     VytvorRibbon();
 
     auto* panely = new TPanelyStavu(statusBar());
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < TPanelyStavu::Pocet; ++i) {
         m_panely[i] = new QLabel(panely);
         m_panely[i]->setObjectName(QStringLiteral("sb1Panel%1").arg(i));
         m_panely[i]->resize(TPanelyStavu::Sirka, m_panely[i]->sizeHint().height());

@@ -203,7 +203,7 @@ private:
     void NastavDatabazi();
 
     QMdiArea* m_mdi = nullptr;
-    QLabel* m_panely[5] = {};
+    QLabel* m_panely[6] = {}; // 4: the last backup, 5: the signed-in user and role
     std::unique_ptr<TImport> m_import;
     bool m_cfgstoreNacten = false;
     bool m_zavreno = false;

@@ -129,7 +129,7 @@ void TFormHlavni::NastavPodleRole() {
             });
     }
     m_rolePripojena = true;
-    sb1Panel(4)->setText(
+    sb1Panel(5)->setText(
         naServeru ? QStringLiteral("%1 (%2)").arg(m_uzivatel.toUpper(), Ucty::NazevRole(m_role)) : QString());
 }
 

@@ -132,7 +132,7 @@ void TestUctyOkna::vestavenaBezPrihlaseni() {
     TFormHlavni* h = s.Spust();
     QVERIFY(Databaze::JePripojeno());
     QCOMPARE(h->Role(), TRole::Spravce);
-    QCOMPARE(h->sb1Panel(4)->text(), QString());
+    QCOMPARE(h->sb1Panel(5)->text(), QString());
     QVERIFY(h->actDatabaze_Vytvoreni->isEnabled());
     QVERIFY(h->actMereni_Import->isEnabled());
     QVERIFY(!h->actPrihlaseni->isEnabled());
@@ -168,7 +168,7 @@ void TestUctyOkna::odmitnutiAZnovu() {
     QVERIFY(*zustalo);
     QCOMPARE(s.Zpravy().Texty(), QStringList{zprava});
     QCOMPARE(h->Role(), TRole::Zapis);
-    QCOMPARE(h->sb1Panel(4)->text(), QStringLiteral("%1 (zápis)").arg(Jmeno("zapis").toUpper()));
+    QCOMPARE(h->sb1Panel(5)->text(), QStringLiteral("%1 (zápis)").arg(Jmeno("zapis").toUpper()));
     QVERIFY(Databaze::JePripojeno());
     QCOMPARE(Databaze::Parametry().Role, QString::fromLatin1(Ucty::RoleZapis));
     h.reset();
@@ -210,7 +210,7 @@ void TestUctyOkna::prikazyPodleRole() {
     QCOMPARE(h->Role(), TRole::Spravce);
     QVERIFY(h->actDatabaze_Vytvoreni->isEnabled());
     QVERIFY(h->actMereni_Import->isEnabled());
-    QCOMPARE(h->sb1Panel(4)->text(), QStringLiteral("%1 (správce)").arg(Jmeno("spravce").toUpper()));
+    QCOMPARE(h->sb1Panel(5)->text(), QStringLiteral("%1 (správce)").arg(Jmeno("spravce").toUpper()));
     h.reset();
     Databaze::Odpoj();
 }

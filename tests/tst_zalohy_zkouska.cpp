@@ -5,11 +5,13 @@
 #include "Databaze.h"
 #include "PlanZaloh.h"
 #include "Sandbox.h"
+#include "Schema.h"
 #include "ZkouskaObnovy.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -93,7 +95,7 @@ void TestZalohyZkouska::dobryArchivProjde() {
     const QString archiv = Archiv(heslo);
     const ZkouskaObnovy::TVysledek v = Zkus(archiv, heslo);
     QVERIFY(!m_zmenena);
-    QCOMPARE(v.verze, 4);
+    QCOMPARE(v.verze, VerzeSchematu);
     QCOMPARE(v.pocty.value(QStringLiteral("OSOBA")), 2);
     QCOMPARE(v.pocty.value(QStringLiteral("KARTA")), 1);
     QCOMPARE(v.rozdily, QStringList());
@@ -106,7 +108,14 @@ void TestZalohyZkouska::rozdilPoctuSeUkaze() {
     const QString archiv = Archiv(QString());
     Proved(QStringLiteral("INSERT INTO osoba (jmeno, aktivni) VALUES ('Bára', 'A')"));
     const ZkouskaObnovy::TVysledek v = Zkus(archiv, QString());
-    QCOMPARE(v.rozdily, QStringList{QStringLiteral("OSOBA: v záloze 2, v databázi 3")});
+    // The insert made outside the program left its record in the history as well.
+    QCOMPARE(v.rozdily.size(), 2);
+    QVERIFY2(v.rozdily.contains(QStringLiteral("OSOBA: v záloze 2, v databázi 3")),
+             qPrintable(v.rozdily.join('|')));
+    QVERIFY2(
+        v.rozdily.filter(QRegularExpression(QStringLiteral("^HISTORIE: v záloze (\\d+), v databázi \\d+$")))
+                .size() == 1,
+        qPrintable(v.rozdily.join('|')));
 }
 
 // Faults of the archive: each fails with its reason, and the live database is untouched.
