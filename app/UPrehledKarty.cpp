@@ -1,8 +1,10 @@
 #include "UPrehledKarty.h"
 
 #include "DialogSouboru.h"
+#include "Fhir.h"
 #include "Ikony.h"
 #include "Kurzor.h"
+#include "MereniData.h"
 #include "MrizkaDelegat.h"
 #include "Nastaveni.h"
 #include "Prehled.h"
@@ -99,6 +101,9 @@ TFormPrehledKarty::TFormPrehledKarty(QWidget* parent) : QWidget(parent) {
     btnCsv->setObjectName(QStringLiteral("btnCsv"));
     btnPdf = new QPushButton(QStringLiteral("Do P&DF"), pnlHorni);
     btnPdf->setObjectName(QStringLiteral("btnPdf"));
+    btnFhir = new QPushButton(QStringLiteral("Do &FHIR"), pnlHorni);
+    btnFhir->setObjectName(QStringLiteral("btnFhir"));
+    btnFhir->setToolTip(QStringLiteral("Hodnoty osoby za období jako svazek FHIR R4 (JSON)"));
     btnTisk = new QPushButton(QStringLiteral("&Tisk"), pnlHorni);
     btnTisk->setObjectName(QStringLiteral("btnTisk"));
     btnZavrit = new QPushButton(QStringLiteral("&Zavřít"), pnlHorni);
@@ -107,7 +112,7 @@ TFormPrehledKarty::TFormPrehledKarty(QWidget* parent) : QWidget(parent) {
     horni->setContentsMargins(6, 6, 6, 4);
     horni->addWidget(lblFiltr, 1);
     horni->addWidget(chkNejnovejsiPrvni);
-    for (QPushButton* b : {btnGrafPolozek, btnCsv, btnPdf, btnTisk, btnZavrit})
+    for (QPushButton* b : {btnGrafPolozek, btnCsv, btnPdf, btnFhir, btnTisk, btnZavrit})
         horni->addWidget(b);
 
     m_model = new TPrehledKartyModel(this);
@@ -144,6 +149,7 @@ TFormPrehledKarty::TFormPrehledKarty(QWidget* parent) : QWidget(parent) {
             [this] { Prikaz::Spust([this] { GrafPolozek(); }); });
     connect(btnCsv, &QPushButton::clicked, this, [this] { Prikaz::Spust([this] { DoCsv(); }); });
     connect(btnPdf, &QPushButton::clicked, this, [this] { Prikaz::Spust([this] { DoPdf(); }); });
+    connect(btnFhir, &QPushButton::clicked, this, [this] { Prikaz::Spust([this] { DoFhir(); }); });
     connect(btnTisk, &QPushButton::clicked, this, [this] { Prikaz::Spust([this] { Tisk(); }); });
     connect(btnZavrit, &QPushButton::clicked, this, [this] { Prehled::ZavriOkno(this); });
     resize(900, 500);
@@ -227,6 +233,24 @@ void TFormPrehledKarty::DoPdf() {
         PrehledKartyOkna::OznamUlozeni(this, cesta);
     } catch (const EChyba& chyba) {
         Zpravy::Selhani(this, QStringLiteral("Nepodařilo se uložit přehled karty do PDF."), chyba);
+    }
+}
+
+void TFormPrehledKarty::DoFhir() {
+    const QString cesta =
+        VyberSoubor(this, QStringLiteral("Export FHIR"), QStringLiteral("FHIR JSON (*.json)"), NavrhJmena());
+    if (cesta.isEmpty())
+        return;
+    try {
+        const TCekaciKurzor kurzor(this);
+        // The overview's export selection for the same person, card and period.
+        TMereniData data;
+        data.NastavFiltr(m_model->Data().filtr);
+        UlozeniSouboru::Uloz(cesta, Fhir::Export(data.Vyber(), QDateTime::currentDateTime()));
+        data.Zavri();
+        PrehledKartyOkna::OznamUlozeni(this, cesta);
+    } catch (const EChyba& chyba) {
+        Zpravy::Selhani(this, QStringLiteral("Nepodařilo se uložit export FHIR."), chyba);
     }
 }
 

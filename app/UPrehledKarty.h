@@ -43,6 +43,7 @@ public:
     TFormGrafPolozek* GrafPolozek();
     void DoCsv();
     void DoPdf();
+    void DoFhir();
     void Tisk();
 
     QTableView* tblPrehled = nullptr;
@@ -50,6 +51,7 @@ public:
     QPushButton* btnGrafPolozek = nullptr;
     QPushButton* btnCsv = nullptr;
     QPushButton* btnPdf = nullptr;
+    QPushButton* btnFhir = nullptr;
     QPushButton* btnTisk = nullptr;
     QPushButton* btnZavrit = nullptr;
     QLabel* lblFiltr = nullptr;

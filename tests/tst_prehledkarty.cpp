@@ -3,10 +3,13 @@
 // reader reads, the order setting, and the CSV read back against the grid.
 #include "CteniPdf.h"
 #include "Databaze.h"
+#include "Fhir.h"
 #include "HtmlCombo.h"
 #include "Knihovny.h"
+#include "ModalniDialog.h"
 #include "Napoveda.h"
 #include "Nastaveni.h"
+#include "OdpovedDialogu.h"
 #include "PrehledKarty.h"
 #include "Sandbox.h"
 #include "TrendGraf.h"
@@ -23,6 +26,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QDateTimeAxis>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineSeries>
 #include <QMdiArea>
@@ -396,6 +400,42 @@ private slots:
         std::unique_ptr<TFormGrafPolozek> graf(f.GrafPolozek());
         QVERIFY(graf);
         QCOMPARE(graf->Grafy().size(), 2);
+    }
+
+    // "Do FHIR" writes the window's person, card and period as a bundle: the other person, the
+    // other card and the other year stay out; a value keeps the range it was reported with.
+    void fhir() {
+        TFormPrehledKarty f;
+        f.Nacti(Filtr(1));
+        QTemporaryDir slozka;
+        const QString cesta = slozka.filePath(QStringLiteral("karta.json"));
+        TestPomoc::TOdpovedDialogu odpoved;
+        odpoved.Vyber(cesta);
+        {
+            const TestPomoc::TZachytavacBoxu boxy;
+            f.btnFhir->click();
+            QCOMPARE(
+                boxy.Texty(),
+                QStringList{QStringLiteral("Uloženo do souboru %1").arg(QDir::toNativeSeparators(cesta))});
+        }
+        QVERIFY(QFileInfo::exists(cesta));
+        const TDataZdroje data = Fhir::NactiSoubor(cesta);
+        QCOMPARE(data.odmitnute.size(), 0);
+        QStringList videno;
+        for (const TMereniZdroje& m : data.mereni) {
+            QCOMPARE(m.osoba, QStringLiteral("Adam Novák"));
+            for (const THodnotaZdroje& h : m.hodnoty)
+                videno << QStringLiteral("%1 %2 %3 %4 %5-%6")
+                              .arg(m.datum.toString(Qt::ISODate), h.karta, h.polozka)
+                              .arg(h.hodnota)
+                              .arg(h.dolni.value_or(-1))
+                              .arg(h.horni.value_or(-1));
+        }
+        videno.sort();
+        QCOMPARE(videno, (QStringList{QStringLiteral("2024-01-10 Krev Hemoglobin 110 120-160"),
+                                      QStringLiteral("2024-03-05 Krev Hemoglobin 150 100-140"),
+                                      QStringLiteral("2024-03-05 Krev Zinek 5 -1--1"),
+                                      QStringLiteral("2024-07-14 Krev Hemoglobin 112 120-160")}));
     }
 
     // One chart per item over the same span of time, each with its own scale and band; the values
