@@ -15,7 +15,6 @@ BALICKY=(
   zip unzip # the benchmark sets the backup and restore against them
   qtkeychain-qt6-dev # the desktop's secret store (backup password)
   gnome-keyring dbus-x11 # a real secret service for the secret store's tests
-  nodejs npm # the exported FHIR bundles are checked by a validator from npm (tests/fhir)
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
@@ -40,5 +39,11 @@ if ! locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$'; then
   $SUDO locale-gen >/dev/null
 fi
 
-# The FHIR validator of the tests, at the versions tests/fhir/package-lock.json pins.
+# The FHIR validator of the tests, at the versions tests/fhir/package-lock.json pins. Node.js and
+# npm from Debian only where none is there: a machine may carry a Node.js of its own that brings npm
+# (and conflicts with Debian's npm package).
+if ! command -v npm >/dev/null 2>&1; then
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y nodejs npm
+fi
 (cd "$(dirname "$0")/../tests/fhir" && npm ci --no-audit --no-fund >/dev/null)
